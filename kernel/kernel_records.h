@@ -1,0 +1,87 @@
+// The records and settings shared by the resident kernel and its screen layer: the
+// pop-up application record, the application table, the pop-up chain, the
+// installation settings and the two forms in which keys travel.
+#pragma once
+
+#include <stdint.h>
+
+namespace kel {
+
+struct window;
+
+// Colours of one kind of text in a pop-up.
+struct color_rec {
+    uint8_t fg;         // foreground colour 0-7
+    uint8_t bg;         // background colour 0-7
+    int16_t intensity;  // non-zero: bright foreground
+};
+
+typedef void (*app_entry)();
+
+struct popup_app {
+    const char* name;
+    app_entry init_entry;
+    app_entry run_entry;
+    int16_t hotkey;  // key code of an extended key: 1000 + scan code
+    const char* hotkey_label;
+    color_rec main_colors;
+    color_rec highlight_colors;
+    window* win;  // (kernel) created at installation
+    int16_t win_row;
+    int16_t win_col;
+    int16_t win_width;
+    int16_t win_height;
+    uint16_t spare;
+    uint16_t active;        // (kernel) 1 while run_entry runs
+    uint16_t highlight_on;  // (kernel) 0 main_colors, 1 highlight_colors in force
+    popup_app* prev_app;    // (kernel) current_app when this one was activated
+    const char* const* help_lines;
+    int16_t help_count;
+};
+
+const int APP_TABLE_SIZE = 2;
+
+struct app_table {
+    popup_app* apps[APP_TABLE_SIZE];
+    uint16_t app_count;
+};
+
+// State of the chain of open pop-ups.
+struct popup_chain {
+    popup_app* current_app = nullptr;
+    int16_t popup_depth = 0;
+    uint16_t hotkey_seen = 0;
+    uint16_t last_key_word = 0;
+    uint16_t in_help = 0;
+    uint16_t in_screen_control = 0;
+    const char* help_title = nullptr;
+    void (*out_of_memory_handler)() = nullptr;
+};
+
+enum display_choices : uint16_t { DISPLAY_AUTO = 0, DISPLAY_MONO = 1, DISPLAY_COLOR = 2 };
+
+// Fixed at installation by the options and the machine detection.
+struct install_settings {
+    uint16_t bios_mode = 0;
+    uint16_t display_choice = DISPLAY_AUTO;
+    uint16_t retrace_wait = 0;
+    uint16_t graphics_option = 0;
+    uint16_t mono_segment = 0xB000;
+    uint16_t color_segment = 0xB800;
+    uint16_t machine_morvo = 0;
+    uint16_t machine_tandon = 0;
+    uint16_t extra_paragraphs = 0;
+};
+
+// Key word: scan code high, character low.  Key code: the character, or 1000 + scan
+// code for an extended key (character 0).
+inline int16_t key_word_to_code(uint16_t key_word) {
+    uint8_t ch = uint8_t(key_word & 0xFF);
+    return ch != 0 ? int16_t(ch) : int16_t(1000 + (key_word >> 8));
+}
+
+inline uint16_t key_code_to_word(int16_t key_code) {
+    return key_code < 1000 ? uint16_t(uint8_t(key_code)) : uint16_t((key_code - 1000) << 8);
+}
+
+}  // namespace kel

@@ -1,0 +1,13 @@
+// BIOS and DOS state that a PC keeps outside its memory (the rest lives in the BIOS
+// data area at 0040h).
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+struct bios_state {
+    uint32_t status_port_reads = 0;
+};
+
+}  // namespace pc
