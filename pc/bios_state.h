@@ -8,6 +8,7 @@ namespace pc {
 
 struct bios_state {
     uint32_t status_port_reads = 0;
+    uint8_t ctrl_break = 0;  // DOS Ctrl-Break checking (INT 21h 33h), off as DOS starts
 };
 
 }  // namespace pc

@@ -2,6 +2,7 @@
 // addresses, and interrupts through the vector table.
 #include "pc/machine.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "pc/machine_state.h"
@@ -54,6 +55,11 @@ uint8_t& machine::byte_at(uint16_t seg, uint16_t off) {
     return state_->memory[(uint32_t(seg) * 16u + off) & (MEMORY_SIZE - 1)];
 }
 
+void machine::set_key_source(key_source* source) { state_->keys = source; }
+
+uint32_t machine::status_port_reads() const { return state_->bios.status_port_reads; }
+void machine::reset_status_port_reads() { state_->bios.status_port_reads = 0; }
+
 uint32_t machine::bios_calls(uint8_t vector, uint8_t ah) const {
     return state_->bios_call_counts[vector * 256u + ah];
 }
@@ -79,6 +85,28 @@ bool routine_index(kel::far_addr address, uint32_t& index) {
 }
 
 void count_call(machine& m, uint8_t vector, uint8_t ah) { ++m.st().bios_call_counts[vector * 256u + ah]; }
+
+kel::far_addr get_vector(machine& m, uint8_t vector) {
+    uint16_t off = uint16_t(vector * 4);
+    kel::far_addr a;
+    a.off = uint16_t(m.byte_at(0, off) | (m.byte_at(0, uint16_t(off + 1)) << 8));
+    a.seg = uint16_t(m.byte_at(0, uint16_t(off + 2)) | (m.byte_at(0, uint16_t(off + 3)) << 8));
+    return a;
+}
+
+void set_vector(machine& m, uint8_t vector, kel::far_addr address) {
+    uint16_t off = uint16_t(vector * 4);
+    m.byte_at(0, off) = uint8_t(address.off);
+    m.byte_at(0, uint16_t(off + 1)) = uint8_t(address.off >> 8);
+    m.byte_at(0, uint16_t(off + 2)) = uint8_t(address.seg);
+    m.byte_at(0, uint16_t(off + 3)) = uint8_t(address.seg >> 8);
+}
+
+void install_service(machine& m, uint8_t vector, kel::interrupt_routine routine) {
+    // register_routine files the routine on the current machine, which is m while
+    // the machine powers on.
+    set_vector(m, vector, kel::register_routine(routine, &m));
+}
 
 }  // namespace pc
 

@@ -33,6 +33,10 @@ const uint16_t BDA_CURSOR_POS = 0x50;    // 8 words, column low, row high
 const uint16_t BDA_CURSOR_SHAPE = 0x60;  // word: end scan line low, start high
 const uint16_t BDA_ACTIVE_PAGE = 0x62;   // byte
 const uint16_t BDA_SHIFT_FLAGS = 0x17;   // byte
+const uint16_t BDA_CRTC_PORT = 0x63;     // word: 3D4h colour, 3B4h monochrome
+const uint16_t BDA_SCREEN_ROWS = 0x84;   // byte: rows - 1
+const uint16_t BDA_KBD_START = 0x80;     // word: ring start offset
+const uint16_t BDA_KBD_END = 0x82;       // word: ring end offset
 
 const uint16_t MONO_SEG = 0xB000;
 const uint16_t COLOR_SEG = 0xB800;
@@ -40,6 +44,8 @@ const uint16_t ROM_TEXT_SEG = 0xFE00;
 const uint16_t ROM_CALLBACK_SEG = 0xF000;  // far addresses of host routines
 const uint16_t FIXED_PSP_SEG = 0x0800;     // where every program's block starts
 const uint16_t CONVENTIONAL_TOP_SEG = 0xA000;  // 640 KB
+const uint16_t ROM_TEXT_SIZE = 128;
+const uint16_t STATUS_PORT = 0x3DA;            // colour adapter status
 
 struct machine_settings {
     uint8_t dos_major = 3;

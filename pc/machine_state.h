@@ -34,8 +34,30 @@ bool routine_index(kel::far_addr address, uint32_t& index);
 // Counts one BIOS or DOS call (for bios_calls()).
 void count_call(machine& m, uint8_t vector, uint8_t ah);
 
+// The vector table at 0000:0000, as far addresses.
+kel::far_addr get_vector(machine& m, uint8_t vector);
+void set_vector(machine& m, uint8_t vector, kel::far_addr address);
+
+// Registers a service routine of machine m (its context is the machine) and sets it
+// as the handler of `vector`.
+void install_service(machine& m, uint8_t vector, kel::interrupt_routine routine);
+
 // The service routines the machine puts in its vector table at power-on.
-void install_bios(machine& m);  // INT 10h, 12h, 16h, BIOS data, ROM text (pc/bios_*.cpp)
-void install_dos(machine& m);   // INT 21h, 24h (pc/dos_*.cpp)
+void install_bios(machine& m);  // INT 10h, 12h, 16h, BIOS data, ROM text (pc/bios*.cpp)
+void install_dos(machine& m);   // INT 21h, 24h (pc/dos*.cpp)
+
+// One routine per interrupt service; each takes its machine as context.
+void int10_handler(kel::regs& r, void* context);  // pc/bios_video.cpp
+void int12_handler(kel::regs& r, void* context);  // pc/bios_memory.cpp
+void int16_handler(kel::regs& r, void* context);  // pc/bios_keyboard.cpp
+void int21_handler(kel::regs& r, void* context);  // pc/dos.cpp
+void int24_handler(kel::regs& r, void* context);  // pc/dos.cpp
+
+// BIOS video state at power-on: mode 3 and both text segments blank.
+void int10_power_on(machine& m);
+// The keyboard ring, empty, at power-on; and a key word put in at its tail (false
+// when the ring is full).
+void bios_keyboard_power_on(machine& m);
+bool bios_add_key_to_buffer(machine& m, uint16_t key_word);
 
 }  // namespace pc

@@ -1,0 +1,92 @@
+// INT 16h, the BIOS keyboard service, and the key ring in the BIOS data area that
+// key sources fill.
+#include "pc/bios_video.h"
+#include "pc/machine_state.h"
+
+namespace pc {
+
+namespace {
+
+uint16_t next_slot(uint16_t off) {
+    off = uint16_t(off + 2);
+    return off >= BDA_KBD_BUFFER_END ? BDA_KBD_BUFFER : off;
+}
+
+bool ring_empty(machine& m) { return bda_word(m, BDA_KBD_HEAD) == bda_word(m, BDA_KBD_TAIL); }
+
+uint16_t ring_front(machine& m) { return bda_word(m, bda_word(m, BDA_KBD_HEAD)); }
+
+uint16_t bios_remove_key_from_buffer(machine& m) {
+    uint16_t head = bda_word(m, BDA_KBD_HEAD);
+    uint16_t key = bda_word(m, head);
+    set_bda_word(m, BDA_KBD_HEAD, next_slot(head));
+    return key;
+}
+
+// 00h and 10h: wait for a key and take it.
+void int16_read_key(machine& m, kel::regs& r) {
+    while (ring_empty(m)) {
+        key_source* source = m.st().keys;
+        if (!source) throw keys_exhausted{};
+        source->wait_for_key(m);
+    }
+    r.ax = bios_remove_key_from_buffer(m);
+}
+
+// 01h and 11h: look without taking.
+void int16_check_key(machine& m, kel::regs& r) {
+    if (key_source* source = m.st().keys) source->poll(m);
+    if (ring_empty(m)) {
+        r.zero = true;
+        return;
+    }
+    r.zero = false;
+    r.ax = ring_front(m);
+}
+
+}  // namespace
+
+bool bios_add_key_to_buffer(machine& m, uint16_t key_word) {
+    uint16_t tail = bda_word(m, BDA_KBD_TAIL);
+    uint16_t next = next_slot(tail);
+    if (next == bda_word(m, BDA_KBD_HEAD)) return false;  // one slot always stays free
+    set_bda_word(m, tail, key_word);
+    set_bda_word(m, BDA_KBD_TAIL, next);
+    return true;
+}
+
+void bios_keyboard_power_on(machine& m) {
+    set_bda_word(m, BDA_KBD_HEAD, BDA_KBD_BUFFER);
+    set_bda_word(m, BDA_KBD_TAIL, BDA_KBD_BUFFER);
+    set_bda_word(m, BDA_KBD_START, BDA_KBD_BUFFER);
+    set_bda_word(m, BDA_KBD_END, BDA_KBD_BUFFER_END);
+}
+
+void int16_handler(kel::regs& r, void* context) {
+    machine& m = *static_cast<machine*>(context);
+    count_call(m, 0x16, r.ah());
+    switch (r.ah()) {
+    case 0x00:
+    case 0x10: int16_read_key(m, r); break;
+    case 0x01:
+    case 0x11: int16_check_key(m, r); break;
+    case 0x02: r.set_al(m.byte_at(BIOS_DATA_SEG, BDA_SHIFT_FLAGS)); break;
+    default: break;  // e.g. FFh, a resident program's query: a plain BIOS changes nothing
+    }
+}
+
+bool machine::push_key(uint16_t key_word) { return bios_add_key_to_buffer(*this, key_word); }
+
+bool machine::key_waiting() const {
+    const std::vector<uint8_t>& mem = state_->memory;
+    uint32_t bda = uint32_t(BIOS_DATA_SEG) * 16u;
+    return mem[bda + BDA_KBD_HEAD] != mem[bda + BDA_KBD_TAIL] ||
+           mem[bda + BDA_KBD_HEAD + 1] != mem[bda + BDA_KBD_TAIL + 1];
+}
+
+void scripted_keys::wait_for_key(machine& m) {
+    if (next >= keys.size()) throw keys_exhausted{};
+    m.push_key(keys[next++]);
+}
+
+}  // namespace pc

@@ -1,0 +1,14 @@
+// INT 12h, the BIOS memory-size service: kilobytes of conventional memory, as the
+// BIOS data area holds them.
+#include "pc/bios_video.h"
+#include "pc/machine_state.h"
+
+namespace pc {
+
+void int12_handler(kel::regs& r, void* context) {
+    machine& m = *static_cast<machine*>(context);
+    count_call(m, 0x12, 0);
+    r.ax = bda_word(m, BDA_MEMORY_KB);
+}
+
+}  // namespace pc
