@@ -1,0 +1,114 @@
+// The screen picture of screen_dump.h, read straight from video memory and the BIOS
+// data area.
+#include "tests/support/screen_dump.h"
+
+#include <cstdio>
+
+namespace pc {
+
+namespace {
+
+// Code page 437, all 256 glyphs as Unicode code points.
+const char32_t CP437[256] = {
+    U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
+    U'►', U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼',
+    U' ', U'!', U'"', U'#', U'$', U'%', U'&', U'\'', U'(', U')', U'*', U'+', U',', U'-', U'.', U'/',
+    U'0', U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8', U'9', U':', U';', U'<', U'=', U'>', U'?',
+    U'@', U'A', U'B', U'C', U'D', U'E', U'F', U'G', U'H', U'I', U'J', U'K', U'L', U'M', U'N', U'O',
+    U'P', U'Q', U'R', U'S', U'T', U'U', U'V', U'W', U'X', U'Y', U'Z', U'[', U'\\', U']', U'^', U'_',
+    U'`', U'a', U'b', U'c', U'd', U'e', U'f', U'g', U'h', U'i', U'j', U'k', U'l', U'm', U'n', U'o',
+    U'p', U'q', U'r', U's', U't', U'u', U'v', U'w', U'x', U'y', U'z', U'{', U'|', U'}', U'~', U'⌂',
+    U'Ç', U'ü', U'é', U'â', U'ä', U'à', U'å', U'ç', U'ê', U'ë', U'è', U'ï', U'î', U'ì', U'Ä', U'Å',
+    U'É', U'æ', U'Æ', U'ô', U'ö', U'ò', U'û', U'ù', U'ÿ', U'Ö', U'Ü', U'¢', U'£', U'¥', U'₧', U'ƒ',
+    U'á', U'í', U'ó', U'ú', U'ñ', U'Ñ', U'ª', U'º', U'¿', U'⌐', U'¬', U'½', U'¼', U'¡', U'«', U'»',
+    U'░', U'▒', U'▓', U'│', U'┤', U'╡', U'╢', U'╖', U'╕', U'╣', U'║', U'╗', U'╝', U'╜', U'╛', U'┐',
+    U'└', U'┴', U'┬', U'├', U'─', U'┼', U'╞', U'╟', U'╚', U'╔', U'╩', U'╦', U'╠', U'═', U'╬', U'╧',
+    U'╨', U'╤', U'╥', U'╙', U'╘', U'╒', U'╓', U'╫', U'╪', U'┘', U'┌', U'█', U'▄', U'▌', U'▐', U'▀',
+    U'α', U'ß', U'Γ', U'π', U'Σ', U'σ', U'µ', U'τ', U'Φ', U'Θ', U'Ω', U'δ', U'∞', U'φ', U'ε', U'∩',
+    U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U' ',
+};
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+uint16_t bda_word(machine& m, uint16_t off) {
+    return uint16_t(m.byte_at(BIOS_DATA_SEG, off) | (m.byte_at(BIOS_DATA_SEG, uint16_t(off + 1)) << 8));
+}
+
+// Where cell (row, col) of the active page lies.
+struct screen_place {
+    uint16_t seg;
+    uint16_t start;
+    int columns;
+};
+
+screen_place active_screen(machine& m) {
+    uint8_t mode = m.byte_at(BIOS_DATA_SEG, BDA_VIDEO_MODE);
+    return screen_place{mode == 7 ? MONO_SEG : COLOR_SEG, bda_word(m, BDA_PAGE_START),
+                        int(bda_word(m, BDA_SCREEN_COLS))};
+}
+
+uint16_t cell_at(const screen_place& s, int row, int col) {
+    return uint16_t(s.start + (row * s.columns + col) * 2);
+}
+
+}  // namespace
+
+std::string cp437_glyph(uint8_t byte) {
+    std::string out;
+    append_utf8(out, CP437[byte]);
+    return out;
+}
+
+std::string screen_cells_text(machine& m, int row, int col, int count) {
+    screen_place s = active_screen(m);
+    std::string out;
+    for (int i = 0; i < count; ++i) out += cp437_glyph(m.byte_at(s.seg, uint16_t(cell_at(s, row, col) + i * 2)));
+    return out;
+}
+
+screen_dump dump_screen(machine& m) {
+    screen_place s = active_screen(m);
+    screen_dump d;
+    d.columns = s.columns;
+    for (int row = 0; row < DUMP_ROWS; ++row) {
+        std::string& line = d.lines[row];
+        int last_non_blank = -1;
+        for (int col = 0; col < s.columns; ++col) {
+            uint16_t at = cell_at(s, row, col);
+            uint8_t ch = m.byte_at(s.seg, at);
+            line += cp437_glyph(ch);
+            if (ch != 0x20 && ch != 0x00 && ch != 0xFF) last_non_blank = int(line.size());
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02X", m.byte_at(s.seg, uint16_t(at + 1)));
+            d.attrs[row] += hex;
+        }
+        line.resize(size_t(last_non_blank < 0 ? 0 : last_non_blank));
+    }
+    uint8_t page = m.byte_at(BIOS_DATA_SEG, BDA_ACTIVE_PAGE);
+    uint16_t cursor = bda_word(m, uint16_t(BDA_CURSOR_POS + (page & 7) * 2));
+    d.cursor_row = cursor >> 8;
+    d.cursor_col = cursor & 0xFF;
+    return d;
+}
+
+std::string screen_dump::text() const {
+    std::string out;
+    for (int row = 0; row < DUMP_ROWS; ++row) {
+        out += lines[row];
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace pc
