@@ -1,0 +1,103 @@
+// INT 16h on the emulated PC: the key ring, waiting through the key source, scripted
+// keys and the functions a plain BIOS leaves alone.
+#include <gtest/gtest.h>
+
+#include "tests/pc/pc_fixture.h"
+
+namespace pc {
+namespace {
+
+TEST(BiosKeyboard, ReadTakesKeysInTheOrderPushed) {
+    for (uint16_t read_function : {0x0000, 0x1000}) {
+        SCOPED_TRACE(read_function);
+        powered_pc pc;
+        for (uint16_t key : {0x1E61, 0x011B, 0x4800}) ASSERT_TRUE(pc.m.push_key(key));
+        EXPECT_EQ(call_int(0x16, read_function).ax, 0x1E61);
+        EXPECT_EQ(call_int(0x16, read_function).ax, 0x011B);
+        EXPECT_EQ(call_int(0x16, read_function).ax, 0x4800);
+        EXPECT_FALSE(pc.m.key_waiting());
+    }
+}
+
+TEST(BiosKeyboard, CheckShowsTheNextKeyWithoutTakingIt) {
+    for (uint16_t check_function : {0x0100, 0x1100}) {
+        SCOPED_TRACE(check_function);
+        powered_pc pc;
+        kel::regs r = call_int(0x16, check_function);
+        EXPECT_TRUE(r.zero);
+        pc.m.push_key(0x1C0D);
+        r = call_int(0x16, check_function);
+        EXPECT_FALSE(r.zero);
+        EXPECT_EQ(r.ax, 0x1C0D);
+        EXPECT_EQ(call_int(0x16, check_function).ax, 0x1C0D);
+        EXPECT_EQ(call_int(0x16, 0x0000).ax, 0x1C0D);
+        EXPECT_TRUE(call_int(0x16, check_function).zero);
+    }
+}
+
+TEST(BiosKeyboard, RingHoldsFifteenKeysAndWrapsAround) {
+    powered_pc pc;
+    for (int round = 0; round < 3; ++round) {
+        for (uint16_t k = 0; k < 15; ++k) ASSERT_TRUE(pc.m.push_key(uint16_t(0x1000 + round * 16 + k)));
+        EXPECT_FALSE(pc.m.push_key(0xFFFF));
+        for (uint16_t k = 0; k < 15; ++k) EXPECT_EQ(call_int(0x16, 0).ax, 0x1000 + round * 16 + k);
+    }
+}
+
+TEST(BiosKeyboard, WaitingReadsFromTheKeySourceUntilItRunsOut) {
+    powered_pc pc;
+    scripted_keys keys;
+    keys.keys = {0x3920, 0x1970};
+    pc.m.set_key_source(&keys);
+    EXPECT_EQ(call_int(0x16, 0).ax, 0x3920);
+    EXPECT_EQ(call_int(0x16, 0).ax, 0x1970);
+    EXPECT_THROW(call_int(0x16, 0), keys_exhausted);
+}
+
+TEST(BiosKeyboard, WaitingWithoutAKeySourceEnds) {
+    powered_pc pc;
+    EXPECT_THROW(call_int(0x16, 0), keys_exhausted);
+}
+
+// A source that has input pending but hands it over only when polled or waited on.
+struct pending_keys : key_source {
+    uint16_t pending = 0;
+    int polls = 0;
+    void poll(machine& m) override {
+        ++polls;
+        if (pending) m.push_key(pending);
+        pending = 0;
+    }
+    void wait_for_key(machine& m) override { poll(m); }
+};
+
+TEST(BiosKeyboard, CheckPollsTheKeySourceFirst) {
+    powered_pc pc;
+    pending_keys source;
+    source.pending = 0x2E03;
+    pc.m.set_key_source(&source);
+    kel::regs r = call_int(0x16, 0x0100);
+    EXPECT_EQ(source.polls, 1);
+    EXPECT_FALSE(r.zero);
+    EXPECT_EQ(r.ax, 0x2E03);
+}
+
+TEST(BiosKeyboard, ShiftStateComesFromTheBiosData) {
+    powered_pc pc;
+    kel::poke_byte(BIOS_DATA_SEG, BDA_SHIFT_FLAGS, 0x08);  // Alt held
+    EXPECT_EQ(call_int(0x16, 0x0200).al(), 0x08);
+}
+
+TEST(BiosKeyboard, UnknownFunctionsChangeNothing) {
+    powered_pc pc;
+    pc.m.push_key(0x1E61);
+    kel::regs r = call_int(0x16, 0xFF00, 0x1234, 0x4B45, 0x5678);
+    EXPECT_EQ(r.ax, 0xFF00);
+    EXPECT_EQ(r.bx, 0x1234);
+    EXPECT_EQ(r.cx, 0x4B45);
+    EXPECT_EQ(r.dx, 0x5678);
+    EXPECT_EQ(call_int(0x16, 0).ax, 0x1E61);
+}
+
+}  // namespace
+}  // namespace pc
