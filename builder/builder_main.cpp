@@ -1,0 +1,84 @@
+#include "builder/builder_main.h"
+
+#include <string.h>
+
+#include "builder/answers.h"
+#include "builder/builder_state.h"
+#include "builder/console_output.h"
+#include "builder/fatal_error.h"
+#include "builder/file_names.h"
+#include "builder/stages.h"
+#include "kernel/platform.h"
+
+namespace kel {
+
+namespace {
+
+const char VERSION[] = "1.01";
+
+void print_banner() {
+    print_out("\nKELBUILD - Kelvane Dictionary Builder\n");
+    print_out("Version %s\n", VERSION);
+    print_out("Copyright (C) 2026 The Kelvane Project. All rights reserved.\n\n");
+}
+
+void check_dos_version(builder_state& state) {
+    regs r;
+    r.ax = 0x3000;
+    int86(0x21, r);
+    uint8_t major = r.al() == 0 ? 1 : r.al();
+    if (major < 2) fatal_error(state, "BUILDER requires DOS 2.0 or greater");
+}
+
+void set_up_lists(builder_state& state) {
+    strcpy(state.dictionary_list.prompt, "Dictionary files to load: ");
+    state.dictionary_list.dictionary = true;
+    strcpy(state.text_list.prompt, "Text files to load: ");
+    state.text_list.dictionary = false;
+}
+
+void ask_output_names(builder_state& state) {
+    read_field(state, "Dictionary file to create: ", state.dictionary_output);
+    state.make_dictionary = state.dictionary_output[0] != '\0';
+    if (state.make_dictionary) set_extension(state.dictionary_output, OUTPUT_NAME_SIZE, "DCT");
+    read_field(state, "Text file to create: ", state.text_output);
+    state.make_text = state.text_output[0] != '\0';
+    if (state.make_text && !has_extension(state.text_output))
+        set_extension(state.text_output, OUTPUT_NAME_SIZE, "TXT");
+}
+
+int run(builder_state& state, int argc, const char* const* argv) {
+    print_banner();
+    check_dos_version(state);
+    join_command_line(state, argc, argv);
+    set_up_lists(state);
+    fill_file_list(state, state.dictionary_list);
+    fill_file_list(state, state.text_list);
+    if (state.dictionary_list.count == 0 && state.text_list.count == 0) {
+        print_out("\nNo input files specified\n");
+        return 0;
+    }
+    ask_output_names(state);
+    if (!state.make_dictionary && !state.make_text) {
+        print_err("\nNo output files specified\n");
+        return 0;
+    }
+    reading_stage(state);
+    word_sort_stage(state);
+    duplicate_removal_stage(state);
+    if (state.make_dictionary) compression_stage(state);
+    writing_stage(state);
+    return 0;
+}
+
+}  // namespace
+
+int builder_main(int argc, const char* const* argv) {
+    builder_state state;
+    int code = run(state, argc, argv);
+    stream_flush(std_out());
+    stream_flush(std_err());
+    return code;
+}
+
+}  // namespace kel

@@ -1,0 +1,10 @@
+// The whole builder run, from the banner to the last stage.
+#pragma once
+
+namespace kel {
+
+// Runs the builder with the program's arguments and returns its exit code (0).
+// Fatal errors end the program through DOS instead of returning.
+int builder_main(int argc, const char* const* argv);
+
+}  // namespace kel

@@ -1,0 +1,27 @@
+#include "builder/fatal_error.h"
+
+#include "builder/builder_state.h"
+#include "builder/console_output.h"
+#include "kernel/platform.h"
+
+namespace kel {
+
+void fatal_error(builder_state& state, const char* message) {
+    print_err("\n\n%s\n", message);
+    end_program(state, 1);
+}
+
+void end_program(builder_state& state, uint8_t code) {
+    // An output that is not complete must not replace what was there before.
+    output_discard(state.dictionary_file);
+    output_discard(state.text_file);
+    stream_flush(std_out());
+    stream_flush(std_err());
+    regs r;
+    r.ax = uint16_t(0x4C00 | code);
+    int86(0x21, r);
+    // DOS end-program does not come back; a machine without DOS must not run on.
+    __builtin_trap();
+}
+
+}  // namespace kel

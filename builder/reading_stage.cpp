@@ -1,0 +1,116 @@
+// The first stage: every dictionary file, then every text file, into the word table.
+#include <string.h>
+
+#include "builder/builder_state.h"
+#include "builder/console_output.h"
+#include "builder/stages.h"
+#include "builder/word_input.h"
+#include "common/front_coding.h"
+#include "common/header_field.h"
+#include "common/record_reader.h"
+#include "kernel/platform.h"
+
+namespace kel {
+
+namespace {
+
+void dictionary_progress(const char* name, int32_t n) {
+    print_out("\rReading dictionary file %s -->", name);
+    if (n > 0) print_out("%5ld", as_long(n));
+}
+
+void text_progress(const char* name, int32_t n) {
+    print_out("\rReading text file %s -->", name);
+    if (n > 0) print_out("%5ld", as_long(n));
+}
+
+void report_end_of_file() { print_err("%s\n", "Unexpected End-of-file"); }
+
+// The header and the records; returns the number of records read.  The decoder is
+// shared by all dictionary files of the run, as a well-formed file begins whole.
+int32_t read_dictionary_words(builder_state& state, dos_stream* stream, word_decoder& coder, const char* name) {
+    char record[WORD_BUFFER_SIZE];
+    if (read_record(stream, record) < 0) {
+        report_end_of_file();
+        return 0;
+    }
+    int32_t count = read_header_field(record);
+    if (count < 1) {
+        print_err("Bad word count (%ld)\n", as_long(count));
+        return 0;
+    }
+    if (read_record(stream, record) < 0) {
+        report_end_of_file();
+        return 0;
+    }
+    int32_t i = 0;
+    while (i < count) {
+        if (i % 100 == 0) dictionary_progress(name, i);
+        if (read_record(stream, record) < 0) {
+            report_end_of_file();
+            break;
+        }
+        // add_word trims in place; it works on a copy so that the decoder's previous
+        // word stays the word as stored.
+        char word[WORD_BUFFER_SIZE];
+        strncpy(word, decode_word(coder, record), WORD_MAX_CHARS);
+        word[WORD_MAX_CHARS] = '\0';
+        add_word(state, word);
+        ++i;
+    }
+    return i;
+}
+
+void read_dictionary_file(builder_state& state, word_decoder& coder, const char* name) {
+    dictionary_progress(name, 0);
+    dos_stream* stream = stream_open(name, read_binary);
+    if (!stream) {
+        print_err("%s\n", "File not found");
+        return;
+    }
+    int32_t n = read_dictionary_words(state, stream, coder, name);
+    stream_close(stream);
+    dictionary_progress(name, n);
+    print_out(" <-- Done\n");
+}
+
+void read_text_file(builder_state& state, const char* name) {
+    text_progress(name, 0);
+    dos_stream* stream = stream_open(name, read_text);
+    if (!stream) {
+        print_err("%s\n", "File not found");
+        return;
+    }
+    int32_t n = 0;
+    char word[WORD_BUFFER_SIZE];
+    while (read_text_word(stream, word) > 0) {
+        n += add_word(state, word);
+        if (n % 100 == 0) text_progress(name, n);
+    }
+    stream_close(stream);
+    text_progress(name, n);
+    print_out(" <-- Done\n");
+}
+
+}  // namespace
+
+void reading_stage(builder_state& state) {
+    state.word_count = 0;
+    state.bytes_read = 0;
+    state.compressed_bytes = 0;
+    word_decoder coder{};
+    decode_word(coder, nullptr);
+    const file_list& dictionaries = state.dictionary_list;
+    for (int16_t i = 0; i < dictionaries.count; ++i) {
+        if (i == 0) print_out("\n");
+        read_dictionary_file(state, coder, dictionaries.names[i]);
+    }
+    const file_list& texts = state.text_list;
+    for (int16_t i = 0; i < texts.count; ++i) {
+        if (i == 0) print_out("\n");
+        read_text_file(state, texts.names[i]);
+    }
+    print_out("\nTotals: %ld words in %ld bytes\n\n", as_long(state.word_count), as_long(state.bytes_read));
+}
+
+}  // namespace kel

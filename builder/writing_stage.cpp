@@ -1,0 +1,88 @@
+// The last stage: the dictionary file and/or the text word list, in one sweep over
+// the table.  Each output is written to a temporary file that replaces the target
+// only once it is complete and closed.
+#include <stdio.h>
+#include <string.h>
+
+#include "builder/builder_state.h"
+#include "builder/console_output.h"
+#include "builder/fatal_error.h"
+#include "builder/stages.h"
+#include "builder/writers.h"
+#include "common/front_coding.h"
+#include "kernel/platform.h"
+
+namespace kel {
+
+namespace {
+
+void writing_progress(const builder_state& state, int32_t n) {
+    print_out("\rWriting new file");
+    if (state.make_dictionary && state.make_text)
+        print_out("s %s and %s -->", state.dictionary_output, state.text_output);
+    else
+        print_out(" %s -->", state.make_dictionary ? state.dictionary_output : state.text_output);
+    if (n > 0) print_out(" %ld", as_long(n));
+}
+
+void open_output(builder_state& state, output_file& file, const char* name, stream_mode mode, char tag) {
+    if (output_open(file, name, mode, tag)) return;
+    print_err("\n\nCan't open file %s\n", name);
+    end_program(state, 1);
+}
+
+void put_count(builder_state& state, dos_stream* stream, int32_t value) {
+    char digits[16];
+    snprintf(digits, sizeof digits, "%ld", as_long(value));
+    put_string(state, digits, stream, '\0');
+}
+
+// Both outputs are closed first, so neither replaces its target unless both were
+// written completely.
+void finish_outputs(builder_state& state) {
+    if (!output_close(state.dictionary_file) || !output_close(state.text_file))
+        fatal_error(state, "Disk is full");
+    const char* names[2] = {state.dictionary_output, state.text_output};
+    output_file* files[2] = {&state.dictionary_file, &state.text_file};
+    for (int k = 0; k < 2; ++k) {
+        if (output_replace(*files[k], names[k])) continue;
+        print_err("\n\nCan't open file %s\n", names[k]);
+        end_program(state, 1);
+    }
+}
+
+}  // namespace
+
+void put_string(builder_state& state, const char* text, dos_stream* stream, char terminator) {
+    if (!text) return;
+    uint32_t length = uint32_t(strlen(text));
+    bool ok = terminator == '\0' ? stream_write(stream, text, length + 1)
+                                 : stream_write(stream, text, length) && stream_putc(stream, uint8_t(terminator));
+    if (!ok) fatal_error(state, "Disk is full");
+}
+
+void writing_stage(builder_state& state) {
+    writing_progress(state, 0);
+    if (state.make_dictionary) open_output(state, state.dictionary_file, state.dictionary_output, write_binary, 'D');
+    if (state.make_text) open_output(state, state.text_file, state.text_output, write_text, 'T');
+    dos_stream* dictionary = state.dictionary_file.stream;
+    dos_stream* text = state.text_file.stream;
+    if (dictionary) {
+        put_count(state, dictionary, state.unique_count);
+        put_count(state, dictionary, state.compressed_bytes);
+    }
+    word_decoder coder{};
+    decode_word(coder, nullptr);
+    char** entries = state.words.entries;
+    for (int32_t i = 0; i < state.word_count; ++i) {
+        if (i % 100 == 0 && i > 0) writing_progress(state, i);
+        if (!entries[i]) continue;
+        if (dictionary) put_string(state, entries[i], dictionary, '\0');
+        if (text) put_string(state, decode_word(coder, entries[i]), text, '\n');
+    }
+    finish_outputs(state);
+    writing_progress(state, state.unique_count);
+    print_out(" <-- Done\n\n");
+}
+
+}  // namespace kel
