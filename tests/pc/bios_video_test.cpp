@@ -243,6 +243,8 @@ TEST(ScreenDump, ShowsCodePage437Glyphs) {
     for (size_t i = 0; i < sizeof bytes; ++i) kel::poke_byte(COLOR_SEG, uint16_t(i * 2), bytes[i]);
     EXPECT_EQ(dump_screen(pc.m).lines[0], "╔═╗↑☺ k");
     EXPECT_EQ(screen_cells_text(pc.m, 0, 5, 3), " k ");
+    kel::poke_byte(0xA080, 0, 'M');  // a video segment moved by the program
+    EXPECT_EQ(dump_screen(pc.m, 0xA080).lines[0].substr(0, 1), "M");
 }
 
 }  // namespace

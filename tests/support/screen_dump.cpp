@@ -52,10 +52,10 @@ struct screen_place {
     int columns;
 };
 
-screen_place active_screen(machine& m) {
+screen_place active_screen(machine& m, uint16_t segment) {
     uint8_t mode = m.byte_at(BIOS_DATA_SEG, BDA_VIDEO_MODE);
-    return screen_place{mode == 7 ? MONO_SEG : COLOR_SEG, bda_word(m, BDA_PAGE_START),
-                        int(bda_word(m, BDA_SCREEN_COLS))};
+    if (segment == 0) segment = mode == 7 ? MONO_SEG : COLOR_SEG;
+    return screen_place{segment, bda_word(m, BDA_PAGE_START), int(bda_word(m, BDA_SCREEN_COLS))};
 }
 
 uint16_t cell_at(const screen_place& s, int row, int col) {
@@ -70,15 +70,15 @@ std::string cp437_glyph(uint8_t byte) {
     return out;
 }
 
-std::string screen_cells_text(machine& m, int row, int col, int count) {
-    screen_place s = active_screen(m);
+std::string screen_cells_text(machine& m, int row, int col, int count, uint16_t segment) {
+    screen_place s = active_screen(m, segment);
     std::string out;
     for (int i = 0; i < count; ++i) out += cp437_glyph(m.byte_at(s.seg, uint16_t(cell_at(s, row, col) + i * 2)));
     return out;
 }
 
-screen_dump dump_screen(machine& m) {
-    screen_place s = active_screen(m);
+screen_dump dump_screen(machine& m, uint16_t segment) {
+    screen_place s = active_screen(m, segment);
     screen_dump d;
     d.columns = s.columns;
     for (int row = 0; row < DUMP_ROWS; ++row) {

@@ -28,10 +28,12 @@ struct screen_dump {
     bool operator==(const screen_dump&) const = default;
 };
 
-screen_dump dump_screen(machine& m);
+// `segment` 0: the segment of the mode in force (B000h in mode 7, else B800h); a
+// program that moved its video segment (the Morvo 2000) is dumped by naming it.
+screen_dump dump_screen(machine& m, uint16_t segment = 0);
 
 // `count` cells of the active page from (row, col) on, as UTF-8 (blanks kept).
-std::string screen_cells_text(machine& m, int row, int col, int count);
+std::string screen_cells_text(machine& m, int row, int col, int count, uint16_t segment = 0);
 
 // The glyph of one code page 437 byte, in UTF-8.
 std::string cp437_glyph(uint8_t byte);
