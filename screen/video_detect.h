@@ -1,0 +1,15 @@
+// Examining the display: what the interrupted program left (page, mode, cursor), the
+// attribute handling and video segment that follow, and the Morvo 2000's defaults.
+#pragma once
+
+#include "kernel/kernel_state.h"
+
+namespace kel {
+
+void detect_video(kernel_state& k);
+
+// Morvo 2000 only, before the options are read: BIOS access, and the monochrome text
+// memory 2 KB above the top of conventional memory.
+void set_machine_video_defaults(kernel_state& k);
+
+}  // namespace kel

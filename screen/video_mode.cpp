@@ -1,0 +1,64 @@
+// Modes and pages through INT 10h.  The screen always has 25 rows; modes 0 and 1 are
+// the 40-column ones.  The column count the BIOS reports is not used.
+#include "screen/video_mode.h"
+
+#include "kernel/platform.h"
+
+namespace kel {
+
+namespace {
+
+const uint8_t VIDEO_INT = 0x10;
+const uint16_t SCREEN_ROWS = 25;
+const uint16_t HIGHEST_KNOWN_MODE = 7;
+
+regs bios_get_video_mode() {
+    regs r;
+    r.set_ah(0x0F);
+    int86(VIDEO_INT, r);
+    return r;
+}
+
+}  // namespace
+
+uint16_t query_video_mode(kernel_state& k) {
+    video_state& v = k.video;
+    v.video_mode = bios_get_video_mode().al();
+    v.screen_rows = SCREEN_ROWS;
+    v.screen_cols = v.video_mode <= 1 ? 40 : 80;
+    v.max_row = uint16_t(v.screen_rows - 1);
+    v.max_col = uint16_t(v.screen_cols - 1);
+    return v.video_mode;
+}
+
+void set_video_mode(kernel_state& k, uint16_t mode) {
+    regs r;
+    r.set_ah(0x00);
+    r.set_al(uint8_t(mode));
+    int86(VIDEO_INT, r);
+    query_video_mode(k);
+}
+
+uint16_t query_display_page(kernel_state& k) {
+    k.video.display_page = bios_get_video_mode().bh();
+    return k.video.display_page;
+}
+
+void set_display_page(kernel_state& k, uint16_t page) {
+    regs r;
+    r.set_ah(0x05);
+    r.set_al(uint8_t(page));
+    int86(VIDEO_INT, r);
+    query_display_page(k);
+}
+
+bool is_popup_text_mode(uint16_t mode) { return mode == 2 || mode == 3 || mode == 7; }
+
+uint16_t video_mode_refused(kernel_state& k) {
+    uint16_t mode = query_video_mode(k);
+    if (mode > HIGHEST_KNOWN_MODE) return 1;
+    if (!k.settings.graphics_option && !is_popup_text_mode(mode)) return 1;
+    return 0;
+}
+
+}  // namespace kel

@@ -1,0 +1,123 @@
+// Window records and the window stack.  Every window lives for the resident life;
+// its buffers are exactly the sizes the record needs, since the resident program has
+// no memory to spare.
+#include "screen/windows.h"
+
+#include "kernel/platform.h"
+#include "screen/cursor.h"
+#include "screen/draw.h"
+
+namespace kel {
+
+namespace {
+
+const int16_t BOTTOM_ROW = 24;
+const int16_t LINE_CELLS = 80;
+const uint32_t LINE_SAVE_BYTES = 160;
+
+int16_t clamp(int16_t v, int16_t lo, int16_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// A window must fit in move_scratch, so no larger than the screen; an empty or
+// negative size would make nonsense of the buffer sizes.
+bool geometry_fits(int16_t width, int16_t height) {
+    return width > 0 && height > 0 && int32_t(width) * height * 2 <= MOVE_SCRATCH_BYTES;
+}
+
+bool on_stack(const kernel_state& k, const window* w) {
+    for (const window* p = k.windows.current_window; p; p = p->prev)
+        if (p == w) return true;
+    return false;
+}
+
+}  // namespace
+
+window* create_window(kernel_state& k, int16_t row, int16_t col, int16_t width, int16_t height) {
+    if (!geometry_fits(width, height)) return nullptr;
+    int16_t cells = int16_t(width * height);
+    uint32_t save_bytes = uint32_t(cells) * 2u;
+
+    window* w = static_cast<window*>(mem_alloc(sizeof(window)));
+    if (!w) return nullptr;
+    uint8_t* under = static_cast<uint8_t*>(mem_alloc(save_bytes));
+    uint8_t* contents = under ? static_cast<uint8_t*>(mem_alloc(save_bytes)) : nullptr;
+    uint8_t* line = contents ? static_cast<uint8_t*>(mem_alloc(LINE_SAVE_BYTES)) : nullptr;
+    if (!line) {
+        if (contents) mem_release(contents);
+        if (under) mem_release(under);
+        mem_release(w);
+        return nullptr;
+    }
+
+    w->row = clamp(row, 0, int16_t(k.video.max_row - 1));
+    w->col = clamp(col, 0, int16_t(k.video.max_col));
+    w->width = width;
+    w->height = height;
+    w->cells = cells;
+    w->bottom_off = int16_t(height - 1);
+    w->right_off = int16_t(width - 1);
+    w->saved_cursor_row = 0;
+    w->saved_cursor_col = 0;
+    w->under_save = under;
+    w->contents_save = contents;
+    w->line_save = line;
+    w->is_open = 0;
+    w->prev = nullptr;
+    w->movable = 0;
+    return w;
+}
+
+void open_window(kernel_state& k, window* w) {
+    if (!w || w->is_open) return;
+    w->prev = k.windows.current_window;
+    k.windows.current_window = w;
+    screen_pos at = get_cursor(k);
+    w->saved_cursor_row = at.row;
+    w->saved_cursor_col = at.col;
+    read_rect(k, w->row, w->col, w->width, w->height, w->under_save);
+    read_rect(k, BOTTOM_ROW, 0, LINE_CELLS, 1, w->line_save);
+    w->is_open = 1;
+}
+
+void close_window(kernel_state& k) {
+    window* w = k.windows.current_window;
+    if (!w || !w->is_open) return;
+    write_rect(k, w->row, w->col, w->width, w->height, w->under_save);
+    write_rect(k, BOTTOM_ROW, 0, LINE_CELLS, 1, w->line_save);
+    w->is_open = 0;
+    set_cursor(k, w->saved_cursor_row, w->saved_cursor_col);
+    k.windows.current_window = w->prev;
+}
+
+void close_windows_to(kernel_state& k, window* w) {
+    if (!w || !on_stack(k, w)) return;
+    while (window_visible(k)) {
+        window* top = k.windows.current_window;
+        close_window(k);
+        if (top == w) return;
+    }
+}
+
+uint16_t window_visible(const kernel_state& k) {
+    const window* w = k.windows.current_window;
+    return w && w->is_open ? 1 : 0;
+}
+
+void window_goto(kernel_state& k, int16_t rel_row, int16_t rel_col) {
+    if (!window_visible(k)) return;
+    const window* w = k.windows.current_window;
+    set_cursor(k, int16_t(w->row + rel_row), int16_t(w->col + rel_col));
+}
+
+void fill_window(kernel_state& k, uint8_t ch) {
+    if (!window_visible(k)) return;
+    const window* w = k.windows.current_window;
+    fill_rect(k, w->row, w->col, w->width, w->height, ch);
+}
+
+void frame_window(kernel_state& k, const uint8_t* style) {
+    if (!window_visible(k)) return;
+    const window* w = k.windows.current_window;
+    draw_frame(k, w->row, w->col, w->width, w->height, style);
+}
+
+}  // namespace kel
