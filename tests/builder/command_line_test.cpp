@@ -1,0 +1,122 @@
+// The four answers, from the command line and the console, run on the real program.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+namespace builder_test {
+namespace {
+
+// The prompts a run printed, in order: D, T (files to load), O, X (files to create).
+std::string prompts_in(const std::string& out) {
+    static const std::pair<const char*, char> prompts[] = {
+        {"Dictionary files to load: ", 'D'},
+        {"Text files to load: ", 'T'},
+        {"Dictionary file to create: ", 'O'},
+        {"Text file to create: ", 'X'},
+    };
+    std::string found;
+    for (size_t at = 0; at < out.size(); ++at)
+        for (const auto& [text, tag] : prompts)
+            if (out.compare(at, std::string(text).size(), text) == 0) found += tag;
+    return found;
+}
+
+// A folder with two dictionaries and two text files, one word each.
+void write_inputs(const temp_folder& folder) {
+    folder.write("a.dct", std::string("1\0" "6\0" "ALPHA\0", 14));
+    folder.write("b.dct", std::string("1\0" "5\0" "BETA\0", 12));
+    folder.write("notes1.txt", "gamma\n");
+    folder.write("notes2.txt", "delta\n");
+}
+
+struct answer_case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;      // console lines
+    std::string prompts;    // prompts asked, in order
+    std::string err;        // all of standard error
+    std::vector<std::string> created;  // files made beside the inputs
+    std::string words;      // NEW.TXT, when it is made
+};
+
+const answer_case ANSWER_CASES[] = {
+    {"all four on the line", {"a", "b,", "notes*.txt,", "new,", "new"}, "", "", "",
+     {"NEW.DCT", "NEW.TXT"}, "ALPHA\r\nBETA\r\nDELTA\r\nGAMMA\r\n"},
+    {"empty fields", {"a.dct,,big,"}, "", "", "", {"BIG.DCT"}, ""},
+    {"first answer only", {"a.dct"}, "\nnew\nnew\n", "TOX", "", {"NEW.DCT", "NEW.TXT"}, "ALPHA\r\n"},
+    {"one trailing comma", {"a.dct,"}, "\nnew\n", "OX", "", {"NEW.TXT"}, "ALPHA\r\n"},
+    {"two trailing commas", {"a.dct,,"}, "new\n", "X", "", {"NEW.TXT"}, "ALPHA\r\n"},
+    {"fifth field ignored", {"a.dct,,,new,junk"}, "", "", "", {"NEW.TXT"}, "ALPHA\r\n"},
+    {"blanks around fields", {"  a.dct  ,", " notes1 ", ",,", "new  "}, "", "", "", {"NEW.TXT"},
+     "ALPHA\r\nGAMMA\r\n"},
+    {"all at the console, lower case", {}, "a\nnotes1\nnew\nnew\n", "DTOX", "", {"NEW.DCT", "NEW.TXT"},
+     "ALPHA\r\nGAMMA\r\n"},
+    {"blank output answer", {}, "b\n\n   \nnew\n", "DTOX", "", {"NEW.TXT"}, "BETA\r\n"},
+    {"console asks again after a missing file", {}, "a missing b\nb\n\n\nnew\n", "DDTOX",
+     "\nFile 'MISSING.DCT' not found\n", {"NEW.TXT"}, "BETA\r\n"},
+    {"line mode keeps the names found", {"a missing b,,,new"}, "", "",
+     "\nFile 'MISSING.DCT' not found\n", {"NEW.TXT"}, "ALPHA\r\n"},
+    {"name ending in a plus", {"a+,,new,"}, "", "", "\nFile '.DCT' not found\n", {"NEW.DCT"}, ""},
+    {"text name keeps its extension", {",notes1.txt notes2.TXT,,new"}, "", "", "", {"NEW.TXT"},
+     "DELTA\r\nGAMMA\r\n"},
+};
+
+TEST(BuilderAnswers, QuestionsFilesAndWords) {
+    for (const auto& c : ANSWER_CASES) {
+        SCOPED_TRACE(c.what);
+        temp_folder folder;
+        write_inputs(folder);
+        program_result r = run_kelbuild(folder, c.args, c.input);
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(prompts_in(r.out), c.prompts);
+        EXPECT_EQ(r.err, c.err);
+        std::vector<std::string> expected = {"a.dct", "b.dct", "notes1.txt", "notes2.txt"};
+        expected.insert(expected.end(), c.created.begin(), c.created.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(folder.files(), expected);
+        if (folder.exists("NEW.TXT")) EXPECT_EQ(folder.read("NEW.TXT"), c.words);
+    }
+}
+
+struct ending_case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;  // after the banner
+    std::string err;
+};
+
+const ending_case ENDING_CASES[] = {
+    {"no input on the line", {",,new,new"}, "", "\nNo input files specified\n", ""},
+    {"only missing files on the line", {"missing,,new"}, "", "\nNo input files specified\n",
+     "\nFile 'MISSING.DCT' not found\n"},
+    {"no output on the line", {"a,,,"}, "", "", "\nNo output files specified\n"},
+    {"closed input at every prompt", {}, "",
+     "Dictionary files to load: Text files to load: \nNo input files specified\n", ""},
+    {"closed input after a missing file", {}, "missing\n",
+     "Dictionary files to load: Dictionary files to load: Text files to load: "
+     "\nNo input files specified\n",
+     "\nFile 'MISSING.DCT' not found\n"},
+    {"closed input at the output questions", {"a"}, "",
+     "Text files to load: Dictionary file to create: Text file to create: ",
+     "\nNo output files specified\n"},
+};
+
+TEST(BuilderAnswers, EarlyEndingsTouchNothing) {
+    for (const auto& c : ENDING_CASES) {
+        SCOPED_TRACE(c.what);
+        temp_folder folder;
+        write_inputs(folder);
+        program_result r = run_kelbuild(folder, c.args, c.input);
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.out, BANNER + c.out);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(folder.files(), (std::vector<std::string>{"a.dct", "b.dct", "notes1.txt", "notes2.txt"}));
+    }
+}
+
+}  // namespace
+}  // namespace builder_test
