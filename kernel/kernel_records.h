@@ -9,12 +9,16 @@ namespace kel {
 
 struct window;
 
-// Colours of one kind of text in a pop-up.
+// The out-of-memory report of the console services, the chain's default handler.
+[[noreturn]] void out_of_memory_report();
+
+// Colours of one kind of text in a pop-up: 4 bytes, as the records are laid out.
 struct color_rec {
     uint8_t fg;         // foreground colour 0-7
     uint8_t bg;         // background colour 0-7
     int16_t intensity;  // non-zero: bright foreground
 };
+static_assert(sizeof(color_rec) == 4, "color_rec is 4 bytes");
 
 typedef void (*app_entry)();
 
@@ -55,7 +59,7 @@ struct popup_chain {
     uint16_t in_help = 0;
     uint16_t in_screen_control = 0;
     const char* help_title = nullptr;
-    void (*out_of_memory_handler)() = nullptr;
+    void (*out_of_memory_handler)() = out_of_memory_report;  // a window cannot be made
 };
 
 enum display_choices : uint16_t { DISPLAY_AUTO = 0, DISPLAY_MONO = 1, DISPLAY_COLOR = 2 };

@@ -1,0 +1,65 @@
+// Console output through the BIOS teletype, the console key read and the fatal exit.
+#include "kernel/console.h"
+
+#include "kernel/kernel_records.h"
+#include "kernel/platform.h"
+
+namespace kel {
+
+const char OUT_OF_MEMORY_TEXT[] = "\nOut of memory - Can't load program\n";
+
+namespace {
+
+const uint8_t VIDEO_SERVICE = 0x10;
+const uint8_t KEYBOARD_SERVICE = 0x16;
+const uint8_t DOS_SERVICE = 0x21;
+
+uint8_t active_page() {
+    regs r;
+    r.set_ah(0x0F);  // get video mode: BH = active page
+    int86(VIDEO_SERVICE, r);
+    return r.bh();
+}
+
+void teletype(uint8_t c) {
+    regs r;
+    r.set_ah(0x0E);
+    r.set_al(c);
+    r.set_bh(active_page());
+    r.set_bl(0);  // colour in graphics modes
+    int86(VIDEO_SERVICE, r);
+}
+
+}  // namespace
+
+void tty_char(char c) {
+    if (c == '\n') teletype(13);
+    teletype(uint8_t(c));
+}
+
+void put_text(const char* text) {
+    for (const char* p = text; *p != 0; ++p) tty_char(*p);
+}
+
+int16_t read_key_code() {
+    regs r;
+    r.set_ah(0x00);
+    int86(KEYBOARD_SERVICE, r);
+    return key_word_to_code(r.ax);
+}
+
+void fatal_text(const char* text) {
+    put_text(text);
+    regs r;
+    r.ax = 0x4C01;  // end program, exit code 1
+    // End-program does not come back; should a handler return anyway, ask again
+    // rather than run on into code that expects the program to be gone.
+    for (;;) {
+        int86(DOS_SERVICE, r);
+        r.ax = 0x4C01;
+    }
+}
+
+void out_of_memory_report() { fatal_text(OUT_OF_MEMORY_TEXT); }
+
+}  // namespace kel
