@@ -77,7 +77,9 @@ TEST(BuilderAnswers, QuestionsFilesAndWords) {
         expected.insert(expected.end(), c.created.begin(), c.created.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(folder.files(), expected);
-        if (folder.exists("NEW.TXT")) EXPECT_EQ(folder.read("NEW.TXT"), c.words);
+        if (folder.exists("NEW.TXT")) {
+            EXPECT_EQ(folder.read("NEW.TXT"), c.words);
+        }
     }
 }
 

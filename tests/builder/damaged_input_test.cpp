@@ -67,10 +67,16 @@ TEST(BuilderDamagedInput, DictionaryFiles) {
         folder.write("BAD.DCT", c.file);
         program_result r = run_kelbuild(folder, {"bad,,,new"});
         ASSERT_EQ(r.exit_code, 0);
-        if (!c.err.empty() || c.words) EXPECT_EQ(r.err, c.err);
-        if (c.progress) EXPECT_NE(r.out.find(c.progress), std::string::npos) << r.out;
+        if (!c.err.empty() || c.words) {
+            EXPECT_EQ(r.err, c.err);
+        }
+        if (c.progress) {
+            EXPECT_NE(r.out.find(c.progress), std::string::npos) << r.out;
+        }
         std::string text = folder.read("NEW.TXT");
-        if (c.words) EXPECT_EQ(text, c.words);
+        if (c.words) {
+            EXPECT_EQ(text, c.words);
+        }
         for (const std::string& line : lines_of(text)) EXPECT_LE(line.size(), 20u) << line;
     }
 }

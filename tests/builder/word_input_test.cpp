@@ -59,7 +59,9 @@ TEST_F(builder_machine, AddWordTrimsInItsOrder) {
         char word[32];
         strcpy(word, in);
         EXPECT_EQ(add_word(state, word), out ? 1 : 0) << in;
-        if (out && state.word_count == 1) EXPECT_STREQ(state.words.entries[0], out);
+        if (out && state.word_count == 1) {
+            EXPECT_STREQ(state.words.entries[0], out);
+        }
     }
 }
 

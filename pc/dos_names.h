@@ -1,0 +1,32 @@
+// DOS names on the host file system.
+//
+// One drive: an optional "X:" names the host file system.  '\' and '/' both separate;
+// a leading separator starts at the host root, anything else at the current
+// directory.  Each component is matched against the host entries without regard to
+// case (an exact-case entry wins), so NEW.DCT finds new.dct; a component that names
+// nothing yet is kept as given, so a new file is created with the name as typed.
+#pragma once
+
+#include <string>
+
+namespace pc {
+
+// Host path for a whole DOS name ("" for an empty name).
+std::string host_path(const char* dos_name);
+
+// Host directory for the directory part of a DOS name: the first `length` bytes of
+// `dos_name`, which may hold a drive and end in a separator (length 0 = current).
+std::string host_directory(const char* dos_name, size_t length);
+
+// Where the directory part of a DOS name ends: just past its last separator or past
+// the drive letter; 0 when the name is a bare file name.
+size_t directory_part_length(const char* dos_name);
+
+// Byte comparison with the ASCII letters folded to upper case.
+bool same_ignoring_case(const char* a, const char* b);
+char upper_ascii(char c);
+
+// Joins a host directory ("" = current) and an entry name.
+std::string join_host(const std::string& directory, const std::string& name);
+
+}  // namespace pc

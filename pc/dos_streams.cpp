@@ -1,0 +1,245 @@
+// DOS file and console streams.
+#include "pc/dos_streams.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "pc/dos_names.h"
+#include "pc/machine_state.h"
+
+using kel::dos_stream;
+
+namespace pc {
+
+namespace {
+
+dos_files& files() { return current().st().files; }
+
+dos_stream* make_stream(int fd, bool reading, bool text, uint32_t capacity) {
+    dos_stream* s = new dos_stream;
+    s->fd = fd;
+    s->reading = reading;
+    s->text = text;
+    s->capacity = capacity;
+    s->buffer.reset(new uint8_t[capacity]);
+    return s;
+}
+
+// The console stream for host descriptor fd (0, 1, 2), made on first use.
+dos_stream* console_stream(int fd) {
+    dos_stream*& s = files().console[fd];
+    if (!s) {
+        s = make_stream(fd, fd == 0, false, CONSOLE_BUFFER_BYTES);
+        s->console = true;
+        if (fd == 2) s->immediate = true;
+        if (fd != 1) s->first = console_stream(1);
+    }
+    return s;
+}
+
+bool write_all(int fd, const uint8_t* bytes, uint32_t n) {
+    while (n > 0) {
+        ssize_t done = ::write(fd, bytes, n);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        bytes += done;
+        n -= uint32_t(done);
+    }
+    return true;
+}
+
+// Writes out what a write stream holds.  Standard output goes first when standard
+// error writes, so the two keep their order on a shared terminal.
+bool drain(dos_stream& s) {
+    if (s.reading || s.len == 0) return !s.failed;
+    if (s.first) drain(*s.first);
+    if (!s.failed && !write_all(s.fd, s.buffer.get(), s.len)) s.failed = true;
+    s.len = 0;
+    return !s.failed;
+}
+
+void drain_console_output(dos_files& f) {
+    for (int fd = 1; fd <= 2; ++fd)
+        if (f.console[fd]) drain(*f.console[fd]);
+}
+
+// Fills an empty read buffer; false at end of input or on a read error.  A program
+// that reads the console has shown its prompt first.
+bool refill(dos_stream& s) {
+    if (s.first) drain(*s.first);
+    s.pos = s.len = 0;
+    for (;;) {
+        ssize_t got = ::read(s.fd, s.buffer.get(), s.capacity);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        s.len = uint32_t(got);
+        return true;
+    }
+}
+
+bool put_byte(dos_stream& s, uint8_t c) {
+    if (s.len == s.capacity && !drain(s)) return false;
+    s.buffer[s.len++] = c;
+    return true;
+}
+
+bool put_bytes(dos_stream& s, const uint8_t* bytes, uint32_t n) {
+    if (!s.text) {
+        while (n > 0) {
+            if (s.len == s.capacity && !drain(s)) return false;
+            uint32_t step = std::min(n, s.capacity - s.len);
+            std::memcpy(s.buffer.get() + s.len, bytes, step);
+            s.len += step;
+            bytes += step;
+            n -= step;
+        }
+        return true;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        if (bytes[i] == '\n' && !put_byte(s, '\r')) return false;
+        if (!put_byte(s, bytes[i])) return false;
+    }
+    return true;
+}
+
+bool writable(const dos_stream* s) { return s && !s->reading && !s->failed; }
+
+// The end of one write call: standard error goes out at once.
+bool finish_write(dos_stream& s, bool ok) {
+    if (s.immediate) return drain(s) && ok;
+    return ok;
+}
+
+bool close_stream(dos_stream* s) {
+    bool ok = drain(*s);
+    if (::close(s->fd) != 0 && !s->reading) ok = false;
+    delete s;
+    return ok;
+}
+
+}  // namespace
+
+bool flush_all_streams(machine& m) {
+    dos_files& f = m.st().files;
+    bool ok = true;
+    for (dos_stream* s : f.open_streams) ok = drain(*s) && ok;
+    for (int fd = 1; fd <= 2; ++fd)
+        if (f.console[fd]) ok = drain(*f.console[fd]) && ok;
+    return ok;
+}
+
+dos_files::~dos_files() {
+    for (dos_stream* s : open_streams) close_stream(s);
+    drain_console_output(*this);
+    for (dos_stream* s : console) delete s;
+}
+
+}  // namespace pc
+
+namespace kel {
+
+dos_stream* stream_open(const char* name, stream_mode mode) {
+    if (!name || !name[0]) return nullptr;
+    bool reading = mode == read_binary || mode == read_text;
+    std::string path = pc::host_path(name);
+    int flags = reading ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {  // DOS opens no directory
+        ::close(fd);
+        return nullptr;
+    }
+    dos_stream* s = pc::make_stream(fd, reading, mode == read_text || mode == write_text, pc::FILE_BUFFER_BYTES);
+    pc::files().open_streams.push_back(s);
+    return s;
+}
+
+int stream_getc(dos_stream* s) {
+    if (!s || !s->reading) return -1;
+    if (s->pos == s->len && !pc::refill(*s)) return -1;
+    uint8_t c = s->buffer[s->pos++];
+    if (c != '\r' || !s->text) return c;
+    if (s->pos == s->len && !pc::refill(*s)) return '\r';
+    if (s->buffer[s->pos] != '\n') return '\r';
+    ++s->pos;
+    return '\n';
+}
+
+bool stream_putc(dos_stream* s, uint8_t c) {
+    if (!pc::writable(s)) return false;
+    bool ok = (c != '\n' || !s->text || pc::put_byte(*s, '\r')) && pc::put_byte(*s, c);
+    return pc::finish_write(*s, ok);
+}
+
+bool stream_puts(dos_stream* s, const char* text) {
+    if (!pc::writable(s)) return false;
+    bool ok = pc::put_bytes(*s, reinterpret_cast<const uint8_t*>(text), uint32_t(std::strlen(text)));
+    return pc::finish_write(*s, ok);
+}
+
+bool stream_write(dos_stream* s, const char* bytes, uint32_t n) {
+    if (!pc::writable(s)) return false;
+    bool ok = pc::put_bytes(*s, reinterpret_cast<const uint8_t*>(bytes), n);
+    return pc::finish_write(*s, ok);
+}
+
+bool stream_flush(dos_stream* s) { return s && pc::drain(*s); }
+
+bool stream_close(dos_stream* s) {
+    if (!s) return false;
+    if (s->console) return pc::drain(*s);  // the console stays open for the program
+    std::vector<dos_stream*>& open = pc::files().open_streams;
+    auto found = std::find(open.begin(), open.end(), s);
+    if (found == open.end()) return false;
+    open.erase(found);
+    return pc::close_stream(s);
+}
+
+bool stream_read_line(dos_stream* s, char* buf, uint32_t size) {
+    uint32_t kept = 0;
+    bool any = false;
+    bool pending_cr = false;  // a CR that ends the line if LF follows
+    auto keep = [&](char c) {
+        if (kept + 1 < size) buf[kept++] = c;
+    };
+    for (;;) {
+        int c = stream_getc(s);
+        if (c < 0) break;
+        any = true;
+        if (c == '\n') {
+            pending_cr = false;
+            break;
+        }
+        if (pending_cr) keep('\r');
+        pending_cr = c == '\r';
+        if (!pending_cr) keep(char(c));
+    }
+    if (pending_cr) keep('\r');  // a CR at the very end of input is a byte of the line
+    if (size > 0) buf[kept] = '\0';
+    return any;
+}
+
+dos_stream* std_in() { return pc::console_stream(0); }
+dos_stream* std_out() { return pc::console_stream(1); }
+dos_stream* std_err() { return pc::console_stream(2); }
+
+bool file_rename(const char* from, const char* to) {
+    if (!from || !to || !from[0] || !to[0]) return false;
+    std::string source = pc::host_path(from);
+    std::string target = pc::host_path(to);
+    return std::rename(source.c_str(), target.c_str()) == 0;
+}
+
+bool file_remove(const char* name) {
+    if (!name || !name[0]) return false;
+    return ::unlink(pc::host_path(name).c_str()) == 0;
+}
+
+}  // namespace kel

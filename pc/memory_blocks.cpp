@@ -1,0 +1,122 @@
+// Memory blocks of the running program.
+//
+// Accounting: a mem_alloc block counts ceil(bytes / 16) paragraphs; packed bytes count
+// as they are carved (ceil of their running total / 16), never the chunk reserved on
+// the host.  A released block's paragraphs stay inside the program's block, free for
+// later allocations, as a C runtime's heap inside a DOS program keeps them: the
+// program's size is the most paragraphs it ever held at once, and it never shrinks.
+#include "pc/memory_blocks.h"
+
+#include <new>
+
+#include "kernel/platform.h"
+#include "pc/machine.h"
+#include "pc/machine_state.h"
+
+namespace pc {
+
+namespace {
+
+const std::align_val_t BLOCK_ALIGN{16};
+
+uint64_t whole_paragraph_bytes(uint64_t bytes) { return (bytes + 15) / 16 * 16; }
+
+memory_blocks& blocks() { return current().st().blocks; }
+
+bool within_limit(const memory_blocks& b, uint64_t more) {
+    return bytes_in_use(b) + more <= current().settings().memory_limit_bytes;
+}
+
+void note_peak(memory_blocks& b) {
+    uint64_t paragraphs = bytes_in_use(b) / 16;
+    if (paragraphs > b.peak_paragraphs) b.peak_paragraphs = paragraphs;
+}
+
+// A block for mem_alloc and mem_alloc_huge.  A request for 0 bytes still gets a
+// block of its own (one paragraph), so every success is a distinct address.
+void* take_aligned(uint64_t bytes) {
+    memory_blocks& b = blocks();
+    uint64_t counted = whole_paragraph_bytes(bytes == 0 ? 1 : bytes);
+    if (!within_limit(b, counted)) return nullptr;
+    void* block = ::operator new(size_t(counted), BLOCK_ALIGN, std::nothrow);
+    if (!block) return nullptr;
+    b.aligned.emplace(block, counted);
+    b.aligned_bytes += counted;
+    note_peak(b);
+    return block;
+}
+
+memory_chunk* chunk_with_room(memory_blocks& b, uint32_t bytes) {
+    if (!b.chunks.empty()) {
+        memory_chunk& last = b.chunks.back();
+        if (last.size - last.used >= bytes) return &last;
+    }
+    uint32_t size = bytes > PACKED_CHUNK_BYTES / 4 ? bytes : PACKED_CHUNK_BYTES;
+    memory_chunk chunk;
+    chunk.base = new (std::nothrow) char[size];
+    if (!chunk.base) return nullptr;
+    chunk.size = size;
+    // A chunk of its own goes before the one being filled, which stays last.
+    if (size != PACKED_CHUNK_BYTES && !b.chunks.empty()) {
+        b.chunks.insert(b.chunks.end() - 1, chunk);
+        return &b.chunks[b.chunks.size() - 2];
+    }
+    b.chunks.push_back(chunk);
+    return &b.chunks.back();
+}
+
+}  // namespace
+
+uint64_t bytes_in_use(const memory_blocks& b) { return b.aligned_bytes + whole_paragraph_bytes(b.packed_bytes); }
+
+memory_blocks::~memory_blocks() {
+    for (auto& [block, bytes] : aligned) ::operator delete(block, BLOCK_ALIGN);
+    for (memory_chunk& c : chunks) delete[] c.base;
+}
+
+}  // namespace pc
+
+namespace kel {
+
+void* mem_alloc(uint32_t bytes) { return pc::take_aligned(bytes); }
+
+huge_block mem_alloc_huge(uint32_t bytes) {
+    huge_block h;
+    h.base = static_cast<uint8_t*>(pc::take_aligned(bytes));
+    return h;
+}
+
+char* mem_alloc_bytes(uint32_t bytes) {
+    pc::memory_blocks& b = pc::blocks();
+    if (bytes == 0) bytes = 1;  // still a distinct address
+    uint64_t after = b.packed_bytes + bytes;
+    if (b.aligned_bytes + pc::whole_paragraph_bytes(after) > pc::current().settings().memory_limit_bytes)
+        return nullptr;
+    pc::memory_chunk* chunk = pc::chunk_with_room(b, bytes);
+    if (!chunk) return nullptr;
+    char* at = chunk->base + chunk->used;
+    chunk->used += bytes;
+    b.packed_bytes = after;
+    pc::note_peak(b);
+    return at;
+}
+
+void mem_release(void* block) {
+    if (!block) return;
+    pc::memory_blocks& b = pc::blocks();
+    auto found = b.aligned.find(block);
+    if (found == b.aligned.end()) return;  // not one of ours: nothing to give back
+    b.aligned_bytes -= found->second;
+    b.aligned.erase(found);
+    ::operator delete(block, pc::BLOCK_ALIGN);
+}
+
+uint16_t psp_segment() { return pc::FIXED_PSP_SEG; }
+
+// The count saturates: a 16-bit DOS block cannot say more than FFFFh paragraphs.
+uint16_t program_paragraphs() {
+    uint64_t total = pc::current().settings().program_paragraphs + pc::blocks().peak_paragraphs;
+    return total > 0xFFFF ? uint16_t(0xFFFF) : uint16_t(total);
+}
+
+}  // namespace kel

@@ -1,0 +1,77 @@
+// Which files a run reads, and in which order: wildcards, folders, default extensions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+namespace builder_test {
+namespace {
+
+// The names of the files read, in reading order: each file ends its progress line
+// with " <-- Done"; so do the writers.
+std::vector<std::string> files_read(const std::string& out) {
+    std::vector<std::string> names;
+    size_t at = 0;
+    while ((at = out.find(" <-- Done\n", at)) != std::string::npos) {
+        size_t line = out.rfind('\r', at);
+        at += 10;
+        if (out.compare(line, 9, "\rReading ") != 0) continue;
+        size_t start = out.find(" file ", line) + 6;
+        size_t end = out.find(" -->", start);
+        names.push_back(out.substr(start, end - start));
+    }
+    return names;
+}
+
+void write_inputs(const temp_folder& folder) {
+    const std::string dictionary("1\0" "4\0" "DOG\0", 10);
+    folder.write("A.DCT", dictionary);
+    folder.write("B.DCT", dictionary);
+    folder.write("A.B.DCT", dictionary);
+    folder.write("A.B.X", "cat");
+    folder.write("NOTES.TXT", "cat");
+    folder.write("PLAIN", "cat");
+    folder.write("sub/X1.TXT", "cat");
+    folder.write("sub/X2.TXT", "cat");
+    folder.write("sub/Y.DCT", dictionary);
+    folder.write("sub/deeper/Z.TXT", "cat");
+}
+
+struct list_case {
+    const char* what;
+    std::string args;
+    std::vector<std::string> read;
+    std::string err;
+};
+
+const list_case LIST_CASES[] = {
+    {"sorted", "b a,,,new", {"A.DCT", "B.DCT"}, ""},
+    {"plus separates", "b+a,,,new", {"A.DCT", "B.DCT"}, ""},
+    {"named twice, read twice", "a a,,,new", {"A.DCT", "A.DCT"}, ""},
+    {"dictionary list first", "b,notes,,new", {"B.DCT", "NOTES.TXT"}, ""},
+    {"dictionary extension replaced", "a.b.x,,,new", {"A.B.DCT"}, ""},
+    {"text extension kept", ",a.b.x,,new", {"A.B.X"}, ""},
+    {"trailing dot means none", ",plain.,,new", {"PLAIN"}, ""},
+    {"text default extension", ",plain,,new", {}, "\nFile 'PLAIN.TXT' not found\n"},
+    {"folder with backslash", ",sub\\*.txt,,new", {"SUB\\X1.TXT", "SUB\\X2.TXT"}, ""},
+    {"folder with slash", ",SUB/X?.txt,,new", {"SUB\\X1.TXT", "SUB\\X2.TXT"}, ""},
+    {"two levels", ",sub/deeper/*,,new", {"SUB\\DEEPER\\Z.TXT"}, ""},
+    {"drive and folder", "c:sub\\*,,,new", {"C:SUB\\Y.DCT"}, ""},
+    {"wildcard over dictionaries", "*,,,new", {"A.B.DCT", "A.DCT", "B.DCT"}, ""},
+};
+
+TEST(BuilderInputLists, FilesReadInOrder) {
+    temp_folder folder;
+    write_inputs(folder);
+    for (const auto& c : LIST_CASES) {
+        SCOPED_TRACE(c.what);
+        program_result r = run_kelbuild(folder, {c.args});
+        EXPECT_EQ(files_read(r.out), c.read);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+}  // namespace
+}  // namespace builder_test
