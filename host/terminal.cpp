@@ -1,0 +1,162 @@
+// Taking the terminal over with ncurses, and giving it back on every way out.
+#include "host/terminal.h"
+
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <curses.h>
+#include <term.h>
+
+#include "host/display.h"
+
+namespace host {
+
+namespace {
+
+// The one terminal this process holds; signal handlers and the exit hook reach it
+// here.
+terminal* active_terminal = nullptr;
+SCREEN* active_screen = nullptr;
+struct termios saved_modes;
+volatile sig_atomic_t resized = 0;
+
+// What a signal handler writes to give the terminal back: leave the alternate
+// screen, show the cursor, plain attributes.  Captured at start, because a handler
+// may not call into ncurses.
+char restore_bytes[256];
+size_t restore_length = 0;
+
+const int FATAL_SIGNALS[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGPIPE};
+struct sigaction saved_actions[sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]];
+struct sigaction saved_winch;
+
+void add_restore(const char* capability) {
+    char* text = tigetstr(const_cast<char*>(capability));
+    if (text == nullptr || text == reinterpret_cast<char*>(-1)) return;
+    size_t n = std::strlen(text);
+    if (restore_length + n > sizeof restore_bytes) return;
+    std::memcpy(restore_bytes + restore_length, text, n);
+    restore_length += n;
+}
+
+void on_fatal_signal(int sig) {
+    if (restore_length > 0) {
+        ssize_t ignored = write(STDOUT_FILENO, restore_bytes, restore_length);
+        (void)ignored;
+    }
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_modes);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void on_resize(int) { resized = 1; }
+
+void stop_at_exit() {
+    if (active_terminal) active_terminal->stop();
+}
+
+void install_handlers() {
+    struct sigaction action = {};
+    action.sa_handler = on_fatal_signal;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]; ++i)
+        sigaction(FATAL_SIGNALS[i], &action, &saved_actions[i]);
+    struct sigaction winch = {};
+    winch.sa_handler = on_resize;
+    sigemptyset(&winch.sa_mask);
+    sigaction(SIGWINCH, &winch, &saved_winch);
+}
+
+void remove_handlers() {
+    for (size_t i = 0; i < sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]; ++i)
+        sigaction(FATAL_SIGNALS[i], &saved_actions[i], nullptr);
+    sigaction(SIGWINCH, &saved_winch, nullptr);
+}
+
+bool window_size(int& rows, int& cols) {
+    struct winsize ws;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
+    rows = ws.ws_row;
+    cols = ws.ws_col;
+    return true;
+}
+
+}  // namespace
+
+terminal::~terminal() { stop(); }
+
+const char* terminal::start() {
+    if (active_terminal) return "The terminal is already in use by the display";
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        return "The full-screen display needs a terminal on standard input and output";
+    int rows = 0, cols = 0;
+    if (window_size(rows, cols)) {
+        if (const char* problem = terminal_size_problem(rows, cols)) return problem;
+    }
+    if (tcgetattr(STDIN_FILENO, &saved_modes) != 0) return "The terminal's modes cannot be read";
+
+    std::fflush(stdout);
+    active_screen = newterm(nullptr, stdout, stdin);
+    if (!active_screen) return "The terminal type is unknown (set TERM)";
+    set_term(active_screen);
+    if (const char* problem = terminal_size_problem(LINES, COLS)) {
+        endwin();
+        delscreen(active_screen);
+        active_screen = nullptr;
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_modes);
+        return problem;
+    }
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, FALSE);  // keys are decoded from the raw bytes
+    intrflush(stdscr, FALSE);
+
+    restore_length = 0;
+    add_restore("sgr0");
+    add_restore("cnorm");
+    add_restore("rmcup");
+
+    active_terminal = this;
+    static bool exit_hook = false;
+    if (!exit_hook) {
+        std::atexit(stop_at_exit);
+        exit_hook = true;
+    }
+    install_handlers();
+    return nullptr;
+}
+
+void terminal::stop() {
+    if (active_terminal != this) return;
+    remove_handlers();
+    curs_set(1);
+    endwin();
+    delscreen(active_screen);
+    active_screen = nullptr;
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_modes);
+    active_terminal = nullptr;
+}
+
+bool terminal::active() const { return active_terminal == this; }
+
+int terminal::rows() const { return active() ? LINES : 0; }
+int terminal::cols() const { return active() ? COLS : 0; }
+
+bool terminal::take_resize() {
+    if (!resized || !active()) return false;
+    resized = 0;
+    int rows = 0, cols = 0;
+    if (window_size(rows, cols)) resize_term(rows, cols);
+    return true;
+}
+
+bool full_screen_active() { return active_terminal != nullptr; }
+
+}  // namespace host

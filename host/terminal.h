@@ -1,0 +1,39 @@
+// The real terminal taken over for a full-screen display, and given back exactly as
+// it was: on a normal stop, at process exit (DOS end-program ends the process with
+// std::exit) and on a fatal signal.
+//
+// While active, the terminal is in raw mode with ncurses drawing on it (the alternate
+// screen where the terminal has one); keys are read by the caller straight from
+// standard input, so that the bytes of each key stay known.
+#pragma once
+
+namespace host {
+
+class terminal {
+public:
+    terminal() = default;
+    ~terminal();
+    terminal(const terminal&) = delete;
+    terminal& operator=(const terminal&) = delete;
+
+    // Takes the terminal over.  Returns null on success, otherwise why it cannot (no
+    // terminal on standard input and output, or one too small for the display), and
+    // the terminal is left untouched.
+    const char* start();
+    // Gives the terminal back; does nothing when not active.
+    void stop();
+    bool active() const;
+
+    // Size of the terminal now.
+    int rows() const;
+    int cols() const;
+    // True once after the terminal changed its size; ncurses has then taken the new
+    // size and the display must redraw.
+    bool take_resize();
+};
+
+// True when some terminal is active in this process: BIOS teletype output then stays
+// on the emulated screen instead of also going to standard output.
+bool full_screen_active();
+
+}  // namespace host

@@ -1,0 +1,82 @@
+// Reading the real keyboard for the emulated PC.
+#include "host/terminal_keyboard.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/display.h"
+#include "host/terminal.h"
+
+namespace host {
+
+terminal_keyboard::terminal_keyboard(int input_fd, display* shown, terminal* term)
+    : fd_(input_fd), shown_(shown), term_(term) {}
+
+terminal_keyboard::input terminal_keyboard::read_input(int timeout_ms) {
+    struct pollfd p = {fd_, POLLIN, 0};
+    int ready = ::poll(&p, 1, timeout_ms);
+    if (ready <= 0) return input::none;  // timed out, or a signal (a resize) woke the wait
+    uint8_t bytes[256];
+    ssize_t n = ::read(fd_, bytes, sizeof bytes);
+    if (n < 0) return (errno == EINTR || errno == EAGAIN) ? input::none : input::ended;
+    if (n == 0) return input::ended;
+    for (ssize_t i = 0; i < n; ++i) decoder_.feed(bytes[i]);
+    return input::some;
+}
+
+bool terminal_keyboard::deliver(pc::machine& m) {
+    bool any = false;
+    for (;;) {
+        if (!holding_) {
+            if (!decoder_.next(held_)) return any;
+            if (held_.word == 0) continue;  // no PC key for these bytes
+            holding_ = true;
+        }
+        if (!m.push_key(held_.word)) return any;  // ring full: keep it for later
+        holding_ = false;
+        any = true;
+        if (typed_count_ == TYPED_KEYS_MAX) {  // forget the oldest
+            typed_first_ = (typed_first_ + 1) % TYPED_KEYS_MAX;
+            --typed_count_;
+        }
+        typed_[(typed_first_ + typed_count_) % TYPED_KEYS_MAX] = held_;
+        ++typed_count_;
+    }
+}
+
+void terminal_keyboard::poll(pc::machine& m) {
+    read_input(0);
+    deliver(m);
+}
+
+void terminal_keyboard::wait_for_key(pc::machine& m) {
+    for (;;) {
+        if (deliver(m)) return;
+        if (term_ && term_->take_resize() && shown_) shown_->invalidate();
+        if (shown_) shown_->refresh();
+        bool was_pending = decoder_.pending();
+        input got = read_input(was_pending ? ESCAPE_TIMEOUT_MS : -1);
+        // Nothing followed the held bytes in time: they are all there is (a lone ESC).
+        if (decoder_.pending() && got != input::some) decoder_.timeout();
+        if (got == input::ended) {
+            if (deliver(m)) return;
+            // The terminal has gone: nothing will ever be typed again.
+            std::fprintf(stderr, "The terminal has closed\n");
+            std::exit(1);
+        }
+    }
+}
+
+bool terminal_keyboard::take_typed(uint16_t word, terminal_key& key) {
+    if (typed_count_ == 0 || typed_[typed_first_].word != word) return false;
+    key = typed_[typed_first_];
+    typed_first_ = (typed_first_ + 1) % TYPED_KEYS_MAX;
+    --typed_count_;
+    return true;
+}
+
+}  // namespace host

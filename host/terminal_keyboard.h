@@ -1,0 +1,58 @@
+// The real keyboard as the emulated PC's key source.
+//
+// Whenever a program waits for a key, the display is brought up to date first; then
+// terminal input is read from standard input and decoded into BIOS key words, which
+// go into the BIOS keyboard ring.  An ESC with nothing after it is settled as the ESC
+// key after ESCAPE_TIMEOUT_MS.  Bytes that name no PC key are dropped.
+//
+// The bytes the terminal sent for each key that went into the ring are kept, oldest
+// first, so that a key the program passes on can be handed to another program
+// exactly as typed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "host/key_decoder.h"
+#include "pc/machine.h"
+
+namespace host {
+
+class display;
+class terminal;
+
+const size_t TYPED_KEYS_MAX = 64;
+
+class terminal_keyboard : public pc::key_source {
+public:
+    // `shown` (may be null) is refreshed before every wait; `term` (may be null) is
+    // asked about resizes, after which the display redraws.
+    terminal_keyboard(int input_fd, display* shown, terminal* term);
+
+    void poll(pc::machine& m) override;
+    void wait_for_key(pc::machine& m) override;
+
+    // The oldest typed key still kept, when its key word is `word`; it is then
+    // forgotten.  False when the oldest kept key is another one or none is kept (the
+    // key word came from elsewhere, for example stuffed by a program).
+    bool take_typed(uint16_t word, terminal_key& key);
+
+private:
+    enum class input { none, some, ended };
+    // Reads what input is there, waiting at most timeout_ms (-1: until some comes).
+    input read_input(int timeout_ms);
+    // Moves decoded keys into the ring; true when any went in.
+    bool deliver(pc::machine& m);
+
+    int fd_;
+    display* shown_;
+    terminal* term_;
+    key_decoder decoder_;
+    terminal_key held_{};     // decoded, not yet in the ring (the ring was full)
+    bool holding_ = false;
+    terminal_key typed_[TYPED_KEYS_MAX];
+    size_t typed_first_ = 0;
+    size_t typed_count_ = 0;
+};
+
+}  // namespace host
