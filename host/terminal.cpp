@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -101,6 +102,8 @@ const char* terminal::start() {
     }
     if (tcgetattr(STDIN_FILENO, &saved_modes) != 0) return "The terminal's modes cannot be read";
 
+    // The glyphs go out in the user's character encoding (UTF-8 on any modern system).
+    std::setlocale(LC_CTYPE, "");
     std::fflush(stdout);
     active_screen = newterm(nullptr, stdout, stdin);
     if (!active_screen) return "The terminal type is unknown (set TERM)";

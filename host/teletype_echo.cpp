@@ -1,0 +1,32 @@
+#include "host/teletype_echo.h"
+
+#include "host/terminal.h"
+#include "pc/cp437.h"
+
+namespace host {
+
+void write_teletype_byte(std::FILE* out, uint8_t byte) {
+    switch (byte) {
+    case '\r':
+    case '\a':
+        return;
+    case '\n':
+        std::fputc('\n', out);
+        std::fflush(out);  // a message line shows as soon as it is complete
+        return;
+    case '\b':
+        std::fputc('\b', out);
+        return;
+    default: {
+        char utf8[4];
+        size_t n = pc::cp437_utf8(byte, utf8);
+        std::fwrite(utf8, 1, n, out);
+    }
+    }
+}
+
+void echo_teletype(uint8_t byte) {
+    if (!full_screen_active()) write_teletype_byte(stdout, byte);
+}
+
+}  // namespace host
