@@ -1,0 +1,427 @@
+// The DOS file services as the builder uses them, through the platform interface on
+// host files: directory search with DOS wildcards, DOS names on the host file system,
+// text and binary streams, and the memory blocks counted in paragraphs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "kernel/platform.h"
+#include "pc/dos_search.h"
+#include "pc/dos_streams.h"
+#include "pc_fixture.h"
+
+namespace pc {
+namespace {
+
+namespace fs = std::filesystem;
+using strings = std::vector<std::string>;
+
+// A powered PC whose current directory is a fresh temporary folder for the test.
+class dos_files_pc : public ::testing::Test {
+protected:
+    dos_files_pc() {
+        char name[] = "/tmp/kel-dos-files-XXXXXX";
+        folder_ = mkdtemp(name) ? name : "";
+        previous_ = fs::current_path();
+        fs::current_path(folder_);
+    }
+    ~dos_files_pc() override {
+        fs::current_path(previous_);
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    // A host file at `path` (relative to the folder), its folders made as needed.
+    void put(const std::string& path, const std::string& bytes = "") {
+        fs::path at = folder_ / path;
+        fs::create_directories(at.parent_path());
+        std::ofstream(at, std::ios::binary) << bytes;
+    }
+    std::string host_bytes(const std::string& path) const {
+        std::ifstream in(folder_ / path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The plain files of a host folder, sorted.
+    strings host_files(const std::string& dir = ".") const {
+        strings names;
+        for (const auto& e : fs::directory_iterator(folder_ / dir))
+            if (e.is_regular_file()) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    powered_pc pc_;
+    fs::path folder_;
+    fs::path previous_;
+};
+
+const char* name_in(const uint8_t* record) {
+    return reinterpret_cast<const char*>(record + kel::DTA_NAME_OFFSET);
+}
+
+// Every name a search reports for a pattern (attribute 0: ordinary files), sorted,
+// read from the program's own record as the builder reads it.
+strings search(const char* pattern) {
+    uint8_t record[kel::DTA_SIZE] = {};
+    kel::set_transfer_area(record);
+    strings names;
+    for (bool found = kel::find_first(pattern, 0); found; found = kel::find_next())
+        names.push_back(name_in(record));
+    kel::set_transfer_area(nullptr);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Everything a stream gives from a DOS name; "<none>" when it cannot be opened.
+std::string read_all(const char* dos_name, kel::stream_mode mode = kel::read_binary) {
+    kel::dos_stream* s = kel::stream_open(dos_name, mode);
+    if (!s) return "<none>";
+    std::string bytes;
+    for (int c; (c = kel::stream_getc(s)) >= 0;) bytes += char(c);
+    kel::stream_close(s);
+    return bytes;
+}
+
+bool write_all(const char* dos_name, const std::string& bytes, kel::stream_mode mode = kel::write_binary) {
+    kel::dos_stream* s = kel::stream_open(dos_name, mode);
+    if (!s) return false;
+    bool ok = kel::stream_write(s, bytes.data(), uint32_t(bytes.size()));
+    return kel::stream_close(s) && ok;
+}
+
+// ---------------------------------------------------------------- wildcards
+
+TEST_F(dos_files_pc, WildcardsMatchAsDosMatchesThem) {
+    const strings all = {"AB.TXT", "T.T",    "a-long-file-name.txt", "a.b.x", "a.txt",
+                         "abc.txt", "ninechars.txt", "readme", "x.text"};
+    for (const std::string& name : all) put(name);
+
+    struct wildcard_case {
+        const char* pattern;
+        strings found;
+    };
+    const wildcard_case cases[] = {
+        {"*.*", all},
+        {"*", {"readme"}},                 // no extension in the pattern: none in the name
+        {"*.", {"readme"}},                // a trailing dot asks for no extension
+        {"README.", {"readme"}},
+        {"readme.?", {"readme"}},          // '?' past the end of a field matches nothing
+        {"A?.TXT", {"AB.TXT", "a.txt"}},
+        {"A??.txt", {"AB.TXT", "a.txt", "abc.txt"}},
+        {"A?C.TXT", {"abc.txt"}},
+        {"?.*", {"T.T", "a.txt", "x.text"}},
+        {"*A.TXT", {"AB.TXT", "a-long-file-name.txt", "a.txt", "abc.txt", "ninechars.txt"}},
+        {"*.T?", {"T.T"}},
+        {"*.X", {"a.b.x"}},                // split at the last dot
+        {"A.*", {"a.txt"}},
+        {"A.B.*", {"a.b.x"}},
+        {"????????.TXT", {"AB.TXT", "a.txt", "abc.txt"}},
+        {"NINECHARS.TXT", {"ninechars.txt"}},  // longer than 8.3: same rules, name whole
+        {"a-long-*.TXT", {"a-long-file-name.txt"}},
+        {"*.TEX", {}},
+        {"*.TEXT", {"x.text"}},
+        {"nothing.*", {}},
+    };
+    for (const wildcard_case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(search(c.pattern), c.found);
+    }
+}
+
+// ---------------------------------------------------------------- directory search
+
+TEST_F(dos_files_pc, SearchReportsOrdinaryFilesAndFollowsLinks) {
+    put("real.txt", "12345");
+    put(".hidden.txt");
+    fs::create_directory(folder_ / "dir.txt");
+    fs::create_symlink("real.txt", folder_ / "link.txt");
+    fs::create_directory_symlink("dir.txt", folder_ / "dirlink.txt");
+    fs::create_symlink("nowhere", folder_ / "dead.txt");
+    ASSERT_EQ(mkfifo((folder_ / "pipe.txt").c_str(), 0600), 0);
+
+    EXPECT_EQ(search("*.TXT"), (strings{"link.txt", "real.txt"}));
+
+    // The link reports what it leads to.
+    uint8_t record[kel::DTA_SIZE] = {};
+    kel::set_transfer_area(record);
+    ASSERT_TRUE(kel::find_first("LINK.TXT", 0));
+    uint32_t size = 0;
+    std::memcpy(&size, record + DTA_FILE_SIZE, 4);  // little-endian, as DOS puts it
+    EXPECT_EQ(size, 5u);
+    kel::set_transfer_area(nullptr);
+}
+
+TEST_F(dos_files_pc, SearchFillsTheTransferAreaTheProgramSet) {
+    for (const char* name : {"1.a", "2.a", "3.a", "1.b", "2.b"}) put(name);
+    uint8_t* default_area = kel::get_transfer_area();
+    ASSERT_NE(default_area, nullptr);
+
+    uint8_t a[kel::DTA_SIZE] = {};
+    uint8_t b[kel::DTA_SIZE] = {};
+    kel::set_transfer_area(a);
+    EXPECT_EQ(kel::get_transfer_area(), a);
+    ASSERT_TRUE(kel::find_first("*.A", 0));
+    kel::set_transfer_area(b);
+    ASSERT_TRUE(kel::find_first("*.B", 0));
+
+    // Two searches, each carried on in its own record between the calls.
+    strings from_a = {name_in(a)}, from_b = {name_in(b)};
+    for (bool more = true; more;) {
+        more = false;
+        kel::set_transfer_area(a);
+        if (kel::find_next()) from_a.push_back(name_in(a)), more = true;
+        kel::set_transfer_area(b);
+        if (kel::find_next()) from_b.push_back(name_in(b)), more = true;
+    }
+    std::sort(from_a.begin(), from_a.end());
+    std::sort(from_b.begin(), from_b.end());
+    EXPECT_EQ(from_a, (strings{"1.a", "2.a", "3.a"}));
+    EXPECT_EQ(from_b, (strings{"1.b", "2.b"}));
+    kel::set_transfer_area(a);
+    EXPECT_FALSE(kel::find_next());  // still over, not started again
+
+    // A record that holds no search continues none; nothing went to the default area.
+    uint8_t fresh[kel::DTA_SIZE] = {};
+    kel::set_transfer_area(fresh);
+    EXPECT_FALSE(kel::find_next());
+    kel::set_transfer_area(nullptr);
+    EXPECT_EQ(kel::get_transfer_area(), default_area);
+    EXPECT_EQ(std::string(name_in(default_area)), "");
+}
+
+TEST_F(dos_files_pc, LongHostNamesAreReportedWholeOrNotAtAll) {
+    // The builder keeps full names of up to 70 characters; the search must hand over
+    // a longer bare name whole, so it can be refused instead of cut into another one.
+    const std::string fits = std::string(kel::DTA_NAME_MAX - 4, 'f') + ".txt";
+    const std::string too_long = std::string(kel::DTA_NAME_MAX - 3, 'g') + ".txt";
+    const std::string past_seventy = std::string(71, 'h') + ".txt";
+    put(fits);
+    put(too_long);
+    put(past_seventy);
+
+    EXPECT_EQ(search("*.TXT"), (strings{fits, past_seventy}));
+    EXPECT_EQ(search(too_long.c_str()), strings{});
+    EXPECT_EQ(search("G*.*"), strings{});
+
+    uint8_t record[kel::DTA_SIZE];
+    std::memset(record, 0xEE, sizeof record);
+    kel::set_transfer_area(record);
+    ASSERT_TRUE(kel::find_first("F*.TXT", 0));
+    EXPECT_EQ(std::string(name_in(record)), fits);
+    EXPECT_EQ(record[kel::DTA_SIZE - 1], 0);  // terminated inside the record
+    kel::set_transfer_area(nullptr);
+}
+
+// ---------------------------------------------------------------- DOS names
+
+TEST_F(dos_files_pc, DosNamesFindHostFilesWithoutRegardToCase) {
+    put("new.dct", "top");
+    put("sub/new.dct", "in sub");
+    put("Mixed/Deep/Word.Txt", "deep");
+    const std::string absolute = "C:" + folder_.string();  // "/tmp/..." as "C:\TMP\..."
+    std::string dos_absolute;
+    for (char c : absolute) dos_absolute += c == '/' ? '\\' : char(std::toupper(c));
+
+    struct name_case {
+        std::string name;
+        std::string content;
+    };
+    const name_case cases[] = {
+        {"NEW.DCT", "top"},
+        {"New.Dct", "top"},
+        {"C:NEW.DCT", "top"},
+        {"c:new.dct", "top"},
+        {"SUB\\NEW.DCT", "in sub"},
+        {"sub/NEW.dct", "in sub"},
+        {"C:SUB\\new.DCT", "in sub"},
+        {"sub\\\\new.dct", "in sub"},  // a doubled separator counts once
+        {".\\SUB\\..\\SUB/NEW.DCT", "in sub"},
+        {"MIXED\\DEEP\\WORD.TXT", "deep"},
+        {"mixed/deep\\word.txt", "deep"},
+        {dos_absolute + "\\SUB\\NEW.DCT", "in sub"},
+        {"SUB\\OLD.DCT", "<none>"},
+        {"NOSUCH\\NEW.DCT", "<none>"},
+        {"SUB", "<none>"},  // a folder is no file
+    };
+    for (const name_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read_all(c.name.c_str()), c.content);
+    }
+
+    // Directory parts of search patterns are found the same way.
+    EXPECT_EQ(search("SUB\\*.DCT"), strings{"new.dct"});
+    EXPECT_EQ(search("c:MIXED/DEEP\\*.*"), strings{"Word.Txt"});
+    EXPECT_EQ(search((dos_absolute + "\\sub\\*.dct").c_str()), strings{"new.dct"});
+}
+
+TEST_F(dos_files_pc, AnExactCaseEntryWinsOverOthers) {
+    put("case.txt", "lower");
+    put("CASE.TXT", "upper");
+    EXPECT_EQ(read_all("case.txt"), "lower");
+    EXPECT_EQ(read_all("CASE.TXT"), "upper");
+    EXPECT_EQ(read_all("Case.Txt"), "upper");  // the first in byte order, every time
+}
+
+TEST_F(dos_files_pc, NewFilesKeepTheNameAsGivenAndOldOnesAreReplacedInPlace) {
+    put("sub/new.dct", "old");
+    ASSERT_TRUE(write_all("SUB\\Fresh.Dct", "fresh"));
+    ASSERT_TRUE(write_all("SUB\\NEW.DCT", "rewritten"));
+    EXPECT_EQ(host_files("sub"), (strings{"Fresh.Dct", "new.dct"}));
+    EXPECT_EQ(host_bytes("sub/new.dct"), "rewritten");
+
+    // An output is written beside its final name and moved over it.
+    ASSERT_TRUE(write_all("SUB\\NEW.$$$", "complete"));
+    EXPECT_TRUE(kel::file_rename("sub\\new.$$$", "SUB/NEW.DCT"));
+    EXPECT_EQ(host_files("sub"), (strings{"Fresh.Dct", "new.dct"}));
+    EXPECT_EQ(host_bytes("sub/new.dct"), "complete");
+
+    EXPECT_TRUE(kel::file_remove("C:SUB\\FRESH.DCT"));
+    EXPECT_FALSE(kel::file_remove("SUB\\FRESH.DCT"));
+    EXPECT_EQ(host_files("sub"), strings{"new.dct"});
+    EXPECT_EQ(kel::stream_open("NOSUCH\\NEW.DCT", kel::write_binary), nullptr);
+}
+
+// ---------------------------------------------------------------- streams
+
+TEST_F(dos_files_pc, TextStreamsWriteCrLfForEveryNewline) {
+    kel::dos_stream* s = kel::stream_open("OUT.TXT", kel::write_text);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(kel::stream_putc(s, 'a'));
+    EXPECT_TRUE(kel::stream_putc(s, '\n'));
+    EXPECT_TRUE(kel::stream_puts(s, "b\nc\r\n"));
+    EXPECT_TRUE(kel::stream_write(s, "\n\nd", 3));
+    EXPECT_TRUE(kel::stream_close(s));
+    EXPECT_EQ(host_bytes("OUT.TXT"), "a\r\nb\r\nc\r\r\n\r\n\r\nd");
+
+    // A newline that falls on the last byte of the buffer still gets both bytes.
+    const std::string filler(FILE_BUFFER_BYTES - 1, 'x');
+    ASSERT_TRUE(write_all("EDGE.TXT", filler + "\n\n", kel::write_text));
+    EXPECT_EQ(host_bytes("EDGE.TXT"), filler + "\r\n\r\n");
+}
+
+TEST_F(dos_files_pc, TextStreamsReadCrLfAsOneNewline) {
+    struct read_case {
+        const char* what;
+        std::string on_disk;
+        std::string read;
+    };
+    const std::string filler(FILE_BUFFER_BYTES - 1, 'x');
+    const read_case cases[] = {
+        {"pairs", "a\r\nb\r\n", "a\nb\n"},
+        {"lone CR stays", "a\rb\r", "a\rb\r"},
+        {"lone LF stays", "a\nb", "a\nb"},
+        {"CR CR LF", "a\r\r\nb", "a\r\nb"},
+        {"LF CR", "\n\r", "\n\r"},
+        {"pair across the buffer end", filler + "\r\nz", filler + "\nz"},
+        {"CR at the buffer end", filler + "\rz", filler + "\rz"},
+    };
+    for (const read_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("IN.TXT", c.on_disk);
+        EXPECT_EQ(read_all("IN.TXT", kel::read_text), c.read);
+    }
+}
+
+TEST_F(dos_files_pc, BinaryStreamsPassEveryByteUnchanged) {
+    std::string every;
+    for (int i = 0; i < 256; ++i) every += char(i);
+    every += "\r\n\n\r\x1A";
+    ASSERT_TRUE(write_all("ALL.BIN", every));
+    EXPECT_EQ(host_bytes("ALL.BIN"), every);
+    EXPECT_EQ(read_all("ALL.BIN"), every);
+
+    kel::dos_stream* s = kel::stream_open("ALL.BIN", kel::read_binary);
+    ASSERT_NE(s, nullptr);
+    while (kel::stream_getc(s) >= 0) {
+    }
+    EXPECT_EQ(kel::stream_getc(s), -1);  // the end stays the end
+    EXPECT_FALSE(kel::stream_putc(s, 'x'));
+    kel::stream_close(s);
+}
+
+// ---------------------------------------------------------------- memory blocks
+
+TEST(MemoryBlocks, EveryAllocationGrowsTheProgramInParagraphs) {
+    machine_settings settings;
+    settings.program_paragraphs = 0x100;
+    powered_pc pc(settings);
+    EXPECT_EQ(kel::psp_segment(), FIXED_PSP_SEG);
+    EXPECT_EQ(kel::program_paragraphs(), 0x100);
+
+    struct alloc_step {
+        const char* what;
+        void* (*take)();
+        uint16_t growth;  // paragraphs the program grows by
+    };
+    const alloc_step steps[] = {
+        {"1 byte", [] { return kel::mem_alloc(1); }, 1},
+        {"16 bytes", [] { return kel::mem_alloc(16); }, 1},
+        {"17 bytes", [] { return kel::mem_alloc(17); }, 2},
+        {"0 bytes", [] { return kel::mem_alloc(0); }, 1},
+        {"huge 70000", [] { return static_cast<void*>(kel::mem_alloc_huge(70000).base); }, 4375},
+        // Packed bytes count by their running total: 5, 10, 15, 20 bytes.
+        {"packed 5", [] { return static_cast<void*>(kel::mem_alloc_bytes(5)); }, 1},
+        {"packed 5 more", [] { return static_cast<void*>(kel::mem_alloc_bytes(5)); }, 0},
+        {"packed 15", [] { return static_cast<void*>(kel::mem_alloc_bytes(5)); }, 0},
+        {"packed 20", [] { return static_cast<void*>(kel::mem_alloc_bytes(5)); }, 1},
+    };
+    std::vector<void*> taken;
+    for (const alloc_step& s : steps) {
+        SCOPED_TRACE(s.what);
+        uint16_t before = kel::program_paragraphs();
+        void* block = s.take();
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(std::find(taken.begin(), taken.end(), block), taken.end());
+        taken.push_back(block);
+        EXPECT_EQ(kel::program_paragraphs(), before + s.growth);
+    }
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(reinterpret_cast<uintptr_t>(taken[i]) % 16, 0u) << i;
+    for (size_t i = 6; i < taken.size(); ++i)  // packed: one after the other
+        EXPECT_EQ(static_cast<char*>(taken[i]), static_cast<char*>(taken[i - 1]) + 5);
+}
+
+TEST(MemoryBlocks, ReleasedMemoryStaysInTheProgramAndIsUsedAgain) {
+    powered_pc pc;
+    uint16_t start = kel::program_paragraphs();
+    void* block = kel::mem_alloc(160);
+    EXPECT_EQ(kel::program_paragraphs(), start + 10);
+    kel::mem_release(block);
+    EXPECT_EQ(kel::program_paragraphs(), start + 10);  // a program's block never shrinks
+    ASSERT_NE(kel::mem_alloc(100), nullptr);
+    EXPECT_EQ(kel::program_paragraphs(), start + 10);  // fits where the old block was
+    ASSERT_NE(kel::mem_alloc(100), nullptr);
+    EXPECT_EQ(kel::program_paragraphs(), start + 14);  // the most held at one time
+}
+
+TEST(MemoryBlocks, BeyondTheLimitNothingIsGivenAndNothingCounted) {
+    machine_settings settings;
+    settings.memory_limit_bytes = 64;
+    powered_pc pc(settings);
+    uint16_t start = kel::program_paragraphs();
+    ASSERT_NE(kel::mem_alloc(40), nullptr);  // 3 paragraphs
+    EXPECT_EQ(kel::mem_alloc(32), nullptr);
+    EXPECT_EQ(kel::mem_alloc_huge(17).base, nullptr);
+    EXPECT_EQ(kel::mem_alloc_bytes(17), nullptr);
+    EXPECT_EQ(kel::program_paragraphs(), start + 3);
+    EXPECT_NE(kel::mem_alloc_bytes(16), nullptr);  // exactly the last paragraph
+    EXPECT_EQ(kel::program_paragraphs(), start + 4);
+}
+
+TEST(MemoryBlocks, TheSizeSaturatesAtWhatDosCanSay) {
+    powered_pc pc;
+    ASSERT_NE(kel::mem_alloc_huge(2u << 20).base, nullptr);
+    EXPECT_EQ(kel::program_paragraphs(), 0xFFFF);
+}
+
+}  // namespace
+}  // namespace pc
