@@ -10,6 +10,12 @@
 // ESC alone and ESC as the start of a sequence look the same until the next byte
 // arrives: while `pending()` the caller waits ESCAPE_TIMEOUT_MS for more input and
 // then calls `timeout()`, which settles what is held (a lone ESC becomes the ESC key).
+// "ESC [" and "ESC O" with nothing after them are Alt-[ and Alt-O, which is what those
+// keys send; a longer unfinished sequence becomes one key with word 0 and its bytes.
+//
+// A sequence longer than KEY_BYTES_MAX is cut: its first bytes become a key with
+// word 0 and the rest of it is skipped up to its final byte (or the next timeout).
+// Keys wait in a ring of DECODED_KEYS_MAX; when it is full the oldest is dropped.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +37,8 @@ class key_decoder {
 public:
     // Takes one byte of terminal input; keys it completes become available to next().
     void feed(uint8_t byte);
-    // True while bytes are held that may still become part of a longer sequence.
+    // True while bytes are held that may still become part of a longer sequence, or
+    // while the rest of a cut sequence is being skipped.
     bool pending() const;
     // No more input came within the timeout: decode what is held as it stands.
     void timeout();
@@ -39,7 +46,18 @@ public:
     bool next(terminal_key& key);
 
 private:
-    // implementation-defined state (held bytes, ring of decoded keys)
+    // Decodes what is held; `at_end` means no more bytes will come for it.
+    void decode_held(bool at_end);
+    void emit(uint16_t word, size_t length);
+    void push(const terminal_key& key);
+
+    uint8_t held_[KEY_BYTES_MAX] = {};
+    size_t held_length_ = 0;
+    bool skipping_ = false;  // dropping the tail of a sequence that was too long
+
+    terminal_key ring_[DECODED_KEYS_MAX];
+    size_t first_ = 0;
+    size_t count_ = 0;
 };
 
 }  // namespace host

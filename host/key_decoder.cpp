@@ -1,0 +1,401 @@
+// Terminal input bytes to PC key words.
+#include "host/key_decoder.h"
+
+#include <cstring>
+
+#include "pc/cp437.h"
+
+namespace host {
+
+namespace {
+
+const uint8_t ESC = 0x1B;
+const uint16_t ESC_WORD = 0x011B;
+
+// The outcome of looking at held bytes: a key of `length` bytes, or a need for more.
+struct decoded {
+    bool complete = false;
+    uint16_t word = 0;
+    size_t length = 0;
+};
+
+const decoded NEED_MORE = {};
+
+decoded key(uint16_t word, size_t length) { return {true, word, length}; }
+
+// --- Plain keys ---------------------------------------------------------------------
+
+// The keys of a US keyboard that type printable characters, unshifted and shifted.
+struct key_chars {
+    uint8_t scan;
+    char plain;
+    char shifted;
+};
+
+const key_chars KEYBOARD[] = {
+    {0x02, '1', '!'},  {0x03, '2', '@'}, {0x04, '3', '#'},  {0x05, '4', '$'},  {0x06, '5', '%'},
+    {0x07, '6', '^'},  {0x08, '7', '&'}, {0x09, '8', '*'},  {0x0A, '9', '('},  {0x0B, '0', ')'},
+    {0x0C, '-', '_'},  {0x0D, '=', '+'}, {0x10, 'q', 'Q'},  {0x11, 'w', 'W'},  {0x12, 'e', 'E'},
+    {0x13, 'r', 'R'},  {0x14, 't', 'T'}, {0x15, 'y', 'Y'},  {0x16, 'u', 'U'},  {0x17, 'i', 'I'},
+    {0x18, 'o', 'O'},  {0x19, 'p', 'P'}, {0x1A, '[', '{'},  {0x1B, ']', '}'},  {0x1E, 'a', 'A'},
+    {0x1F, 's', 'S'},  {0x20, 'd', 'D'}, {0x21, 'f', 'F'},  {0x22, 'g', 'G'},  {0x23, 'h', 'H'},
+    {0x24, 'j', 'J'},  {0x25, 'k', 'K'}, {0x26, 'l', 'L'},  {0x27, ';', ':'},  {0x28, '\'', '"'},
+    {0x29, '`', '~'},  {0x2B, '\\', '|'}, {0x2C, 'z', 'Z'}, {0x2D, 'x', 'X'},  {0x2E, 'c', 'C'},
+    {0x2F, 'v', 'V'},  {0x30, 'b', 'B'}, {0x31, 'n', 'N'},  {0x32, 'm', 'M'},  {0x33, ',', '<'},
+    {0x34, '.', '>'},  {0x35, '/', '?'}, {0x39, ' ', ' '},
+};
+
+// The scan code of the key that types `c`, 0 when no key does.
+uint8_t scan_of(uint8_t c) {
+    for (const key_chars& k : KEYBOARD)
+        if (uint8_t(k.plain) == c || uint8_t(k.shifted) == c) return k.scan;
+    return 0;
+}
+
+bool is_alnum(uint8_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The key word of one ASCII byte typed without Alt.
+uint16_t ascii_word(uint8_t c) {
+    switch (c) {
+        case 0x00: return 0x0300;  // Ctrl-@ is Ctrl-2
+        case 0x08:
+        case 0x7F: return 0x0E08;
+        case 0x09: return 0x0F09;
+        case 0x0A:
+        case 0x0D: return 0x1C0D;
+        case ESC: return ESC_WORD;
+        case 0x1C: return 0x2B1C;  // Ctrl-backslash
+        case 0x1D: return 0x1B1D;  // Ctrl-]
+        case 0x1E: return 0x071E;  // Ctrl-^ is Ctrl-6
+        case 0x1F: return 0x0C1F;  // Ctrl-_ is Ctrl-minus
+        default: break;
+    }
+    if (c < 0x20) return uint16_t(scan_of(uint8_t(c + 0x60)) << 8 | c);  // Ctrl-letter
+    return uint16_t(scan_of(c) << 8 | c);
+}
+
+// The key word of Alt held with the key that types ASCII `c`: char 0 and, for the
+// digit row, the BIOS's own Alt scan codes 78h-83h.
+uint16_t alt_word(uint8_t c) {
+    switch (c) {
+        case 0x08:
+        case 0x7F: return 0x0E00;
+        case 0x09: return 0xA500;
+        case 0x0A:
+        case 0x0D: return 0x1C00;
+        case ' ': return 0x3920;  // the BIOS gives Alt-Space as a plain space
+        default: break;
+    }
+    uint8_t scan = scan_of(c);
+    if (scan >= 0x02 && scan <= 0x0D) return uint16_t((scan + 0x76) << 8);
+    return uint16_t(scan << 8);  // 0 for control bytes: Ctrl-Alt keys give nothing
+}
+
+// A high byte taken as a set eighth bit: Alt with the ASCII key below it.
+uint16_t meta_word(uint8_t byte) {
+    uint8_t c = byte & 0x7F;
+    return is_alnum(c) ? alt_word(c) : 0;
+}
+
+// --- UTF-8 --------------------------------------------------------------------------
+
+// Length of the UTF-8 sequence that `lead` starts; 0 when it starts none.
+size_t utf8_length(uint8_t lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+// Whether `byte` may stand at `index` of a sequence led by `lead`.  The second byte's
+// narrower ranges shut out overlong forms, surrogates and code points past 10FFFFh.
+bool utf8_follows(uint8_t lead, size_t index, uint8_t byte) {
+    uint8_t low = 0x80, high = 0xBF;
+    if (index == 1) {
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    }
+    return byte >= low && byte <= high;
+}
+
+char32_t utf8_decode(const uint8_t* b, size_t length) {
+    char32_t c = b[0] & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) c = c << 6 | (b[i] & 0x3F);
+    return c;
+}
+
+// A typed character outside ASCII: its code page 437 byte with scan code 0, as Alt and
+// the keypad give it on a PC; 0 when the PC has no such character.
+uint16_t cp437_word(char32_t c) {
+    for (unsigned byte = 1; byte <= 0xFF; ++byte)
+        if (pc::cp437_to_unicode(uint8_t(byte)) == c) return uint16_t(byte);
+    return 0;
+}
+
+// Held bytes starting with a byte of 80h or more: a UTF-8 character, or else a lone
+// byte with the eighth bit set for Alt.  Bytes after a broken sequence are looked at
+// again on their own.
+decoded decode_high(const uint8_t* b, size_t n, bool at_end) {
+    size_t length = utf8_length(b[0]);
+    if (length == 0) return key(meta_word(b[0]), 1);
+    for (size_t i = 1; i < n && i < length; ++i)
+        if (!utf8_follows(b[0], i, b[i])) return key(meta_word(b[0]), 1);
+    if (n < length) return at_end ? key(meta_word(b[0]), 1) : NEED_MORE;
+    return key(cp437_word(utf8_decode(b, length)), length);
+}
+
+// Held bytes that do not start with ESC.
+decoded decode_plain(const uint8_t* b, size_t n, bool at_end) {
+    if (b[0] < 0x80) return key(ascii_word(b[0]), 1);
+    return decode_high(b, n, at_end);
+}
+
+// --- Escape sequences ---------------------------------------------------------------
+
+// The keys that escape sequences name, with their words alone and with Shift, Ctrl
+// and Alt as the enhanced keyboard gives them.
+struct special_key {
+    uint16_t plain, shift, ctrl, alt;
+};
+
+const special_key HOME = {0x4700, 0x4700, 0x7700, 0x9700};
+const special_key UP = {0x4800, 0x4800, 0x8D00, 0x9800};
+const special_key PGUP = {0x4900, 0x4900, 0x8400, 0x9900};
+const special_key LEFT = {0x4B00, 0x4B00, 0x7300, 0x9B00};
+const special_key RIGHT = {0x4D00, 0x4D00, 0x7400, 0x9D00};
+const special_key END = {0x4F00, 0x4F00, 0x7500, 0x9F00};
+const special_key DOWN = {0x5000, 0x5000, 0x9100, 0xA000};
+const special_key PGDN = {0x5100, 0x5100, 0x7600, 0xA100};
+const special_key INSERT = {0x5200, 0x5200, 0x9200, 0xA200};
+const special_key DELETE = {0x5300, 0x5300, 0x9300, 0xA300};
+const special_key F11 = {0x8500, 0x8700, 0x8900, 0x8B00};
+const special_key F12 = {0x8600, 0x8800, 0x8A00, 0x8C00};
+const special_key NONE = {0, 0, 0, 0};
+
+// F1-F10, `number` counting from 1: scan codes 3Bh, 54h (Shift), 5Eh (Ctrl), 68h (Alt) on.
+special_key function_key(int number) {
+    if (number == 11) return F11;
+    if (number == 12) return F12;
+    uint16_t i = uint16_t(number - 1);
+    return {uint16_t((0x3B + i) << 8), uint16_t((0x54 + i) << 8), uint16_t((0x5E + i) << 8),
+            uint16_t((0x68 + i) << 8)};
+}
+
+// A key with the terminal's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
+// Alt (or Meta) wins over Ctrl, and Ctrl over Shift, since a PC word holds only one.
+uint16_t with_modifier(const special_key& k, unsigned modifier) {
+    unsigned bits = modifier > 0 ? modifier - 1 : 0;
+    if (bits & (2 | 8)) return k.alt;
+    if (bits & 4) return k.ctrl;
+    if (bits & 1) return k.shift;
+    return k.plain;
+}
+
+// The key of a final letter shared by the CSI and SS3 forms.
+special_key letter_key(uint8_t final) {
+    switch (final) {
+        case 'A': return UP;
+        case 'B': return DOWN;
+        case 'C': return RIGHT;
+        case 'D': return LEFT;
+        case 'H': return HOME;
+        case 'F': return END;
+        case 'P': return function_key(1);
+        case 'Q': return function_key(2);
+        case 'R': return function_key(3);
+        case 'S': return function_key(4);
+        default: return NONE;
+    }
+}
+
+// The key of ESC [ n ~.
+special_key tilde_key(unsigned n) {
+    switch (n) {
+        case 1:
+        case 7: return HOME;
+        case 2: return INSERT;
+        case 3: return DELETE;
+        case 4:
+        case 8: return END;
+        case 5: return PGUP;
+        case 6: return PGDN;
+        case 11: case 12: case 13: case 14: case 15: return function_key(int(n) - 10);
+        case 17: case 18: case 19: case 20: case 21: return function_key(int(n) - 11);
+        case 23: return F11;
+        case 24: return F12;
+        default: return NONE;
+    }
+}
+
+// The keypad in application mode (ESC O and a letter): its keys as a PC with Num Lock
+// on gives them.
+uint16_t keypad_word(uint8_t final) {
+    static const uint16_t DIGITS[10] = {0x5230, 0x4F31, 0x5032, 0x5133, 0x4B34,
+                                        0x4C35, 0x4D36, 0x4737, 0x4838, 0x4939};
+    if (final >= 'p' && final <= 'y') return DIGITS[final - 'p'];
+    switch (final) {
+        case 'M': return 0x1C0D;
+        case 'j': return 0x372A;
+        case 'k': return 0x4E2B;
+        case 'm': return 0x4A2D;
+        case 'n': return 0x532E;
+        case 'o': return 0x352F;
+        default: return 0;
+    }
+}
+
+// Up to two numeric parameters ("5", "1;3"); false for any other form (private
+// markers, sub-parameters, more parameters), which names no key here.
+struct parameters {
+    unsigned value[2] = {1, 1};
+    size_t count = 0;
+};
+
+bool read_parameters(const uint8_t* p, size_t n, parameters& out) {
+    if (n == 0) return true;
+    unsigned value = 0;
+    out.count = 1;
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] == ';') {
+            if (out.count == 2) return false;
+            out.value[0] = value;
+            value = 0;
+            out.count = 2;
+        } else if (p[i] >= '0' && p[i] <= '9') {
+            if (value < 1000) value = value * 10 + (p[i] - '0');
+        } else {
+            return false;
+        }
+    }
+    out.value[out.count - 1] = value;
+    return true;
+}
+
+// ESC [ parameters final.
+uint16_t csi_word(const uint8_t* p, size_t n, uint8_t final) {
+    parameters params;
+    if (!read_parameters(p, n, params)) return 0;
+    unsigned modifier = params.count == 2 ? params.value[1] : 1;
+    if (final == '~') return with_modifier(tilde_key(params.value[0]), modifier);
+    if (final == 'Z') return 0x0F00;  // Shift-Tab
+    return with_modifier(letter_key(final), modifier);
+}
+
+// ESC O parameters final; some terminals put the modifier alone before the letter.
+uint16_t ss3_word(const uint8_t* p, size_t n, uint8_t final) {
+    parameters params;
+    if (!read_parameters(p, n, params)) return 0;
+    unsigned modifier = params.count > 0 ? params.value[params.count - 1] : 1;
+    uint16_t word = with_modifier(letter_key(final), modifier);
+    return word != 0 ? word : keypad_word(final);
+}
+
+bool is_parameter_or_intermediate(uint8_t c) { return c >= 0x20 && c <= 0x3F; }
+bool is_final(uint8_t c) { return c >= 0x40 && c <= 0x7E; }
+
+// An X10 mouse report, ESC [ M and three raw bytes.
+const size_t MOUSE_REPORT_LENGTH = 6;
+
+// Held bytes ESC [ ... or ESC O ...: one key for the whole sequence, whatever it names.
+decoded decode_sequence(const uint8_t* b, size_t n, bool at_end) {
+    uint8_t intro = b[1];
+    if (n == 2) return at_end ? key(alt_word(intro), 2) : NEED_MORE;
+    if (intro == '[' && b[2] == '[') {  // the Linux console's F1-F5: ESC [ [ A-E
+        if (n == 3) return at_end ? key(0, 3) : NEED_MORE;
+        if (!is_final(b[3])) return key(0, 3);
+        return key(b[3] >= 'A' && b[3] <= 'E' ? function_key(b[3] - 'A' + 1).plain : 0, 4);
+    }
+    size_t i = 2;
+    while (i < n && is_parameter_or_intermediate(b[i])) ++i;
+    if (i == n) return at_end ? key(0, n) : NEED_MORE;
+    uint8_t final = b[i];
+    // A byte that cannot be in a sequence ends it unfinished; that byte is a key of its own.
+    if (!is_final(final)) return key(i == 2 ? alt_word(intro) : 0, i);
+    if (intro == '[' && final == 'M' && i == 2) {
+        if (n < MOUSE_REPORT_LENGTH) return at_end ? key(0, n) : NEED_MORE;
+        return key(0, MOUSE_REPORT_LENGTH);
+    }
+    uint16_t word = intro == '[' ? csi_word(b + 2, i - 2, final) : ss3_word(b + 2, i - 2, final);
+    return key(word, i + 1);
+}
+
+// Held bytes starting with ESC: the ESC key, a sequence, or Alt with the key after it.
+decoded decode_escape(const uint8_t* b, size_t n, bool at_end) {
+    if (n == 1) return at_end ? key(ESC_WORD, 1) : NEED_MORE;
+    if (b[1] == ESC) return key(ESC_WORD, 1);  // the second ESC may start a sequence
+    if (b[1] == '[' || b[1] == 'O') return decode_sequence(b, n, at_end);
+    decoded inner = decode_plain(b + 1, n - 1, at_end);
+    if (!inner.complete) return NEED_MORE;
+    // Alt goes with ASCII keys only; a PC has no Alt for other characters.
+    uint16_t word = b[1] < 0x80 ? alt_word(b[1]) : 0;
+    return key(word, inner.length + 1);
+}
+
+decoded decode(const uint8_t* b, size_t n, bool at_end) {
+    return b[0] == ESC ? decode_escape(b, n, at_end) : decode_plain(b, n, at_end);
+}
+
+}  // namespace
+
+void key_decoder::feed(uint8_t byte) {
+    if (skipping_) {
+        if (is_parameter_or_intermediate(byte)) return;
+        skipping_ = false;
+        if (is_final(byte)) return;  // the cut sequence's last byte
+    }
+    held_[held_length_++] = byte;
+    decode_held(false);
+    if (held_length_ == KEY_BYTES_MAX) {  // still unfinished: no key is this long
+        emit(0, held_length_);
+        skipping_ = true;
+    }
+}
+
+bool key_decoder::pending() const { return held_length_ > 0 || skipping_; }
+
+void key_decoder::timeout() {
+    skipping_ = false;
+    decode_held(true);
+}
+
+bool key_decoder::next(terminal_key& key) {
+    if (count_ == 0) return false;
+    key = ring_[first_];
+    first_ = (first_ + 1) % DECODED_KEYS_MAX;
+    --count_;
+    return true;
+}
+
+void key_decoder::decode_held(bool at_end) {
+    while (held_length_ > 0) {
+        decoded d = decode(held_, held_length_, at_end);
+        if (!d.complete) return;
+        emit(d.word, d.length);
+    }
+}
+
+// Makes a key of the first `length` held bytes and keeps the rest held.
+void key_decoder::emit(uint16_t word, size_t length) {
+    terminal_key k;
+    k.word = word;
+    k.length = uint8_t(length);
+    std::memcpy(k.bytes, held_, length);
+    push(k);
+    held_length_ -= length;
+    std::memmove(held_, held_ + length, held_length_);
+}
+
+void key_decoder::push(const terminal_key& key) {
+    if (count_ == DECODED_KEYS_MAX) {  // full: the oldest key makes room
+        first_ = (first_ + 1) % DECODED_KEYS_MAX;
+        --count_;
+    }
+    ring_[(first_ + count_) % DECODED_KEYS_MAX] = key;
+    ++count_;
+}
+
+}  // namespace host
