@@ -95,9 +95,13 @@ const decode_case CASES[] = {
      {{0x0082, "\xc3\xa9"}, {0x009C, "\xc2\xa3"}, {0x00B0, "\xe2\x96\x91"}, {0x00FF, "\xc2\xa0"}}},
     {"utf-8 outside code page 437", "\xe2\x82\xac\xf0\x9f\x98\x80",
      {{0, "\xe2\x82\xac"}, {0, "\xf0\x9f\x98\x80"}}},
-    {"overlong utf-8 is not a character", "\xf0\x80", {{0x1900, "\xf0"}, {0, "\x80"}}},
+    {"overlong utf-8 is not a character", "\xf0\x80\x80\x80",
+     {{0x1900, "\xf0"}, {0, "\x80"}, {0, "\x80"}, {0, "\x80"}}},
+    {"utf-8 surrogate is not a character", "\xed\xa0\x80",
+     {{0x3200, "\xed"}, {0, "\xa0"}, {0, "\x80"}}},
     // Function keys in every form.
-    {"function keys, SS3 form", ESC + "OP" + ESC + "OS", {{0x3B00, ESC + "OP"}, {0x3E00, ESC + "OS"}}},
+    {"function keys, SS3 form", ESC + "OP" + ESC + "OS",
+     {{0x3B00, ESC + "OP"}, {0x3E00, ESC + "OS"}}},
     {"function keys, tilde form",
      ESC + "[11~" + ESC + "[15~" + ESC + "[17~" + ESC + "[21~" + ESC + "[23~" + ESC + "[24~",
      {{0x3B00, ESC + "[11~"}, {0x3F00, ESC + "[15~"}, {0x4000, ESC + "[17~"},
@@ -117,7 +121,8 @@ const decode_case CASES[] = {
      {{0x4700, ESC + "[1~"}, {0x5200, ESC + "[2~"}, {0x5300, ESC + "[3~"}, {0x4F00, ESC + "[4~"},
       {0x4900, ESC + "[5~"}, {0x5100, ESC + "[6~"}, {0x4700, ESC + "[7~"},
       {0x4F00, ESC + "[8~"}}},
-    {"keypad in application mode", ESC + "OM" + ESC + "Ow", {{0x1C0D, ESC + "OM"}, {0x4737, ESC + "Ow"}}},
+    {"keypad in application mode", ESC + "OM" + ESC + "Ow",
+     {{0x1C0D, ESC + "OM"}, {0x4737, ESC + "Ow"}}},
     // Modifier parameters.
     {"ctrl cursor keys",
      ESC + "[1;5D" + ESC + "[1;5C" + ESC + "[1;5H" + ESC + "[1;5F" + ESC + "[5;5~" + ESC +
@@ -179,7 +184,8 @@ TEST(KeyDecoder, CompleteKeysNeedNoTimeout) {
     key_decoder d;
     feed(d, ESC + "a" + ESC + "[A\xc3\xa9");
     EXPECT_FALSE(d.pending());
-    EXPECT_EQ(take_all(d), describe({{0x1E00, ESC + "a"}, {0x4800, ESC + "[A"}, {0x0082, "\xc3\xa9"}}));
+    EXPECT_EQ(take_all(d),
+              describe({{0x1E00, ESC + "a"}, {0x4800, ESC + "[A"}, {0x0082, "\xc3\xa9"}}));
 }
 
 TEST(KeyDecoder, EscEscGivesEscAndHoldsTheSecond) {
