@@ -14,6 +14,7 @@
 // shows rows 0-23, or, while `set_bottom_row_shown(true)`, row 24 in place of row 23.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "pc/machine.h"
@@ -36,6 +37,31 @@ public:
     void set_bottom_row_shown(bool shown);
     // Cells sent to the terminal since start (for measurement).
     uint64_t cells_written() const;
+
+private:
+    // What one terminal cell was last sent: character, attribute and whether it was
+    // drawn the monochrome way; UNKNOWN when the terminal's content is not known.
+    using shown_cell = uint32_t;
+    static const shown_cell UNKNOWN = 0xFFFFFFFFu;
+
+    void draw_changed_cells();
+    void draw_row(int term_row, const shown_cell* wanted);
+    void place_cursor();
+    short color_pair(uint8_t fg, uint8_t bg);
+
+    pc::machine& machine_;
+    std::array<shown_cell, SCREEN_ROWS * SCREEN_COLS> shown_;
+    bool bottom_row_shown_ = false;
+    uint64_t cells_written_ = 0;
+    // The terminal size the shadow copy was made for.
+    int shown_lines_ = 0;
+    int shown_cols_ = 0;
+    // Colour pairs made so far, by background * 16 + foreground (0: none yet).
+    std::array<short, 128> pairs_{};
+    short next_pair_ = 1;
+    bool colors_ = false;
+    bool bright_colors_ = false;  // 16 foreground colours; otherwise bold for bright
+    int cursor_visibility_ = -1;  // as last given to curs_set
 };
 
 // Why a terminal of this size cannot show the display, or null when it can.

@@ -1,0 +1,267 @@
+// The emulated text screen drawn into the real terminal through ncurses, one
+// changed cell at a time.
+#include "host/display.h"
+
+#include <algorithm>
+#include <cstdio>
+
+// Real functions only: the curses macros `refresh()`, `erase()` and the like would
+// clash with the names of this class.
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+#include "pc/bios_video.h"
+#include "pc/cp437.h"
+
+namespace host {
+
+namespace {
+
+const int MIN_ROWS = 24;
+const int CELLS = SCREEN_ROWS * SCREEN_COLS;
+
+// Curses colour numbers of the PC's colours 0-7 (black, blue, green, cyan, red,
+// magenta, brown, white): the two orders differ in the blue and red bits.
+const short CURSES_COLOR[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                               COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Scan lines of a character cell, which the cursor shape is measured in.
+const int COLOR_CELL_LINES = 8;
+const int MONO_CELL_LINES = 14;
+
+const uint32_t MONO_FLAG = 0x10000;
+
+struct cell {
+    uint8_t ch;
+    uint8_t attr;
+    bool mono;
+};
+
+uint32_t pack(uint8_t ch, uint8_t attr, bool mono) {
+    return uint32_t(ch) | uint32_t(attr) << 8 | (mono ? MONO_FLAG : 0);
+}
+
+cell unpack(uint32_t packed) {
+    return cell{uint8_t(packed), uint8_t(packed >> 8), (packed & MONO_FLAG) != 0};
+}
+
+const uint32_t BLANK = pack(pc::BLANK_CHAR, pc::BLANK_ATTR, false);
+
+// The emulated row a terminal row shows: on a 24-row terminal the last row shows
+// either row 23 or, while the pop-up's bottom line is wanted, row 24.
+int source_row(int term_row, int lines, bool bottom_row_shown) {
+    if (lines == MIN_ROWS && term_row == MIN_ROWS - 1 && bottom_row_shown) return SCREEN_ROWS - 1;
+    return term_row;
+}
+
+int visible_rows(int lines) { return std::min(lines, SCREEN_ROWS); }
+int visible_cols(int cols) { return std::min(cols, SCREEN_COLS); }
+
+// The 80 cells of one emulated row in the mode in force; graphics modes and the
+// columns beyond a 40-column mode show blank.
+void read_row(pc::machine& m, int row, uint32_t* out) {
+    uint8_t mode = pc::video_mode(m);
+    if (!pc::is_text_mode(mode)) {
+        std::fill(out, out + SCREEN_COLS, BLANK);
+        return;
+    }
+    int cols = std::min<int>(pc::screen_columns(m), SCREEN_COLS);
+    uint16_t seg = pc::mode_segment(mode);
+    uint16_t page_start = pc::bda_word(m, pc::BDA_PAGE_START);
+    for (int col = 0; col < SCREEN_COLS; ++col) {
+        if (col >= cols) {
+            out[col] = BLANK;
+            continue;
+        }
+        uint16_t off = uint16_t(page_start + (row * cols + col) * 2);
+        out[col] = pack(m.byte_at(seg, off), m.byte_at(seg, uint16_t(off + 1)), mode == 7);
+    }
+}
+
+// How a cell looks on the terminal, apart from its colour pair.
+struct look {
+    char32_t glyph;
+    attr_t attrs;
+    uint8_t fg;  // PC colour 0-15 for the pair
+    uint8_t bg;  // PC colour 0-7
+};
+
+// The monochrome adapter: attributes with neither foreground nor background bits are
+// invisible, 70h (with intensity and blink bits) is reverse video, foreground 1 is
+// underlined; intensity is bold and bit 7 blink.
+look mono_look(uint8_t ch, uint8_t attr) {
+    look l{pc::cp437_to_unicode(ch), A_NORMAL, 7, 0};
+    if ((attr & 0x77) == 0) {
+        l.glyph = U' ';
+        return l;
+    }
+    if ((attr & 0x77) == 0x70)
+        l.attrs |= A_REVERSE;
+    else if ((attr & 0x07) == 1)
+        l.attrs |= A_UNDERLINE;
+    if (attr & 0x08) l.attrs |= A_BOLD;
+    if (attr & 0x80) l.attrs |= A_BLINK;
+    return l;
+}
+
+// A colour attribute on a terminal without colours: a coloured background becomes
+// reverse video, a foreground the colour of its background stays invisible.
+look colorless_look(uint8_t ch, uint8_t attr) {
+    look l{pc::cp437_to_unicode(ch), A_NORMAL, 7, 0};
+    uint8_t fg = attr & 0x0F;
+    uint8_t bg = (attr >> 4) & 0x07;
+    if (bg != 0) l.attrs |= A_REVERSE;
+    if (fg & 0x08) l.attrs |= A_BOLD;
+    if (attr & 0x80) l.attrs |= A_BLINK;
+    if (fg == bg) l.glyph = U' ';
+    return l;
+}
+
+look color_look(uint8_t ch, uint8_t attr) {
+    look l{pc::cp437_to_unicode(ch), A_NORMAL, uint8_t(attr & 0x0F), uint8_t((attr >> 4) & 0x07)};
+    if (attr & 0x80) l.attrs |= A_BLINK;
+    return l;
+}
+
+// Shown when the terminal's cursor has no place on the screen or the BIOS shape
+// hides it; otherwise curses' normal cursor for a thin shape and its "very visible"
+// one for a shape filling at least half the cell.
+int cursor_visibility(uint16_t shape, bool mono) {
+    int start = (shape >> 8) & 0x1F;
+    int end = shape & 0x1F;
+    if ((shape & 0x2000) || start > end) return 0;
+    int cell_lines = mono ? MONO_CELL_LINES : COLOR_CELL_LINES;
+    return (end - start + 1) * 2 >= cell_lines ? 2 : 1;
+}
+
+}  // namespace
+
+display::display(pc::machine& m) : machine_(m) { shown_.fill(UNKNOWN); }
+
+void display::start() {
+    colors_ = false;
+    if (has_colors() && start_color() == OK) colors_ = COLORS >= 8 && COLOR_PAIRS > 1;
+    // 16 foreground colours need 128 pairs; with fewer, bright is drawn bold.
+    bright_colors_ = colors_ && COLORS >= 16 && COLOR_PAIRS > 128;
+    pairs_.fill(0);
+    next_pair_ = 1;
+    cursor_visibility_ = -1;
+    cells_written_ = 0;
+    invalidate();
+}
+
+void display::invalidate() {
+    shown_.fill(UNKNOWN);
+    ::erase();
+    clearok(curscr, TRUE);
+}
+
+void display::set_bottom_row_shown(bool shown) {
+    if (shown == bottom_row_shown_) return;
+    bottom_row_shown_ = shown;
+    // The terminal's last row now shows another emulated row.
+    if (shown_lines_ == MIN_ROWS) {
+        uint32_t* row = shown_.data() + (MIN_ROWS - 1) * SCREEN_COLS;
+        std::fill(row, row + SCREEN_COLS, UNKNOWN);
+    }
+}
+
+uint64_t display::cells_written() const { return cells_written_; }
+
+void display::refresh() {
+    if (LINES != shown_lines_ || COLS != shown_cols_) {
+        invalidate();
+        shown_lines_ = LINES;
+        shown_cols_ = COLS;
+    }
+    draw_changed_cells();
+    place_cursor();
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void display::draw_changed_cells() {
+    uint32_t wanted[SCREEN_COLS];
+    for (int t = 0; t < visible_rows(shown_lines_); ++t) {
+        read_row(machine_, source_row(t, shown_lines_, bottom_row_shown_), wanted);
+        draw_row(t, wanted);
+    }
+}
+
+// Sends each run of cells that differ from what the terminal has in one call.
+void display::draw_row(int term_row, const shown_cell* wanted) {
+    shown_cell* shown = shown_.data() + term_row * SCREEN_COLS;
+    int cols = visible_cols(shown_cols_);
+    cchar_t run[SCREEN_COLS];
+    int col = 0;
+    while (col < cols) {
+        if (shown[col] == wanted[col]) {
+            ++col;
+            continue;
+        }
+        int first = col;
+        int n = 0;
+        for (; col < cols && shown[col] != wanted[col]; ++col, ++n) {
+            cell c = unpack(wanted[col]);
+            look l = c.mono ? mono_look(c.ch, c.attr)
+                            : colors_ ? color_look(c.ch, c.attr) : colorless_look(c.ch, c.attr);
+            short pair = 0;
+            if (colors_) {
+                if (!bright_colors_ && (l.fg & 0x08)) {
+                    l.attrs |= A_BOLD;
+                    l.fg &= 0x07;
+                }
+                pair = color_pair(l.fg, l.bg);
+            }
+            wchar_t text[2] = {wchar_t(l.glyph), L'\0'};
+            setcchar(&run[n], text, l.attrs, pair, nullptr);
+            shown[col] = wanted[col];
+        }
+        mvadd_wchnstr(term_row, first, run, n);
+        cells_written_ += uint64_t(n);
+    }
+}
+
+// The pair for a PC foreground (0-15) and background (0-7), made on first use;
+// pair 0 (the terminal's own colours) once the terminal has no more pairs.
+short display::color_pair(uint8_t fg, uint8_t bg) {
+    short& pair = pairs_[size_t(bg * 16 + fg)];
+    if (pair != 0) return pair;
+    if (next_pair_ >= COLOR_PAIRS) return 0;
+    short curses_fg = short(CURSES_COLOR[fg & 7] + ((fg & 8) ? 8 : 0));
+    if (init_pair(next_pair_, curses_fg, CURSES_COLOR[bg & 7]) != OK) return 0;
+    pair = next_pair_++;
+    return pair;
+}
+
+void display::place_cursor() {
+    uint8_t mode = pc::video_mode(machine_);
+    uint8_t page = machine_.byte_at(pc::BIOS_DATA_SEG, pc::BDA_ACTIVE_PAGE);
+    int visibility = 0;
+    if (pc::is_text_mode(mode) && page < pc::VIDEO_PAGES) {
+        pc::cursor_pos pos = pc::get_page_cursor(machine_, page);
+        int cols = std::min({int(pc::screen_columns(machine_)), visible_cols(shown_cols_)});
+        for (int t = 0; t < visible_rows(shown_lines_) && pos.col < cols; ++t) {
+            if (source_row(t, shown_lines_, bottom_row_shown_) != pos.row) continue;
+            visibility = cursor_visibility(pc::bda_word(machine_, pc::BDA_CURSOR_SHAPE), mode == 7);
+            wmove(stdscr, t, pos.col);
+            break;
+        }
+    }
+    if (visibility != cursor_visibility_) {
+        curs_set(visibility);
+        cursor_visibility_ = visibility;
+    }
+}
+
+const char* terminal_size_problem(int rows, int cols) {
+    if (cols >= SCREEN_COLS && rows >= MIN_ROWS) return nullptr;
+    static char message[128];
+    std::snprintf(message, sizeof message,
+                  "The terminal has %d columns and %d rows; the display needs at least %d "
+                  "columns and %d rows",
+                  cols, rows, SCREEN_COLS, MIN_ROWS);
+    return message;
+}
+
+}  // namespace host
