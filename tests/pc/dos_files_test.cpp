@@ -142,6 +142,8 @@ TEST_F(dos_files_pc, WildcardsMatchAsDosMatchesThem) {
 
 TEST_F(dos_files_pc, SearchReportsOrdinaryFilesAndFollowsLinks) {
     put("real.txt", "12345");
+    put("kept.txt");
+    fs::permissions(folder_ / "kept.txt", fs::perms::owner_read);  // read-only is still a file
     put(".hidden.txt");
     fs::create_directory(folder_ / "dir.txt");
     fs::create_symlink("real.txt", folder_ / "link.txt");
@@ -149,7 +151,7 @@ TEST_F(dos_files_pc, SearchReportsOrdinaryFilesAndFollowsLinks) {
     fs::create_symlink("nowhere", folder_ / "dead.txt");
     ASSERT_EQ(mkfifo((folder_ / "pipe.txt").c_str(), 0600), 0);
 
-    EXPECT_EQ(search("*.TXT"), (strings{"link.txt", "real.txt"}));
+    EXPECT_EQ(search("*.TXT"), (strings{"kept.txt", "link.txt", "real.txt"}));
 
     // The link reports what it leads to.
     uint8_t record[kel::DTA_SIZE] = {};
@@ -260,6 +262,7 @@ TEST_F(dos_files_pc, DosNamesFindHostFilesWithoutRegardToCase) {
 
     // Directory parts of search patterns are found the same way.
     EXPECT_EQ(search("SUB\\*.DCT"), strings{"new.dct"});
+    EXPECT_EQ(search("C:*.DCT"), strings{"new.dct"});
     EXPECT_EQ(search("c:MIXED/DEEP\\*.*"), strings{"Word.Txt"});
     EXPECT_EQ(search((dos_absolute + "\\sub\\*.dct").c_str()), strings{"new.dct"});
 }
@@ -347,6 +350,17 @@ TEST_F(dos_files_pc, BinaryStreamsPassEveryByteUnchanged) {
     EXPECT_EQ(kel::stream_getc(s), -1);  // the end stays the end
     EXPECT_FALSE(kel::stream_putc(s, 'x'));
     kel::stream_close(s);
+}
+
+TEST_F(dos_files_pc, AFailedWriteIsReportedAndEveryLaterOneFails) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    kel::dos_stream* s = kel::stream_open("C:\\DEV\\FULL", kel::write_binary);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(kel::stream_putc(s, 'x'));  // buffered: the disk is not asked yet
+    EXPECT_FALSE(kel::stream_flush(s));
+    EXPECT_FALSE(kel::stream_putc(s, 'y'));
+    EXPECT_FALSE(kel::stream_puts(s, "z"));
+    EXPECT_FALSE(kel::stream_close(s));
 }
 
 // ---------------------------------------------------------------- memory blocks
