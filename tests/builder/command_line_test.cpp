@@ -9,6 +9,8 @@
 namespace builder_test {
 namespace {
 
+using namespace std::string_literals;
+
 // The prompts a run printed, in order: D, T (files to load), O, X (files to create).
 std::string prompts_in(const std::string& out) {
     static const std::pair<const char*, char> prompts[] = {
@@ -26,8 +28,8 @@ std::string prompts_in(const std::string& out) {
 
 // A folder with two dictionaries and two text files, one word each.
 void write_inputs(const temp_folder& folder) {
-    folder.write("a.dct", std::string("1\0" "6\0" "ALPHA\0", 14));
-    folder.write("b.dct", std::string("1\0" "5\0" "BETA\0", 12));
+    folder.write("a.dct", "1\0" "6\0" "ALPHA\0"s);
+    folder.write("b.dct", "1\0" "5\0" "BETA\0"s);
     folder.write("notes1.txt", "gamma\n");
     folder.write("notes2.txt", "delta\n");
 }

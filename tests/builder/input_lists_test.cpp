@@ -9,6 +9,8 @@
 namespace builder_test {
 namespace {
 
+using namespace std::string_literals;
+
 // The names of the files read, in reading order: each file ends its progress line
 // with " <-- Done"; so do the writers.
 std::vector<std::string> files_read(const std::string& out) {
@@ -26,7 +28,7 @@ std::vector<std::string> files_read(const std::string& out) {
 }
 
 void write_inputs(const temp_folder& folder) {
-    const std::string dictionary("1\0" "4\0" "DOG\0", 10);
+    const std::string dictionary = "1\0" "4\0" "DOG\0"s;
     folder.write("A.DCT", dictionary);
     folder.write("B.DCT", dictionary);
     folder.write("A.B.DCT", dictionary);
