@@ -42,7 +42,7 @@ private:
     // What one terminal cell was last sent: character, attribute and whether it was
     // drawn the monochrome way; UNKNOWN when the terminal's content is not known.
     using shown_cell = uint32_t;
-    static const shown_cell UNKNOWN = 0xFFFFFFFFu;
+    static constexpr shown_cell UNKNOWN = 0xFFFFFFFFu;
 
     void draw_changed_cells();
     void draw_row(int term_row, const shown_cell* wanted);

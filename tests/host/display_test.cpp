@@ -24,10 +24,11 @@
 
 namespace {
 
-// An emulated PC whose display draws into a libvterm terminal of `rows` x 80.
+// An emulated PC whose display draws into a libvterm terminal of `rows` x 80, which
+// ncurses drives as a terminal of type `term`.
 class vterm_display {
 public:
-    explicit vterm_display(int rows = 25) : shown_(m_) {
+    explicit vterm_display(int rows = 25, const char* term = "xterm-256color") : shown_(m_) {
         pc::set_current(&m_);
         saved_locale_ = std::setlocale(LC_CTYPE, nullptr);
         std::setlocale(LC_CTYPE, "C.UTF-8");
@@ -36,7 +37,7 @@ public:
         setenv("COLUMNS", "80", 1);
         out_ = std::tmpfile();
         in_ = std::fopen("/dev/null", "r");
-        screen_ = newterm("xterm-256color", out_, in_);
+        screen_ = newterm(term, out_, in_);
         set_term(screen_);
 
         vt_ = vterm_new(rows, 80);
@@ -191,6 +192,36 @@ TEST(Display, ColourAttributesBecomeTerminalColours) {
         EXPECT_EQ(bool(cell.attrs.blink), c.blink);
         EXPECT_FALSE(cell.attrs.bold);  // bright comes from the colour itself
         EXPECT_EQ(t.glyph(2, col - 1), U'X');
+    }
+}
+
+TEST(Display, FewerColoursFallBackToBoldAndReverse) {
+    struct fallback_case {
+        const char* term;
+        uint8_t attr;
+        int fg, bg;  // -1: the terminal's own colour
+        bool bold, reverse;
+        char32_t glyph;
+    };
+    const fallback_case cases[] = {
+        {"xterm", 0x1F, 7, 4, true, false, U'X'},     // 8 colours: bright is bold
+        {"xterm", 0x4E, 3, 1, true, false, U'X'},
+        {"xterm", 0x07, 7, 0, false, false, U'X'},
+        {"vt100", 0x1F, -1, -1, true, true, U'X'},    // no colours at all
+        {"vt100", 0x07, -1, -1, false, false, U'X'},
+        {"vt100", 0x77, -1, -1, false, true, U' '},   // foreground on its own colour
+    };
+    for (const fallback_case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.term << " attribute " << std::hex << int(c.attr));
+        vterm_display t(25, c.term);
+        t.put(0, 0, "X", c.attr);
+        t.refresh();
+        VTermScreenCell cell = t.cell(0, 0);
+        EXPECT_EQ(t.glyph(0, 0), c.glyph);
+        EXPECT_EQ(fg_index(cell), c.fg);
+        EXPECT_EQ(bg_index(cell), c.bg);
+        EXPECT_EQ(bool(cell.attrs.bold), c.bold);
+        EXPECT_EQ(bool(cell.attrs.reverse), c.reverse);
     }
 }
 
