@@ -20,7 +20,8 @@ terminal_keyboard::input terminal_keyboard::read_input(int timeout_ms) {
     struct pollfd p = {fd_, POLLIN, 0};
     int ready = ::poll(&p, 1, timeout_ms);
     if (ready <= 0) return input::none;  // timed out, or a signal (a resize) woke the wait
-    uint8_t bytes[256];
+    // Every byte may complete a key: no more bytes than the decoder can hold keys.
+    uint8_t bytes[DECODED_KEYS_MAX];
     ssize_t n = ::read(fd_, bytes, sizeof bytes);
     if (n < 0) return (errno == EINTR || errno == EAGAIN) ? input::none : input::ended;
     if (n == 0) return input::ended;
@@ -49,6 +50,8 @@ bool terminal_keyboard::deliver(pc::machine& m) {
 }
 
 void terminal_keyboard::poll(pc::machine& m) {
+    deliver(m);
+    if (holding_) return;  // the BIOS ring is full; the decoder keeps the rest
     read_input(0);
     deliver(m);
 }
@@ -72,11 +75,16 @@ void terminal_keyboard::wait_for_key(pc::machine& m) {
 }
 
 bool terminal_keyboard::take_typed(uint16_t word, terminal_key& key) {
-    if (typed_count_ == 0 || typed_[typed_first_].word != word) return false;
-    key = typed_[typed_first_];
-    typed_first_ = (typed_first_ + 1) % TYPED_KEYS_MAX;
-    --typed_count_;
-    return true;
+    for (size_t i = 0; i < typed_count_; ++i) {
+        const terminal_key& kept = typed_[(typed_first_ + i) % TYPED_KEYS_MAX];
+        if (kept.word != word) continue;
+        key = kept;
+        // Older kept keys were taken by the program itself (a hotkey): forget them too.
+        typed_first_ = (typed_first_ + i + 1) % TYPED_KEYS_MAX;
+        typed_count_ -= i + 1;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace host

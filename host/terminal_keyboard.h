@@ -32,9 +32,10 @@ public:
     void poll(pc::machine& m) override;
     void wait_for_key(pc::machine& m) override;
 
-    // The oldest typed key still kept, when its key word is `word`; it is then
-    // forgotten.  False when the oldest kept key is another one or none is kept (the
-    // key word came from elsewhere, for example stuffed by a program).
+    // The oldest typed key still kept whose key word is `word`; it and every key kept
+    // before it are then forgotten (those the program read and kept to itself).  False
+    // when no kept key has that word (it came from elsewhere, for example stuffed by a
+    // program).
     bool take_typed(uint16_t word, terminal_key& key);
 
 private:

@@ -1,0 +1,49 @@
+// A program run in a private tmux server, driven as a person would: keys sent with
+// send-keys, the screen read back with capture-pane.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+class tmux_session {
+public:
+    // Starts `command` (run by sh) in a detached session of cols x rows.
+    tmux_session(const std::string& command, int cols, int rows);
+    // Kills the private server and everything in it.
+    ~tmux_session();
+    tmux_session(const tmux_session&) = delete;
+    tmux_session& operator=(const tmux_session&) = delete;
+
+    bool started() const { return started_; }
+    // Keys in tmux's names ("Left", "Escape", "F1", "C-c") or literal text with -l.
+    void send_keys(const std::vector<std::string>& keys);
+    void send_text(const std::string& text);
+    // Sends `signal` to the processes the session's shell started.
+    void signal_children(int signal);
+    // The visible screen, one string per row (UTF-8, trailing blanks removed).
+    std::vector<std::string> screen();
+    // Waits until some row contains `text`; false when it has not shown after
+    // `seconds` (the screen is then in last_screen()).
+    bool wait_for(const std::string& text, double seconds = 10.0);
+    // Waits until no row contains `text`.
+    bool wait_for_gone(const std::string& text, double seconds = 10.0);
+    const std::vector<std::string>& last_screen() const { return last_; }
+    std::string last_screen_text() const;
+
+private:
+    std::string tmux(const std::string& arguments) const;
+    std::string socket_;
+    bool started_ = false;
+    std::vector<std::string> last_;
+};
+
+// The row of `screen` holding `text` and the column (in characters) where it starts;
+// false when no row holds it.
+bool find_text(const std::vector<std::string>& screen, const std::string& text, int& row, int& col);
+
+// `text` quoted for sh.
+std::string shell_quote(const std::string& text);
+
+}  // namespace e2e

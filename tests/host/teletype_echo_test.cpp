@@ -1,0 +1,55 @@
+// BIOS teletype output as the plain text a user reads on standard output.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "host/teletype_echo.h"
+#include "kernel/platform.h"
+#include "pc/machine.h"
+
+namespace {
+
+std::string plain_text(const std::string& bytes) {
+    std::FILE* out = std::tmpfile();
+    for (unsigned char c : bytes) host::write_teletype_byte(out, c);
+    std::rewind(out);
+    std::string text;
+    int c;
+    while ((c = std::fgetc(out)) != EOF) text += char(c);
+    std::fclose(out);
+    return text;
+}
+
+TEST(TeletypeEcho, ControlBytesBecomePlainTextAndGlyphsBecomeUtf8) {
+    struct echo_case {
+        std::string bytes;
+        std::string text;
+    };
+    const echo_case cases[] = {
+        {"Loaded.\r\n", "Loaded.\n"},
+        {"\a\r", ""},
+        {"ab\bc", "ab\bc"},
+        {"\x01\xC9\xCD\xBB", "\u263A\u2554\u2550\u2557"},
+        {std::string("\0", 1), " "},
+        {"\xE1\xFF", "\u00DF\u00A0"},
+    };
+    for (const echo_case& c : cases) EXPECT_EQ(plain_text(c.bytes), c.text) << c.bytes;
+}
+
+TEST(TeletypeEcho, EveryTeletypeCharacterOfTheMachineIsHandedOn) {
+    pc::machine m;
+    pc::set_current(&m);
+    std::string seen;
+    m.teletype_echo = [&](uint8_t c) { seen += char(c); };
+    for (char c : std::string("Sign-on\r\n")) {
+        kel::regs r;
+        r.set_ah(0x0E);
+        r.set_al(uint8_t(c));
+        kel::int86(0x10, r);
+    }
+    pc::set_current(nullptr);
+    EXPECT_EQ(seen, "Sign-on\r\n");
+}
+
+}  // namespace
