@@ -81,6 +81,18 @@ TEST(BuilderDamagedInput, DictionaryFiles) {
     }
 }
 
+// The decoder runs on from one dictionary file into the next, so a file that begins
+// front-coded takes its prefix from the last word of the file read before it.
+TEST(BuilderDamagedInput, CodedFirstRecordContinuesThePreviousFile) {
+    temp_folder folder;
+    folder.write("A.DCT", "1\0" "4\0" "CAT\0"s);
+    folder.write("B.DCT", "2\0" "6\0" "3S\0" "2NE\0"s);
+    program_result r = run_kelbuild(folder, {"b a,,,new"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(folder.read("NEW.TXT"), "CANE\r\nCAT\r\nCATS\r\n");
+}
+
 std::string garbage(uint32_t seed, size_t size) {
     std::mt19937 random(seed);
     std::string bytes(size, '\0');

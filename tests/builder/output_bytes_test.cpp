@@ -98,6 +98,55 @@ TEST(BuilderOutput, ProgressShowsEveryHundredAndThePasses) {
     EXPECT_EQ(folder.read("NEW.TXT"), "A\r\nB\r\nC\r\nD\r\nE\r\nF\r\nG\r\nH\r\n");
 }
 
+// A dictionary of n whole records W.., enough to pass the reader's hundreds.
+std::string dictionary_of(int n) {
+    std::string file = std::to_string(n) + "\0"s + std::to_string(n * 4) + "\0"s;
+    for (int k = 0; k < n; ++k) file += "W"s + char('A' + k / 26) + char('A' + k % 26) + "\0"s;
+    return file;
+}
+
+struct reading_case {
+    const char* what;
+    std::string args;
+    std::string lines;  // all that stands between the banner and the totals
+};
+
+const reading_case READING_CASES[] = {
+    {"dictionary, a line before each hundred records", "big,,,new",
+     "\n\rReading dictionary file BIG.DCT -->\rReading dictionary file BIG.DCT -->"
+     "\rReading dictionary file BIG.DCT -->  100"
+     "\rReading dictionary file BIG.DCT -->  200\rReading dictionary file BIG.DCT -->  250 <-- Done\n"},
+    {"empty text file", ",empty,,new",
+     "\n\rReading text file EMPTY.TXT -->\rReading text file EMPTY.TXT --> <-- Done\n"},
+    // A run that trims to nothing adds no word, so the count it shows stays 0.
+    {"text word that adds nothing", ",dash,,new",
+     "\n\rReading text file DASH.TXT -->\rReading text file DASH.TXT -->"
+     "\rReading text file DASH.TXT -->    1 <-- Done\n"},
+    {"both lists, each after a blank line", "one,dash,,new",
+     "\n\rReading dictionary file ONE.DCT -->\rReading dictionary file ONE.DCT -->"
+     "\rReading dictionary file ONE.DCT -->    1 <-- Done\n"
+     "\n\rReading text file DASH.TXT -->\rReading text file DASH.TXT -->"
+     "\rReading text file DASH.TXT -->    1 <-- Done\n"},
+};
+
+TEST(BuilderOutput, ReadingLinesOfEachFile) {
+    temp_folder folder;
+    folder.write("BIG.DCT", dictionary_of(250));
+    folder.write("ONE.DCT", dictionary_of(1));
+    folder.write("EMPTY.TXT", "");
+    folder.write("DASH.TXT", "-- word");
+    for (const auto& c : READING_CASES) {
+        SCOPED_TRACE(c.what);
+        program_result r = run_kelbuild(folder, {c.args});
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.err, "");
+        ASSERT_EQ(r.out.compare(0, std::string(BANNER).size(), BANNER), 0);
+        size_t totals = r.out.find("\nTotals: ");
+        ASSERT_NE(totals, std::string::npos);
+        EXPECT_EQ(r.out.substr(std::string(BANNER).size(), totals - std::string(BANNER).size()), c.lines);
+    }
+}
+
 TEST(BuilderOutput, DictionaryReadBackAndReplacedInPlace) {
     temp_folder folder;
     folder.write("FIRST.TXT", "co-op can't cant cat\n");
