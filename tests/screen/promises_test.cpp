@@ -16,6 +16,7 @@
 #include "screen/screen_access.h"
 #include "screen/video_detect.h"
 #include "screen/windows.h"
+#include "tests/pc/pc_fixture.h"
 #include "tests/screen/screen_fixture.h"
 
 namespace screen_test {
@@ -46,16 +47,6 @@ std::string picture_difference(const machine_picture& a, const machine_picture& 
     for (size_t i = 0; i < a.bios_data.size(); ++i)
         if (a.bios_data[i] != b.bios_data[i]) return "BIOS data byte 0040:" + std::to_string(i);
     return "";
-}
-
-kel::regs video_call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    kel::regs r;
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = dx;
-    kel::int86(VIDEO_INT, r);
-    return r;
 }
 
 uint32_t video_calls(const pc::machine& m) {
@@ -111,9 +102,9 @@ TEST_P(open_close, LeavesVideoMemoryBiosStateAndCursorAsFound) {
         SCOPED_TRACE(s.what);
         screen_pc pc(pm.p, pm.mode);
         pc.make_app_current();
-        video_call(uint16_t(0x0500 | s.page));
-        video_call(0x0200, uint16_t(s.page << 8), 0, uint16_t(s.cursor_row << 8 | s.cursor_col));
-        video_call(0x0100, 0, s.shape);
+        pc::call_int(VIDEO_INT, uint16_t(0x0500 | s.page));
+        pc::call_int(VIDEO_INT, 0x0200, uint16_t(s.page << 8), 0, uint16_t(s.cursor_row << 8 | s.cursor_col));
+        pc::call_int(VIDEO_INT, 0x0100, 0, s.shape);
         paint_everything();
         kel::detect_video(pc.k);  // as a pop-up opens: the program may have changed it all
         const machine_picture before = take_picture();
@@ -130,11 +121,11 @@ TEST_P(open_close, LeavesVideoMemoryBiosStateAndCursorAsFound) {
         kel::close_window(pc.k);
 
         EXPECT_EQ(picture_difference(before, take_picture()), "");
-        kel::regs cursor = video_call(0x0300, uint16_t(s.page << 8));
+        kel::regs cursor = pc::call_int(VIDEO_INT, 0x0300, uint16_t(s.page << 8));
         EXPECT_EQ(cursor.dh(), s.cursor_row);
         EXPECT_EQ(cursor.dl(), s.cursor_col);
         EXPECT_EQ(cursor.cx, s.shape);
-        EXPECT_EQ(video_call(0x0F00).bh(), s.page);
+        EXPECT_EQ(pc::call_int(VIDEO_INT, 0x0F00).bh(), s.page);
     }
 }
 
