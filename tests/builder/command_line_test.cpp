@@ -62,6 +62,8 @@ const answer_case ANSWER_CASES[] = {
     {"line mode keeps the names found", {"a missing b,,,new"}, "", "",
      "\nFile 'MISSING.DCT' not found\n", {"NEW.TXT"}, "ALPHA\r\n"},
     {"name ending in a plus", {"a+,,new,"}, "", "", "\nFile '.DCT' not found\n", {"NEW.DCT"}, ""},
+    {"long console answer cut, its rest dropped", {"a.dct"}, "notes1" + std::string(80, ' ') + "notes2\n\nnew\n",
+     "TOX", "", {"NEW.TXT"}, "ALPHA\r\nGAMMA\r\n"},
     {"text name keeps its extension", {",notes1.txt notes2.TXT,,new"}, "", "", "", {"NEW.TXT"},
      "DELTA\r\nGAMMA\r\n"},
 };
