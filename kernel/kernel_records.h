@@ -30,7 +30,8 @@ struct popup_app {
     const char* hotkey_label;
     color_rec main_colors;
     color_rec highlight_colors;
-    window* win;  // (kernel) created at installation
+    // (kernel) created at installation; "struct" because the field hides the type's name
+    struct window* window;
     int16_t win_row;
     int16_t win_col;
     int16_t win_width;

@@ -116,10 +116,9 @@ void prepare_app_colors(kernel_state& k) {
     popup_app* app = k.chain.current_app;
     if (app == nullptr) return;
     if (k.colors.mono_attrs != 0) {
-        // Remember the selection: use_main_colors clears it.
-        uint16_t highlight_on = app->highlight_on;
+        // Selecting the main record also clears highlight_on, so on a monochrome
+        // display the pop-up always comes back in its main colours.
         use_main_colors(k);
-        app->highlight_on = highlight_on;
         bool normal = k.colors._fcolor == 7;
         app->main_colors.fg = normal ? 7 : 0;
         app->main_colors.bg = normal ? 0 : 7;

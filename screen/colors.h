@@ -58,8 +58,9 @@ void apply_colors(kernel_state& k, color_rec& rec);
 void use_main_colors(kernel_state& k);
 void use_highlight_colors(kernel_state& k);
 
-// Called when a pop-up opens or regains the screen: on a monochrome display the two
-// records become normal and reverse video; then the selected record is applied again.
+// Called when a pop-up opens or regains the screen: on a monochrome display the main
+// record is selected and the two records become normal and reverse video; then the
+// selected record is applied again.
 void prepare_app_colors(kernel_state& k);
 
 // ---------------------------------------------------------------- colour menu logic
