@@ -7,9 +7,11 @@ namespace pc {
 
 namespace {
 
-uint16_t next_slot(uint16_t off) {
+// The ring runs between the start and end offsets the BIOS data area holds, so a
+// program that moves or enlarges the buffer there is followed, as the AT BIOS does.
+uint16_t next_slot(machine& m, uint16_t off) {
     off = uint16_t(off + 2);
-    return off >= BDA_KBD_BUFFER_END ? BDA_KBD_BUFFER : off;
+    return off >= bda_word(m, BDA_KBD_END) ? bda_word(m, BDA_KBD_START) : off;
 }
 
 bool ring_empty(machine& m) { return bda_word(m, BDA_KBD_HEAD) == bda_word(m, BDA_KBD_TAIL); }
@@ -19,7 +21,7 @@ uint16_t ring_front(machine& m) { return bda_word(m, bda_word(m, BDA_KBD_HEAD));
 uint16_t bios_remove_key_from_buffer(machine& m) {
     uint16_t head = bda_word(m, BDA_KBD_HEAD);
     uint16_t key = bda_word(m, head);
-    set_bda_word(m, BDA_KBD_HEAD, next_slot(head));
+    set_bda_word(m, BDA_KBD_HEAD, next_slot(m, head));
     return key;
 }
 
@@ -48,7 +50,7 @@ void int16_check_key(machine& m, kel::regs& r) {
 
 bool bios_add_key_to_buffer(machine& m, uint16_t key_word) {
     uint16_t tail = bda_word(m, BDA_KBD_TAIL);
-    uint16_t next = next_slot(tail);
+    uint16_t next = next_slot(m, tail);
     if (next == bda_word(m, BDA_KBD_HEAD)) return false;  // one slot always stays free
     set_bda_word(m, tail, key_word);
     set_bda_word(m, BDA_KBD_TAIL, next);

@@ -8,11 +8,15 @@ namespace pc {
 
 namespace {
 
-const uint16_t CURSOR_SHAPE_AT_POWER_ON = 0x0607;  // start line 6, end line 7
+// The underline cursor a mode set gives: lines 6-7 of the colour adapter's 8-line
+// cells, lines 11-12 of the monochrome adapter's 14-line cells.
+const uint16_t COLOR_CURSOR_SHAPE = 0x0607;
+const uint16_t MONO_CURSOR_SHAPE = 0x0B0C;
 const uint16_t COLOR_CRTC = 0x3D4;
 const uint16_t MONO_CRTC = 0x3B4;
 
-uint16_t mode_columns(uint8_t mode) { return mode <= 1 ? 40 : 80; }
+// Text columns, also in graphics modes: 320 dots wide (4, 5) hold 40, 640 (6) hold 80.
+uint16_t mode_columns(uint8_t mode) { return mode <= 1 || mode == 4 || mode == 5 ? 40 : 80; }
 
 uint16_t mode_page_size(uint8_t mode) {
     if (mode <= 1) return 0x0800;
@@ -31,7 +35,7 @@ void home_all_cursors(machine& m) {
     for (uint8_t p = 0; p < VIDEO_PAGES; ++p) set_page_cursor(m, p, cursor_pos{});
 }
 
-// Mode, geometry and page in the BIOS data area for one of the modes 0-7.
+// Mode, geometry, page and cursor shape in the BIOS data area for one of the modes 0-7.
 void set_mode_data(machine& m, uint8_t mode) {
     m.byte_at(BIOS_DATA_SEG, BDA_VIDEO_MODE) = mode;
     set_bda_word(m, BDA_SCREEN_COLS, mode_columns(mode));
@@ -40,6 +44,7 @@ void set_mode_data(machine& m, uint8_t mode) {
     set_bda_word(m, BDA_CRTC_PORT, mode == 7 ? MONO_CRTC : COLOR_CRTC);
     m.byte_at(BIOS_DATA_SEG, BDA_SCREEN_ROWS) = uint8_t(TEXT_ROWS - 1);
     m.byte_at(BIOS_DATA_SEG, BDA_ACTIVE_PAGE) = 0;
+    set_bda_word(m, BDA_CURSOR_SHAPE, mode == 7 ? MONO_CURSOR_SHAPE : COLOR_CURSOR_SHAPE);
     home_all_cursors(m);
 }
 
@@ -117,7 +122,6 @@ uint16_t cell_offset(machine& m, uint8_t page, uint8_t row, uint8_t col) {
 
 void int10_power_on(machine& m) {
     set_mode_data(m, 3);
-    set_bda_word(m, BDA_CURSOR_SHAPE, CURSOR_SHAPE_AT_POWER_ON);
     fill_video_memory(m, MONO_SEG, BLANK_CHAR, BLANK_ATTR);
     fill_video_memory(m, COLOR_SEG, BLANK_CHAR, BLANK_ATTR);
 }

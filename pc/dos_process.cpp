@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "pc/dos_streams.h"
 #include "pc/machine_state.h"
 
 namespace pc {
@@ -14,9 +15,15 @@ namespace {
 const uint16_t DOS_ERROR_INSUFFICIENT_MEMORY = 8;
 const uint16_t DOS_ERROR_INVALID_BLOCK = 9;
 
-void finish_output(machine&) {
-    // TODO(pc): flush the program's open streams here once the stream layer offers it.
-}
+// Keep-process never keeps less than the program segment prefix.
+const uint16_t KEEP_PARAGRAPHS_MIN = 6;
+
+// DOS writes out what it holds for the program's files when the program goes.
+void finish_output(machine& m) { flush_all_streams(m); }
+
+// The first paragraph above conventional memory: DOS ends its arena where the BIOS
+// memory size says.
+uint32_t memory_top_segment(machine& m) { return uint32_t(m.settings().memory_kb) * 64u; }
 
 }  // namespace
 
@@ -34,23 +41,28 @@ void dos_end_program(machine& m, kel::regs& r) {
 }
 
 void dos_keep_process(machine& m, kel::regs& r) {
-    if (!m.settings().host_process) throw program_kept{r.al(), r.dx};
+    uint16_t paragraphs = r.dx < KEEP_PARAGRAPHS_MIN ? KEEP_PARAGRAPHS_MIN : r.dx;
+    if (!m.settings().host_process) throw program_kept{r.al(), paragraphs};
     finish_output(m);
-    if (m.on_keep) m.on_keep(r.dx);
+    if (m.on_keep) m.on_keep(paragraphs);
     std::exit(r.al());
 }
 
-void dos_resize_block(machine&, kel::regs& r) {
-    // Only the program's own block exists; it may grow up to the top of 640 KB.
+void dos_resize_block(machine& m, kel::regs& r) {
+    // Only the program's own block exists; it may grow up to the top of conventional
+    // memory.  A refusal says how large the block could be.
     if (r.es != FIXED_PSP_SEG) {
         r.carry = true;
         r.ax = DOS_ERROR_INVALID_BLOCK;
         return;
     }
-    if (uint32_t(FIXED_PSP_SEG) + r.bx > CONVENTIONAL_TOP_SEG) {
+    uint32_t top = memory_top_segment(m);
+    uint32_t room = top > FIXED_PSP_SEG ? top - FIXED_PSP_SEG : 0;
+    if (room > 0xFFFF) room = 0xFFFF;  // more than one block can say
+    if (r.bx > room) {
         r.carry = true;
         r.ax = DOS_ERROR_INSUFFICIENT_MEMORY;
-        r.bx = uint16_t(CONVENTIONAL_TOP_SEG - FIXED_PSP_SEG);
+        r.bx = uint16_t(room);
         return;
     }
     r.carry = false;
@@ -67,7 +79,7 @@ void dos_set_vector(machine& m, kel::regs& r) { set_vector(m, r.al(), kel::far_a
 void dos_ctrl_break(machine& m, kel::regs& r) {
     switch (r.al()) {
     case 0: r.set_dl(m.st().bios.ctrl_break); break;
-    case 1: m.st().bios.ctrl_break = r.dl() ? 1 : 0; break;
+    case 1: m.st().bios.ctrl_break = r.dl() & 1; break;  // as DOS keeps it: bit 0 only
     default: r.set_al(0xFF); break;  // the other sub-functions are not offered
     }
 }

@@ -75,8 +75,11 @@ kel::far_addr routine_address(uint32_t index) {
 }
 
 bool routine_index(kel::far_addr address, uint32_t& index) {
-    if (address.seg != ROM_CALLBACK_SEG || address.off < ROUTINE_BASE_OFF) return false;
-    uint32_t i = uint32_t(address.off - ROUTINE_BASE_OFF);
+    // As on the CPU, any segment:offset naming the same byte reaches the same routine.
+    uint32_t base = kel::linear(routine_address(0));
+    uint32_t at = kel::linear(address) & (MEMORY_SIZE - 1);
+    if (at < base) return false;
+    uint32_t i = at - base;
     if (i % 4 != 0) return false;
     i /= 4;
     if (i >= current().st().routines.size()) return false;
@@ -122,6 +125,7 @@ void call_far(far_addr routine, regs& r) {
     uint32_t index = 0;
     // A far address that holds no host routine behaves as a bare IRET.
     if (!pc::routine_index(routine, index)) return;
+    pc::program_step(pc::current());
     pc::routine_entry entry = pc::current().st().routines[index];
     entry.routine(r, entry.context);
 }
@@ -132,8 +136,16 @@ void int86(uint8_t vector, regs& r) {
     call_far(target, r);
 }
 
-uint8_t peek_byte(uint16_t seg, uint16_t off) { return pc::current().byte_at(seg, off); }
-void poke_byte(uint16_t seg, uint16_t off, uint8_t value) { pc::current().byte_at(seg, off) = value; }
+uint8_t peek_byte(uint16_t seg, uint16_t off) {
+    pc::machine& m = pc::current();
+    pc::program_step(m);
+    return m.byte_at(seg, off);
+}
+void poke_byte(uint16_t seg, uint16_t off, uint8_t value) {
+    pc::machine& m = pc::current();
+    pc::program_step(m);
+    m.byte_at(seg, off) = value;
+}
 uint16_t peek_word(uint16_t seg, uint16_t off) {
     return uint16_t(peek_byte(seg, off) | (peek_byte(seg, uint16_t(off + 1)) << 8));
 }

@@ -46,6 +46,7 @@ const uint16_t FIXED_PSP_SEG = 0x0800;     // where every program's block starts
 const uint16_t CONVENTIONAL_TOP_SEG = 0xA000;  // 640 KB
 const uint16_t ROM_TEXT_SIZE = 128;
 const uint16_t STATUS_PORT = 0x3DA;            // colour adapter status
+const uint8_t STATUS_IN_RETRACE = 0x09;        // bit 0 retrace, bit 3 vertical retrace
 
 struct machine_settings {
     uint8_t dos_major = 3;

@@ -31,6 +31,10 @@ struct machine::state {
 kel::far_addr routine_address(uint32_t index);
 bool routine_index(kel::far_addr address, uint32_t& index);
 
+// The program did something other than read the status port: a retrace it saw has had
+// time to end (pc/ports.cpp).
+void program_step(machine& m);
+
 // Counts one BIOS or DOS call (for bios_calls()).
 void count_call(machine& m, uint8_t vector, uint8_t ah);
 

@@ -44,6 +44,36 @@ TEST(BiosKeyboard, RingHoldsFifteenKeysAndWrapsAround) {
     }
 }
 
+TEST(BiosKeyboard, RingRunsBetweenTheStartAndEndInTheBiosData) {
+    struct ring_case {
+        const char* name;
+        uint16_t start, end;
+        uint16_t capacity;  // one slot always stays free
+    };
+    const ring_case cases[] = {
+        {"shortened in place", 0x1E, 0x26, 3},
+        {"moved into free BIOS data", 0xB0, 0xC0, 7},
+        {"moved and enlarged", 0x100, 0x140, 31},
+    };
+    for (const ring_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        powered_pc pc;
+        kel::poke_word(BIOS_DATA_SEG, BDA_KBD_START, c.start);
+        kel::poke_word(BIOS_DATA_SEG, BDA_KBD_END, c.end);
+        kel::poke_word(BIOS_DATA_SEG, BDA_KBD_HEAD, c.start);
+        kel::poke_word(BIOS_DATA_SEG, BDA_KBD_TAIL, c.start);
+        for (int round = 0; round < 2; ++round) {  // the second round wraps
+            for (uint16_t k = 0; k < c.capacity; ++k) ASSERT_TRUE(pc.m.push_key(uint16_t(0x2000 + k)));
+            EXPECT_FALSE(pc.m.push_key(0xFFFF));
+            for (uint16_t k = 0; k < c.capacity; ++k) EXPECT_EQ(call_int(0x16, 0).ax, 0x2000 + k);
+            EXPECT_TRUE(call_int(0x16, 0x0100).zero);
+        }
+        // The second round began in the last slot and went on at the start.
+        EXPECT_EQ(kel::peek_word(BIOS_DATA_SEG, c.start), 0x2001);
+        EXPECT_EQ(kel::peek_word(BIOS_DATA_SEG, c.end), 0);  // nothing past the end
+    }
+}
+
 TEST(BiosKeyboard, WaitingReadsFromTheKeySourceUntilItRunsOut) {
     powered_pc pc;
     scripted_keys keys;

@@ -48,11 +48,14 @@ TEST(BiosVideo, SetModeClearsItsOwnMemoryAndSetsTheGeometry) {
         uint8_t columns;
         uint16_t segment;
         uint16_t cleared;  // cell value after the mode is set
+        uint16_t page_size;
+        uint16_t cursor_shape;
     };
     const mode_case cases[] = {
-        {0, 40, COLOR_SEG, 0x0720}, {1, 40, COLOR_SEG, 0x0720}, {2, 80, COLOR_SEG, 0x0720},
-        {3, 80, COLOR_SEG, 0x0720}, {4, 80, COLOR_SEG, 0x0000}, {5, 80, COLOR_SEG, 0x0000},
-        {6, 80, COLOR_SEG, 0x0000}, {7, 80, MONO_SEG, 0x0720},
+        {0, 40, COLOR_SEG, 0x0720, 0x0800, 0x0607}, {1, 40, COLOR_SEG, 0x0720, 0x0800, 0x0607},
+        {2, 80, COLOR_SEG, 0x0720, 0x1000, 0x0607}, {3, 80, COLOR_SEG, 0x0720, 0x1000, 0x0607},
+        {4, 40, COLOR_SEG, 0x0000, 0x4000, 0x0607}, {5, 40, COLOR_SEG, 0x0000, 0x4000, 0x0607},
+        {6, 80, COLOR_SEG, 0x0000, 0x4000, 0x0607}, {7, 80, MONO_SEG, 0x0720, 0x1000, 0x0B0C},
     };
     for (const mode_case& c : cases) {
         SCOPED_TRACE(int(c.mode));
@@ -62,12 +65,18 @@ TEST(BiosVideo, SetModeClearsItsOwnMemoryAndSetsTheGeometry) {
         kel::poke_word(other, 10, 0x1E41);
         call_int(0x10, 0x0503);
         set_cursor(0, 5, 5);
+        call_int(0x10, 0x0100, 0, 0x2000);  // a hidden cursor the mode set replaces
         call_int(0x10, c.mode);
         kel::regs r = call_int(0x10, 0x0F00);
         EXPECT_EQ(r.al(), c.mode);
         EXPECT_EQ(r.ah(), c.columns);
         EXPECT_EQ(r.bh(), 0);
-        EXPECT_EQ(call_int(0x10, 0x0300).dx, 0);
+        r = call_int(0x10, 0x0300);
+        EXPECT_EQ(r.dx, 0);
+        EXPECT_EQ(r.cx, c.cursor_shape);
+        EXPECT_EQ(kel::peek_word(BIOS_DATA_SEG, BDA_SCREEN_COLS), c.columns);
+        EXPECT_EQ(kel::peek_word(BIOS_DATA_SEG, BDA_PAGE_SIZE), c.page_size);
+        EXPECT_EQ(kel::peek_word(BIOS_DATA_SEG, BDA_PAGE_START), 0);
         EXPECT_EQ(kel::peek_word(c.segment, 10), c.cleared);
         EXPECT_EQ(kel::peek_word(other, 10), 0x1E41);
     }
@@ -82,6 +91,23 @@ TEST(BiosVideo, GraphicsModesKeepTheirBytesAndDrawNoText) {
     EXPECT_EQ(kel::peek_byte(COLOR_SEG, 0), 0xAA);
     EXPECT_EQ(kel::peek_byte(COLOR_SEG, 2), 0x00);
     EXPECT_EQ(call_int(0x10, 0x0300).dx, 0x0002);  // the cursor still advanced
+}
+
+TEST(BiosVideo, TeletypeWrapsAtTheColumnsOfTheMode) {
+    struct wrap_case {
+        uint8_t mode;
+        uint8_t last_col;
+    };
+    for (wrap_case c : {wrap_case{1, 39}, wrap_case{4, 39}, wrap_case{5, 39}, wrap_case{6, 79}}) {
+        SCOPED_TRACE(int(c.mode));
+        powered_pc pc;
+        call_int(0x10, c.mode);
+        set_cursor(0, 3, uint8_t(c.last_col - 1));
+        teletype("x");
+        EXPECT_EQ(call_int(0x10, 0x0300).dx, 0x0300 | c.last_col);
+        teletype("x");
+        EXPECT_EQ(call_int(0x10, 0x0300).dx, 0x0400);
+    }
 }
 
 TEST(BiosVideo, UnknownModeIsOnlyRecorded) {

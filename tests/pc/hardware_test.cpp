@@ -46,12 +46,52 @@ TEST(Hardware, MemorySizeIsTheSetting) {
     }
 }
 
-TEST(Hardware, StatusPortAlwaysShowsRetraceAndCountsReads) {
+// Polling loops a program may run on the status port: each returns the reads it took,
+// giving up after a thousand so that a port stuck in one state fails the test instead
+// of hanging it.
+const uint32_t POLL_GIVE_UP = 1000;
+
+uint32_t poll_until(uint8_t mask, bool set) {
+    uint32_t reads = 1;
+    while (((kel::port_in(STATUS_PORT) & mask) != 0) != set && reads < POLL_GIVE_UP) ++reads;
+    return reads;
+}
+uint32_t wait_for_retrace() { return poll_until(0x01, true); }
+uint32_t wait_for_retrace_end() { return poll_until(0x01, false); }
+uint32_t wait_for_vertical_retrace_end() { return poll_until(0x08, false); }
+
+TEST(Hardware, StatusPortPollingLoopsEndAndReadsAreCounted) {
+    struct poll_case {
+        const char* name;
+        uint32_t (*first)();
+        uint32_t (*second)();  // null: one loop only
+        uint32_t reads;        // in all
+    };
+    const poll_case cases[] = {
+        {"retrace", wait_for_retrace, nullptr, 1},
+        {"end of retrace", wait_for_retrace_end, nullptr, 2},
+        {"end of vertical retrace", wait_for_vertical_retrace_end, nullptr, 2},
+        {"end, then the next retrace", wait_for_retrace_end, wait_for_retrace, 3},
+        {"retrace, then its end", wait_for_retrace, wait_for_retrace_end, 2},
+    };
+    for (const poll_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        powered_pc pc;
+        c.first();
+        if (c.second) c.second();
+        EXPECT_EQ(pc.m.status_port_reads(), c.reads);
+    }
+}
+
+TEST(Hardware, StatusPortPolledBeforeEachVideoByteCostsOneReadPerByte) {
     powered_pc pc;
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(kel::port_in(STATUS_PORT) & 0x01, 0x01);
-    EXPECT_EQ(pc.m.status_port_reads(), 5u);
-    EXPECT_EQ(kel::port_in(0x3BA), 0xFF);
-    EXPECT_EQ(pc.m.status_port_reads(), 5u);
+    for (uint16_t off = 0; off < 100; off += 2) {
+        EXPECT_EQ(wait_for_retrace(), 1u);
+        kel::poke_byte(COLOR_SEG, off, kel::peek_byte(COLOR_SEG, uint16_t(off + 1)));
+    }
+    EXPECT_EQ(pc.m.status_port_reads(), 50u);
+    EXPECT_EQ(kel::port_in(0x3BA), 0xFF);  // no other port answers, nor is counted
+    EXPECT_EQ(pc.m.status_port_reads(), 50u);
     pc.m.reset_status_port_reads();
     EXPECT_EQ(pc.m.status_port_reads(), 0u);
 }
@@ -66,6 +106,8 @@ TEST(Hardware, BiosDataAtPowerOn) {
     for (uint16_t page = 0; page < 8; ++page) EXPECT_EQ(kel::peek_word(BIOS_DATA_SEG, uint16_t(BDA_CURSOR_POS + page * 2)), 0);
     EXPECT_EQ(kel::peek_word(BIOS_DATA_SEG, BDA_KBD_HEAD), BDA_KBD_BUFFER);
     EXPECT_EQ(kel::peek_word(BIOS_DATA_SEG, BDA_KBD_TAIL), BDA_KBD_BUFFER);
+    EXPECT_EQ(kel::peek_word(BIOS_DATA_SEG, BDA_KBD_START), BDA_KBD_BUFFER);
+    EXPECT_EQ(kel::peek_word(BIOS_DATA_SEG, BDA_KBD_END), BDA_KBD_BUFFER_END);
 }
 
 }  // namespace

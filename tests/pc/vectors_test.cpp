@@ -70,6 +70,32 @@ TEST(Vectors, AnAddressWithoutARoutineActsAsIret) {
     EXPECT_EQ(call_int(0x61, 0x4321).ax, 0x4321);  // the power-on IRET
 }
 
+TEST(Vectors, AnyAddressOfARoutinesByteReachesIt) {
+    struct alias_case {
+        const char* name;
+        int16_t seg_step;  // paragraphs added to the segment, taken off the offset
+        int16_t off_extra;
+        bool reaches;
+    };
+    const alias_case cases[] = {
+        {"as registered", 0, 0, true},
+        {"segment moved up", 0x100, 0, true},
+        {"segment moved down", -0x10, 0, true},
+        {"between two routines", 0, 2, false},
+    };
+    for (const alias_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        powered_pc pc;
+        kel::far_addr bios16 = get_vector_by_dos(0x16);
+        kel::far_addr alias{uint16_t(bios16.seg + c.seg_step), uint16_t(bios16.off - c.seg_step * 16 + c.off_extra)};
+        set_vector_by_dos(0x60, alias);
+        pc.m.push_key(0x1E61);
+        kel::regs r = call_int(0x60, 0x0100);
+        EXPECT_EQ(r.ax, c.reaches ? 0x1E61 : 0x0100);
+        EXPECT_EQ(pc.m.bios_calls(0x16, 0x01), c.reaches ? 1u : 0u);
+    }
+}
+
 TEST(Vectors, DefaultCriticalErrorHandlerIgnores) {
     powered_pc pc;
     EXPECT_EQ(call_int(0x24, 0x00FF).al(), 0);
