@@ -46,6 +46,11 @@ void add_restore(const char* capability) {
     restore_length += n;
 }
 
+bool has_capability(const char* capability) {
+    char* text = tigetstr(const_cast<char*>(capability));
+    return text != nullptr && text != reinterpret_cast<char*>(-1);
+}
+
 void on_fatal_signal(int sig) {
     if (restore_length > 0) {
         ssize_t ignored = write(STDOUT_FILENO, restore_bytes, restore_length);
@@ -108,7 +113,10 @@ const char* terminal::start() {
     active_screen = newterm(nullptr, stdout, stdin);
     if (!active_screen) return "The terminal type is unknown (set TERM)";
     set_term(active_screen);
-    if (const char* problem = terminal_size_problem(LINES, COLS)) {
+    const char* problem = terminal_size_problem(LINES, COLS);
+    if (!problem && !has_capability("cup"))
+        problem = "The terminal cannot place its cursor (set TERM to the terminal's type)";
+    if (problem) {
         endwin();
         delscreen(active_screen);
         active_screen = nullptr;

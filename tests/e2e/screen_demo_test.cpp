@@ -117,11 +117,27 @@ TEST(ScreenDemo, OnA24RowTerminalTheBottomLineTakesTheLastRow) {
     EXPECT_TRUE(s.wait_for("demo ended with 0")) << s.last_screen_text();
 }
 
-TEST(ScreenDemo, ATooSmallTerminalIsRefusedWithAMessage) {
-    e2e::tmux_session s(e2e::shell_quote(DEMO) + "; echo \"demo ended with $?\"; exec sleep 600", 60, 20);
-    ASSERT_TRUE(s.started());
-    ASSERT_TRUE(s.wait_for("demo ended with 1")) << s.last_screen_text();
-    EXPECT_TRUE(s.wait_for("screen_demo: ")) << s.last_screen_text();
+TEST(ScreenDemo, ATerminalItCannotDrawOnIsRefusedWithAMessage) {
+    struct refusal {
+        int cols, rows;
+        std::string term;  // empty: tmux's own
+        std::string message;
+    };
+    const refusal cases[] = {
+        {60, 20, "", "screen_demo: The terminal has 60 columns and 20 rows"},
+        {80, 25, "dumb", "screen_demo: The terminal cannot place its cursor"},
+        {80, 25, "no-such-terminal", "screen_demo: The terminal type is unknown"},
+    };
+    for (const refusal& c : cases) {
+        SCOPED_TRACE(c.term);
+        std::string set_term = c.term.empty() ? "" : "TERM=" + c.term + " ";
+        e2e::tmux_session s(set_term + e2e::shell_quote(DEMO) +
+                                "; echo \"demo ended with $?\"; exec sleep 600",
+                            c.cols, c.rows);
+        ASSERT_TRUE(s.started());
+        ASSERT_TRUE(s.wait_for("demo ended with 1")) << s.last_screen_text();
+        EXPECT_TRUE(s.wait_for(c.message)) << s.last_screen_text();
+    }
 }
 
 TEST(ScreenDemo, WithoutATerminalItSaysSoAndFails) {
