@@ -1,7 +1,6 @@
 // The last stage: the dictionary file and/or the text word list, in one sweep over
 // the table.  Each output is written to a temporary file that replaces the target
 // only once it is complete and closed.
-#include <stdio.h>
 #include <string.h>
 
 #include "builder/builder_state.h"
@@ -10,6 +9,7 @@
 #include "builder/stages.h"
 #include "builder/writers.h"
 #include "common/front_coding.h"
+#include "common/header_field.h"
 #include "kernel/platform.h"
 
 namespace kel {
@@ -31,9 +31,10 @@ void open_output(builder_state& state, output_file& file, const char* name, stre
     end_program(state, 1);
 }
 
+// A header field, written as the readers of both programs read it back.
 void put_count(builder_state& state, dos_stream* stream, int32_t value) {
-    char digits[16];
-    snprintf(digits, sizeof digits, "%ld", as_long(value));
+    char digits[HEADER_FIELD_SIZE];
+    format_header_field(value, digits);
     put_string(state, digits, stream, '\0');
 }
 
