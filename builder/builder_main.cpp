@@ -40,11 +40,10 @@ void set_up_lists(builder_state& state) {
 void ask_output_names(builder_state& state) {
     read_field(state, "Dictionary file to create: ", state.dictionary_output);
     state.make_dictionary = state.dictionary_output[0] != '\0';
-    if (state.make_dictionary) set_extension(state.dictionary_output, OUTPUT_NAME_SIZE, "DCT");
+    if (state.make_dictionary) apply_extension_rule(state.dictionary_output, OUTPUT_NAME_SIZE, true);
     read_field(state, "Text file to create: ", state.text_output);
     state.make_text = state.text_output[0] != '\0';
-    if (state.make_text && !has_extension(state.text_output))
-        set_extension(state.text_output, OUTPUT_NAME_SIZE, "TXT");
+    if (state.make_text) apply_extension_rule(state.text_output, OUTPUT_NAME_SIZE, false);
 }
 
 int run(builder_state& state, int argc, const char* const* argv) {

@@ -16,13 +16,6 @@ namespace {
 
 bool is_name_separator(char c) { return c == ' ' || c == '+'; }
 
-void apply_extension_rule(const file_list& list, char* name) {
-    if (list.dictionary)
-        set_extension(name, NAME_BUFFER_SIZE, "DCT");
-    else if (!has_extension(name))
-        set_extension(name, NAME_BUFFER_SIZE, "TXT");
-}
-
 // The search runs in a record of our own; the caller's transfer area is current
 // again after every call.
 bool search_step(uint8_t* record, const char* pattern) {
@@ -75,7 +68,7 @@ bool take_answer(builder_state& state, file_list& list, const char* answer) {
         while (answer[at] && !is_name_separator(answer[at]) && length < NAME_MAX_CHARS)
             name[length++] = answer[at++];
         name[length] = '\0';
-        apply_extension_rule(list, name);
+        apply_extension_rule(name, NAME_BUFFER_SIZE, list.dictionary);
         if (expand_name(state, list, name) == 0) {
             print_err("\nFile '%s' not found\n", name);
             return false;

@@ -86,4 +86,11 @@ void set_extension(char* name, uint32_t size, const char* extension) {
     append(name, size, work);
 }
 
+void apply_extension_rule(char* name, uint32_t size, bool dictionary) {
+    if (dictionary)
+        set_extension(name, size, "DCT");
+    else if (!has_extension(name))
+        set_extension(name, size, "TXT");
+}
+
 }  // namespace kel

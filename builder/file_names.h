@@ -27,4 +27,8 @@ bool has_extension(const char* name);
 // is acceptable (no '.' but a leading one, fewer than 5 characters, no ':' or '\').
 void set_extension(char* name, uint32_t size, const char* extension);
 
+// The builder's default extensions: a dictionary name always gets "DCT" in place of
+// whatever it had, a text name gets "TXT" only when it has no extension of its own.
+void apply_extension_rule(char* name, uint32_t size, bool dictionary);
+
 }  // namespace kel

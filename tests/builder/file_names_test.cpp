@@ -14,19 +14,20 @@ struct name_case {
     const char* drive;
     const char* directory;
     bool extension;
-    const char* as_dictionary;  // set_extension with "DCT"
+    const char* as_dictionary;  // set_extension with "DCT", the dictionary rule
+    const char* as_text;        // the text rule: "TXT" only where there is no extension
 };
 
 const name_case NAME_CASES[] = {
-    {"a.b.x", "", "", true, "A.B.DCT"},
-    {"notes", "", "", false, "NOTES.DCT"},
-    {"notes.", "", "", true, "NOTES.DCT"},
-    {"d:\\words\\*.txt", "D:", "\\WORDS", true, "D:\\WORDS\\*.DCT"},
-    {"\\*.txt", "", "\\", true, "\\*.DCT"},
-    {"d:*.txt", "D:", "", true, "D:*.DCT"},
-    {"sub.d/new", "", "SUB.D", false, "SUB.D\\NEW.DCT"},
-    {" a b /c d", "", "AB", false, "AB\\CD.DCT"},
-    {"1:x", "", "", false, "1:X.DCT"},
+    {"a.b.x", "", "", true, "A.B.DCT", "a.b.x"},
+    {"notes", "", "", false, "NOTES.DCT", "NOTES.TXT"},
+    {"notes.", "", "", true, "NOTES.DCT", "notes."},
+    {"d:\\words\\*.txt", "D:", "\\WORDS", true, "D:\\WORDS\\*.DCT", "d:\\words\\*.txt"},
+    {"\\*.txt", "", "\\", true, "\\*.DCT", "\\*.txt"},
+    {"d:*.txt", "D:", "", true, "D:*.DCT", "d:*.txt"},
+    {"sub.d/new", "", "SUB.D", false, "SUB.D\\NEW.DCT", "SUB.D\\NEW.TXT"},
+    {" a b /c d", "", "AB", false, "AB\\CD.DCT", "AB\\CD.TXT"},
+    {"1:x", "", "", false, "1:X.DCT", "1:X.TXT"},
 };
 
 TEST(BuilderFileNames, PartsAndExtensions) {
@@ -41,6 +42,12 @@ TEST(BuilderFileNames, PartsAndExtensions) {
         std::strcpy(name, c.name);
         set_extension(name, sizeof name, "DCT");
         EXPECT_STREQ(name, c.as_dictionary);
+        std::strcpy(name, c.name);
+        apply_extension_rule(name, sizeof name, true);
+        EXPECT_STREQ(name, c.as_dictionary);
+        std::strcpy(name, c.name);
+        apply_extension_rule(name, sizeof name, false);
+        EXPECT_STREQ(name, c.as_text);
     }
 }
 
