@@ -14,13 +14,9 @@ namespace kel {
 
 namespace {
 
-void dictionary_progress(const char* name, int32_t n) {
-    print_out("\rReading dictionary file %s -->", name);
-    if (n > 0) print_out("%5ld", as_long(n));
-}
-
-void text_progress(const char* name, int32_t n) {
-    print_out("\rReading text file %s -->", name);
+// One console line per file, rewritten as the count grows; `kind` names the reader.
+void reading_progress(const char* kind, const char* name, int32_t n) {
+    print_out("\rReading %s file %s -->", kind, name);
     if (n > 0) print_out("%5ld", as_long(n));
 }
 
@@ -45,7 +41,7 @@ int32_t read_dictionary_words(builder_state& state, dos_stream* stream, word_dec
     }
     int32_t i = 0;
     while (i < count) {
-        if (i % 100 == 0) dictionary_progress(name, i);
+        if (i % 100 == 0) reading_progress("dictionary", name, i);
         if (read_record(stream, record) < 0) {
             report_end_of_file();
             break;
@@ -61,34 +57,30 @@ int32_t read_dictionary_words(builder_state& state, dos_stream* stream, word_dec
     return i;
 }
 
-void read_dictionary_file(builder_state& state, word_decoder& coder, const char* name) {
-    dictionary_progress(name, 0);
-    dos_stream* stream = stream_open(name, read_binary);
-    if (!stream) {
-        print_err("%s\n", "File not found");
-        return;
-    }
-    int32_t n = read_dictionary_words(state, stream, coder, name);
-    stream_close(stream);
-    dictionary_progress(name, n);
-    print_out(" <-- Done\n");
-}
-
-void read_text_file(builder_state& state, const char* name) {
-    text_progress(name, 0);
-    dos_stream* stream = stream_open(name, read_text);
-    if (!stream) {
-        print_err("%s\n", "File not found");
-        return;
-    }
+// The words of a text file; returns how many were added.
+int32_t read_text_words(builder_state& state, dos_stream* stream, const char* name) {
     int32_t n = 0;
     char word[WORD_BUFFER_SIZE];
     while (read_text_word(stream, word) > 0) {
         n += add_word(state, word);
-        if (n % 100 == 0) text_progress(name, n);
+        if (n % 100 == 0) reading_progress("text", name, n);
     }
+    return n;
+}
+
+// Reads one file of `list` with the reader its dictionary flag chooses.
+void read_file(builder_state& state, const file_list& list, const char* name, word_decoder& coder) {
+    const char* kind = list.dictionary ? "dictionary" : "text";
+    reading_progress(kind, name, 0);
+    dos_stream* stream = stream_open(name, list.dictionary ? read_binary : read_text);
+    if (!stream) {
+        print_err("%s\n", "File not found");
+        return;
+    }
+    int32_t n = list.dictionary ? read_dictionary_words(state, stream, coder, name)
+                                : read_text_words(state, stream, name);
     stream_close(stream);
-    text_progress(name, n);
+    reading_progress(kind, name, n);
     print_out(" <-- Done\n");
 }
 
@@ -100,15 +92,10 @@ void reading_stage(builder_state& state) {
     state.compressed_bytes = 0;
     word_decoder coder{};
     decode_word(coder, nullptr);
-    const file_list& dictionaries = state.dictionary_list;
-    for (int16_t i = 0; i < dictionaries.count; ++i) {
-        if (i == 0) print_out("\n");
-        read_dictionary_file(state, coder, dictionaries.names[i]);
-    }
-    const file_list& texts = state.text_list;
-    for (int16_t i = 0; i < texts.count; ++i) {
-        if (i == 0) print_out("\n");
-        read_text_file(state, texts.names[i]);
+    const file_list* const lists[] = {&state.dictionary_list, &state.text_list};
+    for (const file_list* list : lists) {
+        if (list->count > 0) print_out("\n");
+        for (int16_t i = 0; i < list->count; ++i) read_file(state, *list, list->names[i], coder);
     }
     print_out("\nTotals: %ld words in %ld bytes\n\n", as_long(state.word_count), as_long(state.bytes_read));
 }
