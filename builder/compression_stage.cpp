@@ -18,7 +18,6 @@ const char COMPRESSING_WORDS[] = "Compressing words --> ";
 void compression_stage(builder_state& state) {
     print_out("%s", COMPRESSING_WORDS);
     word_encoder coder{};
-    encode_word(coder, nullptr);
     state.compressed_bytes = 0;
     char** entries = state.words.entries;
     for (int32_t i = 0; i < state.word_count; ++i) {

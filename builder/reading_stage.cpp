@@ -91,7 +91,6 @@ void reading_stage(builder_state& state) {
     state.bytes_read = 0;
     state.compressed_bytes = 0;
     word_decoder coder{};
-    decode_word(coder, nullptr);
     const file_list* const lists[] = {&state.dictionary_list, &state.text_list};
     for (const file_list* list : lists) {
         if (list->count > 0) print_out("\n");

@@ -73,7 +73,6 @@ void writing_stage(builder_state& state) {
         put_count(state, dictionary, state.compressed_bytes);
     }
     word_decoder coder{};
-    decode_word(coder, nullptr);
     char** entries = state.words.entries;
     for (int32_t i = 0; i < state.word_count; ++i) {
         if (i % 100 == 0 && i > 0) writing_progress(state, i);
