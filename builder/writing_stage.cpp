@@ -25,10 +25,13 @@ void writing_progress(const builder_state& state, int32_t n) {
     if (n > 0) print_out(" %ld", as_long(n));
 }
 
-void open_output(builder_state& state, output_file& file, const char* name, stream_mode mode, char tag) {
-    if (output_open(file, name, mode, tag)) return;
+[[noreturn]] void cannot_open(builder_state& state, const char* name) {
     print_err("\n\nCan't open file %s\n", name);
     end_program(state, 1);
+}
+
+void open_output(builder_state& state, output_file& file, const char* name, stream_mode mode, char tag) {
+    if (!output_open(file, name, mode, tag)) cannot_open(state, name);
 }
 
 // A header field, written as the readers of both programs read it back.
@@ -45,11 +48,8 @@ void finish_outputs(builder_state& state) {
         fatal_error(state, "Disk is full");
     const char* names[2] = {state.dictionary_output, state.text_output};
     output_file* files[2] = {&state.dictionary_file, &state.text_file};
-    for (int k = 0; k < 2; ++k) {
-        if (output_replace(*files[k], names[k])) continue;
-        print_err("\n\nCan't open file %s\n", names[k]);
-        end_program(state, 1);
-    }
+    for (int k = 0; k < 2; ++k)
+        if (!output_replace(*files[k], names[k])) cannot_open(state, names[k]);
 }
 
 }  // namespace
