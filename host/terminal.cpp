@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include <curses.h>
 #include <term.h>
@@ -34,8 +35,11 @@ char restore_bytes[256];
 size_t restore_length = 0;
 
 const int FATAL_SIGNALS[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGPIPE};
-struct sigaction saved_actions[sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]];
+struct sigaction saved_actions[std::size(FATAL_SIGNALS)];
 struct sigaction saved_winch;
+// The signal mask from before start, and that mask with resizes let in.
+sigset_t saved_mask;
+sigset_t input_wait_mask;
 
 void add_restore(const char* capability) {
     char* text = tigetstr(const_cast<char*>(capability));
@@ -67,22 +71,39 @@ void stop_at_exit() {
     if (active_terminal) active_terminal->stop();
 }
 
+sigset_t resize_only() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGWINCH);
+    return set;
+}
+
 void install_handlers() {
     struct sigaction action = {};
     action.sa_handler = on_fatal_signal;
     sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]; ++i)
+    for (size_t i = 0; i < std::size(FATAL_SIGNALS); ++i)
         sigaction(FATAL_SIGNALS[i], &action, &saved_actions[i]);
     struct sigaction winch = {};
     winch.sa_handler = on_resize;
     sigemptyset(&winch.sa_mask);
     sigaction(SIGWINCH, &winch, &saved_winch);
+    // A resize is taken only inside the wait for input (see wait_mask).
+    sigset_t resize = resize_only();
+    sigprocmask(SIG_BLOCK, &resize, &saved_mask);
+    input_wait_mask = saved_mask;
+    sigdelset(&input_wait_mask, SIGWINCH);
 }
 
 void remove_handlers() {
-    for (size_t i = 0; i < sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]; ++i)
+    for (size_t i = 0; i < std::size(FATAL_SIGNALS); ++i)
         sigaction(FATAL_SIGNALS[i], &saved_actions[i], nullptr);
+    // The old handler is back before a resize still pending is let through to it.
     sigaction(SIGWINCH, &saved_winch, nullptr);
+    if (!sigismember(&saved_mask, SIGWINCH)) {
+        sigset_t resize = resize_only();
+        sigprocmask(SIG_UNBLOCK, &resize, nullptr);
+    }
 }
 
 bool window_size(int& rows, int& cols) {
@@ -167,6 +188,8 @@ bool terminal::take_resize() {
     if (window_size(rows, cols)) resize_term(rows, cols);
     return true;
 }
+
+const sigset_t* terminal::wait_mask() const { return active() ? &input_wait_mask : nullptr; }
 
 bool full_screen_active() { return active_terminal != nullptr; }
 

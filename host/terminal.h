@@ -7,6 +7,8 @@
 // standard input, so that the bytes of each key stay known.
 #pragma once
 
+#include <signal.h>
+
 namespace host {
 
 class terminal {
@@ -30,6 +32,10 @@ public:
     // True once after the terminal changed its size; ncurses has then taken the new
     // size and the display must redraw.
     bool take_resize();
+    // The signal mask to wait for input under (ppoll): while active, resizes are held
+    // back everywhere else, so that one coming while the screen is drawn still ends
+    // the next wait instead of being missed by it.  Null when not active.
+    const sigset_t* wait_mask() const;
 };
 
 // True when some terminal is active in this process: BIOS teletype output then stays

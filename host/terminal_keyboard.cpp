@@ -2,6 +2,7 @@
 #include "host/terminal_keyboard.h"
 
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,8 +19,12 @@ terminal_keyboard::terminal_keyboard(int input_fd, display* shown, terminal* ter
 
 terminal_keyboard::input terminal_keyboard::read_input(int timeout_ms) {
     struct pollfd p = {fd_, POLLIN, 0};
-    int ready = ::poll(&p, 1, timeout_ms);
-    if (ready <= 0) return input::none;  // timed out, or a signal (a resize) woke the wait
+    struct timespec limit = {timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
+    int ready = ::ppoll(&p, 1, timeout_ms >= 0 ? &limit : nullptr,
+                        term_ ? term_->wait_mask() : nullptr);
+    if (ready == 0) return input::none;
+    // A signal (a resize) woke the wait; any other failure would fail again at once.
+    if (ready < 0) return errno == EINTR || errno == EAGAIN ? input::none : input::ended;
     // Every byte may complete a key: no more bytes than the decoder can hold keys.
     uint8_t bytes[DECODED_KEYS_MAX];
     ssize_t n = ::read(fd_, bytes, sizeof bytes);
@@ -61,13 +66,14 @@ void terminal_keyboard::wait_for_key(pc::machine& m) {
         if (deliver(m)) return;
         if (term_ && term_->take_resize() && shown_) shown_->invalidate();
         if (shown_) shown_->refresh();
-        bool was_pending = decoder_.pending();
-        input got = read_input(was_pending ? ESCAPE_TIMEOUT_MS : -1);
+        input got = read_input(decoder_.pending() ? ESCAPE_TIMEOUT_MS : -1);
         // Nothing followed the held bytes in time: they are all there is (a lone ESC).
         if (decoder_.pending() && got != input::some) decoder_.timeout();
         if (got == input::ended) {
             if (deliver(m)) return;
-            // The terminal has gone: nothing will ever be typed again.
+            // The terminal has gone: nothing will ever be typed again.  It is given
+            // back first, so that the message stays where it can still be read.
+            if (term_) term_->stop();
             std::fprintf(stderr, "The terminal has closed\n");
             std::exit(1);
         }
