@@ -117,6 +117,27 @@ TEST(ScreenDemo, OnA24RowTerminalTheBottomLineTakesTheLastRow) {
     EXPECT_TRUE(s.wait_for("demo ended with 0")) << s.last_screen_text();
 }
 
+TEST(ScreenDemo, AResizedTerminalIsRedrawnAtItsNewSize) {
+    e2e::tmux_session s(demo_command(), 80, 25);
+    ASSERT_TRUE(s.started());
+    ASSERT_TRUE(s.wait_for("The upper window")) << s.last_screen_text();
+    // Down to 24 rows the bottom line moves up into the last row; back at 25 it is
+    // below the page again.
+    s.resize(80, 24);
+    EXPECT_TRUE(s.wait_until([](const std::vector<std::string>& rows) {
+        return rows.size() == 24 && rows[0].find("C:\\>screen_demo") != std::string::npos &&
+               rows[23].find("F1 for Help") != std::string::npos;
+    })) << s.last_screen_text();
+    s.resize(80, 25);
+    EXPECT_TRUE(s.wait_until([](const std::vector<std::string>& rows) {
+        return rows.size() == 25 && rows[0].find("C:\\>screen_demo") != std::string::npos &&
+               rows[24].find("F1 for Help") != std::string::npos &&
+               rows[23].find("F1 for Help") == std::string::npos;
+    })) << s.last_screen_text();
+    s.send_keys({"Escape"});
+    EXPECT_TRUE(s.wait_for("demo ended with 0")) << s.last_screen_text();
+}
+
 TEST(ScreenDemo, ATerminalItCannotDrawOnIsRefusedWithAMessage) {
     struct refusal {
         int cols, rows;

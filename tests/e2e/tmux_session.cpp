@@ -33,16 +33,6 @@ int characters_before(const std::string& row, size_t bytes) {
     return n;
 }
 
-template <typename Done>
-bool wait_until(tmux_session& s, double seconds, Done done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-        if (done(s.screen())) return true;
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
-
 }  // namespace
 
 std::string shell_quote(const std::string& text) {
@@ -85,6 +75,10 @@ void tmux_session::send_keys(const std::vector<std::string>& keys) {
 
 void tmux_session::send_text(const std::string& text) { tmux("send-keys -l " + shell_quote(text)); }
 
+void tmux_session::resize(int cols, int rows) {
+    tmux("resize-window -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+}
+
 void tmux_session::signal_children(int signal) {
     std::string shell = tmux("display-message -p '#{pane_pid}'");
     while (!shell.empty() && (shell.back() == '\n' || shell.back() == ' ')) shell.pop_back();
@@ -125,18 +119,23 @@ std::vector<std::string> tmux_session::screen() {
     return rows;
 }
 
-bool tmux_session::wait_for(const std::string& text, double seconds) {
-    return wait_until(*this, seconds, [&](const std::vector<std::string>& rows) {
-        int row, col;
-        return find_text(rows, text, row, col);
-    });
+bool tmux_session::wait_until(const std::function<bool(const std::vector<std::string>&)>& done,
+                              double seconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        if (done(screen())) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
-bool tmux_session::wait_for_gone(const std::string& text, double seconds) {
-    return wait_until(*this, seconds, [&](const std::vector<std::string>& rows) {
-        int row, col;
-        return !find_text(rows, text, row, col);
-    });
+bool tmux_session::wait_for(const std::string& text, double seconds) {
+    return wait_until(
+        [&](const std::vector<std::string>& rows) {
+            int row, col;
+            return find_text(rows, text, row, col);
+        },
+        seconds);
 }
 
 std::string tmux_session::last_screen_text() const {

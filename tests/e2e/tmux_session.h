@@ -2,6 +2,7 @@
 // send-keys, the screen read back with capture-pane.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,15 +21,18 @@ public:
     // Keys in tmux's names ("Left", "Escape", "F1", "C-c") or literal text with -l.
     void send_keys(const std::vector<std::string>& keys);
     void send_text(const std::string& text);
+    // Gives the window a new size, as a user resizing the terminal would.
+    void resize(int cols, int rows);
     // Sends `signal` to the processes the session's shell started.
     void signal_children(int signal);
     // The visible screen, one string per row (UTF-8, trailing blanks removed).
     std::vector<std::string> screen();
-    // Waits until some row contains `text`; false when it has not shown after
-    // `seconds` (the screen is then in last_screen()).
+    // Waits until `done` holds for the screen; false when it has not after `seconds`
+    // (the screen is then in last_screen()).
+    bool wait_until(const std::function<bool(const std::vector<std::string>&)>& done,
+                    double seconds = 10.0);
+    // Waits until some row contains `text`.
     bool wait_for(const std::string& text, double seconds = 10.0);
-    // Waits until no row contains `text`.
-    bool wait_for_gone(const std::string& text, double seconds = 10.0);
     const std::vector<std::string>& last_screen() const { return last_; }
     std::string last_screen_text() const;
 
