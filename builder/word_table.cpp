@@ -28,7 +28,7 @@ void grow(builder_state& state) {
 }  // namespace
 
 void append_word(builder_state& state, const char* word) {
-    if (state.word_count >= state.words.capacity || state.words.capacity <= 0) grow(state);
+    if (state.word_count >= state.words.capacity) grow(state);
     uint32_t size = uint32_t(strlen(word)) + 1;
     char* copy = mem_alloc_bytes(size);
     if (!copy) fatal_error(state, "Out of memory");
