@@ -26,6 +26,7 @@ void check_dos_version(builder_state& state) {
     regs r;
     r.ax = 0x3000;
     int86(0x21, r);
+    // DOS 1 does not know the call and leaves AL 0.
     uint8_t major = r.al() == 0 ? 1 : r.al();
     if (major < 2) fatal_error(state, "BUILDER requires DOS 2.0 or greater");
 }

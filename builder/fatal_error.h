@@ -1,4 +1,4 @@
-// The two ways a builder run ends early with exit code 1.
+// The two ways a builder run ends before its last stage is done.
 #pragma once
 
 #include <stdint.h>
