@@ -1,6 +1,7 @@
 // The four answers, from the command line and the console, run on the real program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

@@ -1,6 +1,7 @@
 // The files and the console lines of whole runs, byte for byte.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 

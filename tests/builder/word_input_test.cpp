@@ -1,6 +1,7 @@
 // Words as the readers take them from text and as add_word keeps them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
