@@ -12,7 +12,6 @@ const int16_t FILE_LIST_MAX = 128;
 const uint32_t NAME_MAX_CHARS = 70;
 // A name after its extension rule: the typed name plus at most ".XXXX".
 const uint32_t NAME_BUFFER_SIZE = NAME_MAX_CHARS + 5 + 1;
-const uint32_t DIRECTORY_MAX_CHARS = 64;
 const uint32_t PROMPT_MAX_CHARS = 39;
 
 struct file_list {

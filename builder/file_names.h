@@ -8,7 +8,8 @@
 namespace kel {
 
 const uint32_t DRIVE_PART_SIZE = 3;
-const uint32_t DIRECTORY_PART_SIZE = 64 + 1;
+const uint32_t DIRECTORY_MAX_CHARS = 64;
+const uint32_t DIRECTORY_PART_SIZE = DIRECTORY_MAX_CHARS + 1;
 
 void normalise_name(const char* name, char* out, uint32_t size);
 
