@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -19,9 +18,10 @@ const std::string UPPER_CORNER = "\u2554";  // the upper window's double frame
 const std::string LOWER_CORNER = "\u250C";  // the lower window's single frame
 
 // The demonstration run by a shell that then says how it ended and whether the
-// terminal's modes are what they were before.
-std::string demo_command() {
-    return "printf 'before the demo\\n'; modes=$(stty -g); " + e2e::shell_quote(DEMO) +
+// terminal's modes are what they were before; `env` is set for the demonstration
+// alone ("TERM=dumb ").
+std::string demo_command(const std::string& env = "") {
+    return "printf 'before the demo\\n'; modes=$(stty -g); " + env + e2e::shell_quote(DEMO) +
            "; status=$?; [ \"$modes\" = \"$(stty -g)\" ] && echo 'terminal modes kept';"
            " echo \"demo ended with $status\"; exec sleep 600";
 }
@@ -40,12 +40,12 @@ place where(const std::vector<std::string>& screen, const std::string& text) {
 // Sends keys and waits for the upper window's corner to reach (row, col).
 bool corner_reaches(e2e::tmux_session& s, const std::vector<std::string>& keys, int row, int col) {
     s.send_keys(keys);
-    for (int tries = 0; tries < 100; ++tries) {
-        place p = where(s.screen(), UPPER_CORNER);
-        if (p.row == row && p.col == col) return true;
-        usleep(50 * 1000);
-    }
-    return false;
+    return s.wait_until(
+        [&](const std::vector<std::string>& screen) {
+            place p = where(screen, UPPER_CORNER);
+            return p.row == row && p.col == col;
+        },
+        5.0);
 }
 
 TEST(ScreenDemo, WindowsOpenMoveAndCloseInARealTerminal) {
@@ -107,7 +107,7 @@ TEST(ScreenDemo, ASignalStillGivesTheTerminalBack) {
 }
 
 TEST(ScreenDemo, OnA24RowTerminalTheBottomLineTakesTheLastRow) {
-    e2e::tmux_session s(e2e::shell_quote(DEMO) + "; echo \"demo ended with $?\"; exec sleep 600", 80, 24);
+    e2e::tmux_session s(demo_command(), 80, 24);
     ASSERT_TRUE(s.started());
     ASSERT_TRUE(s.wait_for("The upper window")) << s.last_screen_text();
     std::vector<std::string> screen = s.screen();
@@ -151,10 +151,8 @@ TEST(ScreenDemo, ATerminalItCannotDrawOnIsRefusedWithAMessage) {
     };
     for (const refusal& c : cases) {
         SCOPED_TRACE(c.term);
-        std::string set_term = c.term.empty() ? "" : "TERM=" + c.term + " ";
-        e2e::tmux_session s(set_term + e2e::shell_quote(DEMO) +
-                                "; echo \"demo ended with $?\"; exec sleep 600",
-                            c.cols, c.rows);
+        e2e::tmux_session s(demo_command(c.term.empty() ? "" : "TERM=" + c.term + " "), c.cols,
+                            c.rows);
         ASSERT_TRUE(s.started());
         ASSERT_TRUE(s.wait_for("demo ended with 1")) << s.last_screen_text();
         EXPECT_TRUE(s.wait_for(c.message)) << s.last_screen_text();
