@@ -363,10 +363,9 @@ void key_decoder::timeout() {
 }
 
 bool key_decoder::next(terminal_key& key) {
-    if (count_ == 0) return false;
-    key = ring_[first_];
-    first_ = (first_ + 1) % DECODED_KEYS_MAX;
-    --count_;
+    if (keys_.size() == 0) return false;
+    key = keys_[0];
+    keys_.drop(1);
     return true;
 }
 
@@ -384,18 +383,9 @@ void key_decoder::emit(uint16_t word, size_t length) {
     k.word = word;
     k.length = uint8_t(length);
     std::memcpy(k.bytes, held_, length);
-    push(k);
+    keys_.push(k);
     held_length_ -= length;
     std::memmove(held_, held_ + length, held_length_);
-}
-
-void key_decoder::push(const terminal_key& key) {
-    if (count_ == DECODED_KEYS_MAX) {  // full: the oldest key makes room
-        first_ = (first_ + 1) % DECODED_KEYS_MAX;
-        --count_;
-    }
-    ring_[(first_ + count_) % DECODED_KEYS_MAX] = key;
-    ++count_;
 }
 
 }  // namespace host

@@ -21,6 +21,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/key_ring.h"
+
 namespace host {
 
 const int ESCAPE_TIMEOUT_MS = 25;
@@ -49,15 +51,12 @@ private:
     // Decodes what is held; `at_end` means no more bytes will come for it.
     void decode_held(bool at_end);
     void emit(uint16_t word, size_t length);
-    void push(const terminal_key& key);
 
     uint8_t held_[KEY_BYTES_MAX] = {};
     size_t held_length_ = 0;
     bool skipping_ = false;  // dropping the tail of a sequence that was too long
 
-    terminal_key ring_[DECODED_KEYS_MAX];
-    size_t first_ = 0;
-    size_t count_ = 0;
+    key_ring<terminal_key, DECODED_KEYS_MAX> keys_;
 };
 
 }  // namespace host

@@ -45,12 +45,7 @@ bool terminal_keyboard::deliver(pc::machine& m) {
         if (!m.push_key(held_.word)) return any;  // ring full: keep it for later
         holding_ = false;
         any = true;
-        if (typed_count_ == TYPED_KEYS_MAX) {  // forget the oldest
-            typed_first_ = (typed_first_ + 1) % TYPED_KEYS_MAX;
-            --typed_count_;
-        }
-        typed_[(typed_first_ + typed_count_) % TYPED_KEYS_MAX] = held_;
-        ++typed_count_;
+        typed_.push(held_);
     }
 }
 
@@ -81,13 +76,11 @@ void terminal_keyboard::wait_for_key(pc::machine& m) {
 }
 
 bool terminal_keyboard::take_typed(uint16_t word, terminal_key& key) {
-    for (size_t i = 0; i < typed_count_; ++i) {
-        const terminal_key& kept = typed_[(typed_first_ + i) % TYPED_KEYS_MAX];
-        if (kept.word != word) continue;
-        key = kept;
+    for (size_t i = 0; i < typed_.size(); ++i) {
+        if (typed_[i].word != word) continue;
+        key = typed_[i];
         // Older kept keys were taken by the program itself (a hotkey): forget them too.
-        typed_first_ = (typed_first_ + i + 1) % TYPED_KEYS_MAX;
-        typed_count_ -= i + 1;
+        typed_.drop(i + 1);
         return true;
     }
     return false;

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "host/key_decoder.h"
+#include "host/key_ring.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -51,9 +52,7 @@ private:
     key_decoder decoder_;
     terminal_key held_{};     // decoded, not yet in the ring (the ring was full)
     bool holding_ = false;
-    terminal_key typed_[TYPED_KEYS_MAX];
-    size_t typed_first_ = 0;
-    size_t typed_count_ = 0;
+    key_ring<terminal_key, TYPED_KEYS_MAX> typed_;
 };
 
 }  // namespace host

@@ -84,6 +84,17 @@ TEST(TerminalKeyboard, EachKeyKeepsTheBytesTypedForIt) {
     EXPECT_FALSE(k.keys->take_typed(0x1900, key));
 }
 
+TEST(TerminalKeyboard, OnlyTheNewestTypedKeysAreKept) {
+    piped_keyboard k;
+    k.type("1" + std::string(host::TYPED_KEYS_MAX, 'a'));
+    for (size_t i = 0; i <= host::TYPED_KEYS_MAX; ++i) k.read_key();
+    host::terminal_key key;
+    EXPECT_FALSE(k.keys->take_typed(0x0231, key));  // pushed out by the last 'a'
+    size_t kept = 0;
+    while (k.keys->take_typed(0x1E61, key)) ++kept;
+    EXPECT_EQ(kept, host::TYPED_KEYS_MAX);
+}
+
 TEST(TerminalKeyboard, APasteLongerThanEveryBufferLosesNothing) {
     piped_keyboard k;
     std::string paste;
