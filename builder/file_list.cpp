@@ -83,13 +83,14 @@ int16_t expand_name(builder_state& state, file_list& list, const char* name) {
     char drive[DRIVE_PART_SIZE];
     char directory[DIRECTORY_PART_SIZE];
     drive_part(name, drive);
-    // A directory too long to keep would give full names of other files.
-    bool fits = directory_part(name, directory) < DIRECTORY_PART_SIZE;
+    // A directory too long to keep would give full names of other files: it matches
+    // nothing.
+    if (directory_part(name, directory) > DIRECTORY_MAX_CHARS) return 0;
     uint8_t record[DTA_SIZE] = {};
     int16_t appended = 0;
     for (bool found = search_step(record, name); found; found = search_step(record, nullptr)) {
         char full[NAME_MAX_CHARS + 1];
-        if (!fits || !full_name(drive, directory, found_name(record), full)) continue;
+        if (!full_name(drive, directory, found_name(record), full)) continue;
         append_name(state, list, full);
         ++appended;
     }

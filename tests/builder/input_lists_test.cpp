@@ -39,6 +39,8 @@ void write_inputs(const temp_folder& folder) {
     folder.write("sub/X2.TXT", "cat");
     folder.write("sub/Y.DCT", dictionary);
     folder.write("sub/deeper/Z.TXT", "cat");
+    folder.write(std::string(64, 'd') + "/W.TXT", "cat");
+    folder.write(std::string(65, 'd') + "/W.TXT", "cat");
 }
 
 struct list_case {
@@ -62,6 +64,11 @@ const list_case LIST_CASES[] = {
     {"two levels", ",sub/deeper/*,,new", {"SUB\\DEEPER\\Z.TXT"}, ""},
     {"drive and folder", "c:sub\\*,,,new", {"C:SUB\\Y.DCT"}, ""},
     {"wildcard over dictionaries", "*,,,new", {"A.B.DCT", "A.DCT", "B.DCT"}, ""},
+    // A directory is kept up to 64 characters; a longer one would be cut into the
+    // name of another, so it matches nothing.
+    {"64-character folder", "," + std::string(64, 'd') + "\\*,,new", {std::string(64, 'D') + "\\W.TXT"}, ""},
+    {"65-character folder", "," + std::string(65, 'd') + "\\*,,new", {},
+     "\nFile '" + std::string(65, 'D') + "\\*.TXT' not found\n"},
 };
 
 TEST(BuilderInputLists, FilesReadInOrder) {
