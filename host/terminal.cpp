@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -41,24 +42,29 @@ struct sigaction saved_winch;
 sigset_t saved_mask;
 sigset_t input_wait_mask;
 
-void add_restore(const char* capability) {
-    char* text = tigetstr(const_cast<char*>(capability));
-    if (text == nullptr || text == reinterpret_cast<char*>(-1)) return;
+// The terminal's string for a terminfo capability, null when it has none (tigetstr
+// tells "absent" and "not a string" apart; neither is usable here).
+const char* capability(const char* name) {
+    char* text = tigetstr(const_cast<char*>(name));
+    return text == reinterpret_cast<char*>(-1) ? nullptr : text;
+}
+
+void add_restore(const char* name) {
+    const char* text = capability(name);
+    if (!text) return;
     size_t n = std::strlen(text);
     if (restore_length + n > sizeof restore_bytes) return;
     std::memcpy(restore_bytes + restore_length, text, n);
     restore_length += n;
 }
 
-bool has_capability(const char* capability) {
-    char* text = tigetstr(const_cast<char*>(capability));
-    return text != nullptr && text != reinterpret_cast<char*>(-1);
-}
-
 void on_fatal_signal(int sig) {
-    if (restore_length > 0) {
-        ssize_t ignored = write(STDOUT_FILENO, restore_bytes, restore_length);
-        (void)ignored;
+    // A handler may make async-signal-safe calls only; the write may come out short.
+    for (size_t sent = 0; sent < restore_length;) {
+        ssize_t n = write(STDOUT_FILENO, restore_bytes + sent, restore_length - sent);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        sent += size_t(n);
     }
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_modes);
     signal(sig, SIG_DFL);
@@ -135,7 +141,7 @@ const char* terminal::start() {
     if (!active_screen) return "The terminal type is unknown (set TERM)";
     set_term(active_screen);
     const char* problem = terminal_size_problem(LINES, COLS);
-    if (!problem && !has_capability("cup"))
+    if (!problem && !capability("cup"))
         problem = "The terminal cannot place its cursor (set TERM to the terminal's type)";
     if (problem) {
         endwin();
