@@ -11,7 +11,12 @@ const uint32_t WORK_SIZE = 256;
 
 bool is_drive(const char* name) { return name[0] >= 'A' && name[0] <= 'Z' && name[1] == ':'; }
 
-const char* last_backslash(const char* name) { return strrchr(name, '\\'); }
+// The '.' that begins the extension of a normalised name: the last one after the
+// last '\', or null when there is none.
+char* extension_dot(char* normalised) {
+    char* slash = strrchr(normalised, '\\');
+    return strrchr(slash ? slash : normalised, '.');
+}
 
 bool acceptable_extension(const char* extension) {
     if (strlen(extension) >= 5) return false;
@@ -58,7 +63,7 @@ uint32_t directory_part(const char* name, char* out) {
     char work[WORK_SIZE];
     normalise_name(name, work, sizeof work);
     const char* rest = is_drive(work) ? work + 2 : work;
-    const char* slash = last_backslash(rest);
+    const char* slash = strrchr(rest, '\\');
     uint32_t length = 0;
     if (slash) length = slash == rest ? 1 : uint32_t(slash - rest);
     uint32_t kept = length < DIRECTORY_PART_SIZE - 1 ? length : DIRECTORY_PART_SIZE - 1;
@@ -70,14 +75,13 @@ uint32_t directory_part(const char* name, char* out) {
 bool has_extension(const char* name) {
     char work[WORK_SIZE];
     normalise_name(name, work, sizeof work);
-    const char* slash = last_backslash(work);
-    return strchr(slash ? slash : work, '.') != nullptr;
+    return extension_dot(work) != nullptr;
 }
 
 void set_extension(char* name, uint32_t size, const char* extension) {
     char work[WORK_SIZE];
     normalise_name(name, work, sizeof work);
-    if (has_extension(work)) *strrchr(work, '.') = '\0';
+    if (char* dot = extension_dot(work)) *dot = '\0';
     if (acceptable_extension(extension)) {
         if (extension[0] != '.') append(work, sizeof work, ".");
         append(work, sizeof work, extension);
