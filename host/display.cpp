@@ -117,15 +117,25 @@ look colorless_look(uint8_t ch, uint8_t attr) {
     return l;
 }
 
-look color_look(uint8_t ch, uint8_t attr) {
+// A colour attribute in colours; with only 8 foreground colours, bright is bold.
+look color_look(uint8_t ch, uint8_t attr, bool bright_colors) {
     look l{pc::cp437_to_unicode(ch), A_NORMAL, uint8_t(attr & 0x0F), uint8_t((attr >> 4) & 0x07)};
     if (attr & 0x80) l.attrs |= A_BLINK;
+    if (!bright_colors && (l.fg & 0x08)) {
+        l.attrs |= A_BOLD;
+        l.fg &= 0x07;
+    }
     return l;
 }
 
-// Shown when the terminal's cursor has no place on the screen or the BIOS shape
-// hides it; otherwise curses' normal cursor for a thin shape and its "very visible"
-// one for a shape filling at least half the cell.
+look cell_look(cell c, bool colors, bool bright_colors) {
+    if (c.mono) return mono_look(c.ch, c.attr);
+    return colors ? color_look(c.ch, c.attr, bright_colors) : colorless_look(c.ch, c.attr);
+}
+
+// The curses cursor for a BIOS cursor shape: none when bit 5 hides it or it starts
+// below its end; otherwise curses' normal cursor for a thin shape and its "very
+// visible" one for a shape filling at least half the cell.
 int cursor_visibility(uint16_t shape, bool mono) {
     int start = (shape >> 8) & 0x1F;
     int end = shape & 0x1F;
@@ -202,17 +212,8 @@ void display::draw_row(int term_row, const shown_cell* wanted) {
         int first = col;
         int n = 0;
         for (; col < cols && shown[col] != wanted[col]; ++col, ++n) {
-            cell c = unpack(wanted[col]);
-            look l = c.mono ? mono_look(c.ch, c.attr)
-                            : colors_ ? color_look(c.ch, c.attr) : colorless_look(c.ch, c.attr);
-            short pair = 0;
-            if (colors_) {
-                if (!bright_colors_ && (l.fg & 0x08)) {
-                    l.attrs |= A_BOLD;
-                    l.fg &= 0x07;
-                }
-                pair = color_pair(l.fg, l.bg);
-            }
+            look l = cell_look(unpack(wanted[col]), colors_, bright_colors_);
+            short pair = colors_ ? color_pair(l.fg, l.bg) : 0;
             wchar_t text[2] = {wchar_t(l.glyph), L'\0'};
             setcchar(&run[n], text, l.attrs, pair, nullptr);
             shown[col] = wanted[col];
@@ -240,7 +241,7 @@ void display::place_cursor() {
     int visibility = 0;
     if (pc::is_text_mode(mode) && page < pc::VIDEO_PAGES) {
         pc::cursor_pos pos = pc::get_page_cursor(machine_, page);
-        int cols = std::min({int(pc::screen_columns(machine_)), visible_cols(shown_cols_)});
+        int cols = std::min(int(pc::screen_columns(machine_)), visible_cols(shown_cols_));
         for (int t = 0; t < visible_rows(shown_lines_) && pos.col < cols; ++t) {
             if (source_row(t, shown_lines_, bottom_row_shown_) != pos.row) continue;
             visibility = cursor_visibility(pc::bda_word(machine_, pc::BDA_CURSOR_SHAPE), mode == 7);

@@ -17,11 +17,12 @@
 #include <array>
 #include <cstdint>
 
+#include "pc/bios_video.h"
 #include "pc/machine.h"
 
 namespace host {
 
-const int SCREEN_ROWS = 25;
+const int SCREEN_ROWS = pc::TEXT_ROWS;
 const int SCREEN_COLS = 80;
 
 class display {
