@@ -2,6 +2,8 @@
 // window move, each on a fresh emulated PC's mode 3 screen.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "kernel/kernel_state.h"
 #include "pc/machine.h"
 #include "screen/cursor.h"
