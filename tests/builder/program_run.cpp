@@ -1,5 +1,6 @@
 #include "program_run.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -58,17 +59,22 @@ std::vector<std::string> temp_folder::files() const {
 
 namespace {
 
-// Reads both pipes until the program has closed them.
+// Reads both pipes until the program has closed them.  A signal that interrupts a
+// wait or a read must not cut the program's output short.
 void collect(int out_fd, int err_fd, program_result& result) {
     pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int open_count = 2;
     while (open_count > 0) {
-        if (poll(fds, 2, -1) < 0) break;
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
         for (int k = 0; k < 2; ++k) {
             if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             char buffer[4096];
             ssize_t n = ::read(fds[k].fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
             if (n > 0) {
                 sinks[k]->append(buffer, size_t(n));
             } else {
@@ -101,8 +107,9 @@ program_result run_kelbuild(const temp_folder& folder, const std::vector<std::st
         dup2(in_fd, 0);
         dup2(out_pipe[1], 1);
         dup2(err_pipe[1], 2);
-        close(out_pipe[0]);
-        close(err_pipe[0]);
+        // The program holds only its three standard streams.
+        for (int fd : {in_fd, out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
+            if (fd > 2) close(fd);
         if (file_size_limit > 0) {
             signal(SIGXFSZ, SIG_IGN);
             rlimit limit{file_size_limit, file_size_limit};
@@ -116,7 +123,8 @@ program_result run_kelbuild(const temp_folder& folder, const std::vector<std::st
     program_result result;
     collect(out_pipe[0], err_pipe[0], result);
     int status = 0;
-    waitpid(child, &status, 0);
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
     if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
     fs::remove(input_file);
     return result;
