@@ -34,7 +34,8 @@ public:
     bool take_resize();
     // The signal mask to wait for input under (ppoll): while active, resizes are held
     // back everywhere else, so that one coming while the screen is drawn still ends
-    // the next wait instead of being missed by it.  Null when not active.
+    // the next wait instead of being missed by it.  Null when not active.  A process
+    // forked meanwhile inherits the blocked resize and must unblock it before exec.
     const sigset_t* wait_mask() const;
 };
 
