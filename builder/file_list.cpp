@@ -83,8 +83,8 @@ int16_t expand_name(builder_state& state, file_list& list, const char* name) {
     char drive[DRIVE_PART_SIZE];
     char directory[DIRECTORY_PART_SIZE];
     drive_part(name, drive);
-    // A directory too long to keep would give full names of other files: it matches
-    // nothing.
+    // A directory too long to keep would be cut into the name of another one, so a
+    // name in it matches nothing.
     if (directory_part(name, directory) > DIRECTORY_MAX_CHARS) return 0;
     uint8_t record[DTA_SIZE] = {};
     int16_t appended = 0;
