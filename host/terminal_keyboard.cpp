@@ -14,6 +14,16 @@
 
 namespace host {
 
+namespace {
+
+int64_t monotonic_ms() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+}  // namespace
+
 terminal_keyboard::terminal_keyboard(int input_fd, display* shown, terminal* term)
     : fd_(input_fd), shown_(shown), term_(term) {}
 
@@ -31,6 +41,7 @@ terminal_keyboard::input terminal_keyboard::read_input(int timeout_ms) {
     if (n < 0) return (errno == EINTR || errno == EAGAIN) ? input::none : input::ended;
     if (n == 0) return input::ended;
     for (ssize_t i = 0; i < n; ++i) decoder_.feed(bytes[i]);
+    last_input_ms_ = monotonic_ms();
     return input::some;
 }
 
@@ -53,6 +64,10 @@ void terminal_keyboard::poll(pc::machine& m) {
     deliver(m);
     if (holding_) return;  // the BIOS ring is full; the decoder keeps the rest
     read_input(0);
+    // A program that only looks for keys never waits, so the pause that settles held
+    // bytes (a lone ESC) is measured from when they came.
+    if (decoder_.pending() && monotonic_ms() - last_input_ms_ >= ESCAPE_TIMEOUT_MS)
+        decoder_.timeout();
     deliver(m);
 }
 

@@ -52,6 +52,7 @@ private:
     key_decoder decoder_;
     terminal_key held_{};     // decoded, not yet in the ring (the ring was full)
     bool holding_ = false;
+    int64_t last_input_ms_ = 0;  // when bytes last came (monotonic clock)
     key_ring<terminal_key, TYPED_KEYS_MAX> typed_;
 };
 

@@ -118,6 +118,20 @@ TEST(TerminalKeyboard, PollingMovesTypedKeysIntoTheRingWithoutWaiting) {
     EXPECT_EQ(r.ax, 0x2D78);
 }
 
+TEST(TerminalKeyboard, ALoneEscapeIsSettledForAProgramThatOnlyPolls) {
+    piped_keyboard k;
+    k.type("\x1b");
+    kel::regs r;
+    for (int tries = 0; tries < 200; ++tries) {  // up to 2 s, far past the pause
+        r.ax = 0x0100;
+        kel::int86(0x16, r);
+        if (!r.zero) break;
+        usleep(10 * 1000);
+    }
+    EXPECT_FALSE(r.zero);
+    EXPECT_EQ(r.ax, 0x011B);
+}
+
 TEST(TerminalKeyboardDeathTest, AClosedTerminalEndsTheProgramWithAMessage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
