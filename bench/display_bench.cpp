@@ -11,13 +11,14 @@
 #include <curses.h>
 
 #include "host/display.h"
-#include "kernel/kernel_state.h"
 #include "kernel/platform.h"
 #include "pc/machine.h"
 #include "screen/colors.h"
 #include "screen/frame_styles.h"
+#include "screen/screen_state.h"
 #include "screen/video_detect.h"
 #include "screen/windows.h"
+#include "tests/support/test_host.h"
 
 namespace {
 
@@ -28,8 +29,9 @@ const int16_t WINDOW_HEIGHT = 15;
 
 // A mode 3 PC full of text, with its display on a terminal that nobody reads.
 struct displayed_pc {
-    pc::machine m;
-    kel::kernel_state k;
+    pc::test_host host;
+    pc::machine m{host};
+    kel::screen_state s;
     std::FILE* out = nullptr;
     std::FILE* in = nullptr;
     SCREEN* screen = nullptr;
@@ -37,7 +39,7 @@ struct displayed_pc {
 
     displayed_pc() {
         pc::set_current(&m);
-        kel::detect_video(k);
+        kel::detect_video(s);
         for (uint16_t i = 0; i < host::SCREEN_ROWS * host::SCREEN_COLS; ++i) {
             kel::poke_byte(pc::COLOR_SEG, uint16_t(i * 2), uint8_t('a' + i % 26));
             kel::poke_byte(pc::COLOR_SEG, uint16_t(i * 2 + 1), 0x07);
@@ -52,9 +54,9 @@ struct displayed_pc {
         shown.start();
         shown.refresh();
         // The dictionary's main colours: bright white on blue.
-        kel::set_fcolor(k, 7);
-        kel::set_bcolor(k, 1);
-        kel::set_intense(k, 1);
+        kel::set_fcolor(s, 7);
+        kel::set_bcolor(s, 1);
+        kel::set_intense(s, 1);
     }
     ~displayed_pc() {
         endwin();
@@ -74,18 +76,18 @@ void report(benchmark::State& state, const displayed_pc& p, uint64_t cells_befor
 // Two frames an iteration: the window opened, filled and framed; then closed.
 void BM_refresh_window_open_close(benchmark::State& state) {
     displayed_pc p;
-    kel::window* w = kel::create_window(p.k, WINDOW_ROW, WINDOW_COL, WINDOW_WIDTH, WINDOW_HEIGHT);
+    kel::window* w = kel::create_window(p.s, WINDOW_ROW, WINDOW_COL, WINDOW_WIDTH, WINDOW_HEIGHT);
     if (!w) {
         state.SkipWithError("no window");
         return;
     }
     uint64_t before = p.shown.cells_written();
     for (auto _ : state) {
-        kel::open_window(p.k, w);
-        kel::fill_window(p.k, ' ');
-        kel::frame_window(p.k, kel::FRAME_DOUBLE);
+        kel::open_window(p.s, w);
+        kel::fill_window(p.s, ' ');
+        kel::frame_window(p.s, kel::FRAME_DOUBLE);
         p.shown.refresh();
-        kel::close_window(p.k);
+        kel::close_window(p.s);
         p.shown.refresh();
     }
     report(state, p, before, int64_t(state.iterations()) * 2);

@@ -2,6 +2,7 @@
 
 #include "builder/builder_state.h"
 #include "builder/word_input.h"
+#include "kernel/ascii.h"
 
 namespace kel {
 
@@ -24,8 +25,7 @@ int16_t add_word(builder_state& state, char* word) {
     trim_trailing(word, length, '\n');
     trim_trailing(word, length, ' ');
     trim_trailing(word, length, '-');
-    for (uint32_t i = 0; i < length; ++i)
-        if (word[i] >= 'a' && word[i] <= 'z') word[i] = char(word[i] - 32);
+    for (uint32_t i = 0; i < length; ++i) word[i] = ascii_upper(word[i]);
     uint32_t start = 0;
     while (start < length && (is_white((unsigned char)word[start]) || word[start] == '-' || word[start] == '\''))
         ++start;

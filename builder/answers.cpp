@@ -5,18 +5,16 @@
 #include "builder/builder_state.h"
 #include "builder/console_output.h"
 #include "builder/fatal_error.h"
+#include "kernel/ascii.h"
 #include "kernel/platform.h"
 
 namespace kel {
 
 namespace {
 
-bool is_field_space(char c) { return c == ' ' || (c >= 9 && c <= 13); }
-
 void upper_case_and_trim(char* text) {
     uint32_t length = 0;
-    for (char* p = text; *p; ++p, ++length)
-        if (*p >= 'a' && *p <= 'z') *p = char(*p - 32);
+    for (char* p = text; *p; ++p, ++length) *p = ascii_upper(*p);
     while (length > 0 && text[length - 1] == ' ') text[--length] = '\0';
     uint32_t start = 0;
     while (text[start] == ' ') ++start;
@@ -27,7 +25,7 @@ void upper_case_and_trim(char* text) {
 void take_line_field(builder_state& state, char* answer) {
     const char* line = state.command_line;
     uint32_t& at = state.line_cursor;
-    while (is_field_space(line[at])) ++at;
+    while (is_ascii_space(line[at])) ++at;
     uint32_t kept = 0;
     for (; line[at] && line[at] != ','; ++at)
         if (kept < ANSWER_MAX_CHARS) answer[kept++] = line[at];

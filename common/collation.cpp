@@ -1,6 +1,6 @@
-// Case conversion of texts and the collation compare.  word_compare is the builder's
-// sort key over some 650,000 words, so it walks both texts once with one table
-// lookup per byte and never measures a length separately.
+// The collation compare.  word_compare is the builder's sort key over some 650,000
+// words, so it walks both texts once with one table lookup per byte and never
+// measures a length separately.
 #include "common/collation.h"
 
 namespace kel {
@@ -24,14 +24,6 @@ int16_t clamp16(int32_t diff) {
 }
 
 }  // namespace
-
-void upper_case_text(char* text) {
-    for (; *text; ++text) *text = char(upper_case(uint8_t(*text)));
-}
-
-void lower_case_text(char* text) {
-    for (; *text; ++text) *text = char(lower_case(uint8_t(*text)));
-}
 
 int16_t word_compare(const char* a, const char* b) {
     const uint8_t* const start_a = reinterpret_cast<const uint8_t*>(a);

@@ -2,26 +2,20 @@
 // The arithmetic runs on uint32_t, where wrap-around is defined.
 #include "common/header_field.h"
 
+#include "kernel/ascii.h"
+
 namespace kel {
-
-namespace {
-
-bool is_white(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-}  // namespace
 
 int32_t read_header_field(const char* text) {
     const char* p = text;
-    while (is_white(*p)) ++p;
+    while (is_ascii_space(*p)) ++p;
     bool negative = false;
     if (*p == '+' || *p == '-') {
         negative = *p == '-';
         ++p;
     }
     uint32_t value = 0;
-    while (*p >= '0' && *p <= '9') {
+    while (is_ascii_digit(*p)) {
         value = value * 10u + uint32_t(*p - '0');
         ++p;
     }

@@ -1,6 +1,6 @@
 // The emulated PC shown full-screen in the real terminal: the terminal taken over,
-// the display drawing the PC's text screen, and the real keyboard as the PC's key
-// source (the display is brought up to date whenever a program waits for a key).
+// the display drawing the PC's text screen, and the real keyboard for the PC's key
+// reads (the display is brought up to date whenever a program waits for a key).
 #pragma once
 
 #include "host/display.h"
@@ -20,14 +20,14 @@ public:
     // Null once the PC is on the terminal, otherwise why it cannot be (nothing is
     // changed then).
     const char* start();
-    // Gives the terminal back exactly as it was; the PC keeps running without keys.
+    // Gives the terminal back exactly as it was.
     void stop();
+    bool active() const;
 
     display& screen() { return display_; }
     terminal_keyboard& keyboard() { return keyboard_; }
 
 private:
-    pc::machine& machine_;
     terminal terminal_;
     display display_;
     terminal_keyboard keyboard_;

@@ -1,6 +1,5 @@
 #include "host/teletype_echo.h"
 
-#include "host/terminal.h"
 #include "pc/cp437.h"
 
 namespace host {
@@ -23,10 +22,6 @@ void write_teletype_byte(std::FILE* out, uint8_t byte) {
         std::fwrite(utf8, 1, n, out);
     }
     }
-}
-
-void echo_teletype(uint8_t byte) {
-    if (!full_screen_active()) write_teletype_byte(stdout, byte);
 }
 
 }  // namespace host

@@ -15,8 +15,4 @@ namespace host {
 // The plain-text form of one teletype byte on `out` (nothing for CR and BEL).
 void write_teletype_byte(std::FILE* out, uint8_t byte);
 
-// For pc::machine::teletype_echo: the byte on standard output unless a full-screen
-// display is active (it then shows on the emulated screen already).
-void echo_teletype(uint8_t byte);
-
 }  // namespace host

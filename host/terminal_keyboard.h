@@ -1,4 +1,4 @@
-// The real keyboard as the emulated PC's key source.
+// The real keyboard as the emulated PC's keys.
 //
 // Whenever a program waits for a key, the display is brought up to date first; then
 // terminal input is read from standard input and decoded into BIOS key words, which
@@ -24,14 +24,16 @@ class terminal;
 
 const size_t TYPED_KEYS_MAX = 64;
 
-class terminal_keyboard : public pc::key_source {
+class terminal_keyboard {
 public:
     // `shown` (may be null) is refreshed before every wait; `term` (may be null) is
     // asked about resizes, after which the display redraws.
     terminal_keyboard(int input_fd, display* shown, terminal* term);
 
-    void poll(pc::machine& m) override;
-    void wait_for_key(pc::machine& m) override;
+    // What a host does with a look for keys (never blocks) and a wait for one (at
+    // least one key word in the BIOS ring afterwards).
+    void poll(pc::machine& m);
+    void wait_for_key(pc::machine& m);
 
     // The oldest typed key still kept whose key word is `word`; it and every key kept
     // before it are then forgotten (those the program read and kept to itself).  False

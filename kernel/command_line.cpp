@@ -1,12 +1,12 @@
 // Splitting the command tail into words and upper-casing them.
 #include "kernel/command_line.h"
 
-#include "kernel/kernel_state.h"
+#include "kernel/ascii.h"
 #include "kernel/platform.h"
 
 namespace kel {
 
-bool is_word_separator(char c) { return c == ' ' || (c >= 9 && c <= 13); }
+bool is_word_separator(char c) { return is_ascii_space(c); }
 
 namespace {
 
@@ -46,8 +46,7 @@ uint32_t text_length(const char* text) {
 
 }  // namespace
 
-bool split_command_tail(kernel_state& k, const char* program_name, const char* tail) {
-    command_words& words = k.words;
+bool split_command_tail(command_words& words, const char* program_name, const char* tail) {
     words.count = 0;
     if (!add_word(words, program_name, text_length(program_name))) return false;
     const char* p = tail;
@@ -61,13 +60,8 @@ bool split_command_tail(kernel_state& k, const char* program_name, const char* t
     return true;
 }
 
-void upper_case_text(char* text) {
-    for (char* p = text; *p != 0; ++p)
-        if (*p >= 'a' && *p <= 'z') *p = char(*p - 32);
-}
-
-void upper_case_words(kernel_state& k) {
-    for (int16_t i = 0; i < k.words.count; ++i) upper_case_text(k.words.words[i]);
+void upper_case_words(command_words& words) {
+    for (int16_t i = 0; i < words.count; ++i) ascii_upper_text(words.words[i]);
 }
 
 }  // namespace kel

@@ -1,12 +1,11 @@
-// The one owner of the resident program's state.  Kernel and screen operations take
-// it by reference, so two kernels can share one emulated machine in a test.
+// The one owner of the resident program's state.  Kernel operations take it by
+// reference, so two kernels can share one emulated machine in a test; the screen
+// layer is handed its own part (`screen`) and, where it draws for a pop-up, the chain.
 #pragma once
 
 #include "kernel/command_words.h"
 #include "kernel/kernel_records.h"
-#include "screen/color_state.h"
-#include "screen/video_state.h"
-#include "screen/window.h"
+#include "screen/screen_state.h"
 
 namespace kel {
 
@@ -15,9 +14,7 @@ struct kernel_state {
     install_settings settings;
     popup_chain chain;
     app_table apps = {};
-    video_state video;
-    color_state colors;
-    window_stack windows;
+    screen_state screen;
 };
 
 }  // namespace kel

@@ -78,6 +78,13 @@ void poke_word(uint16_t seg, uint16_t off, uint16_t value);
 uint8_t port_in(uint16_t port);
 void port_out(uint16_t port, uint8_t value);
 
+// ---------------------------------------------------------------- host notifications
+
+// Row 24 is in use by a pop-up's bottom line, or free again.  A PC has nothing to
+// tell (a DOS build does nothing here); a host whose terminal is one row short shows
+// row 24 in place of row 23 while it is in use.
+void bottom_row_in_use(bool in_use);
+
 // ---------------------------------------------------------------- memory blocks
 //
 // Memory obtained by the program, counted in paragraphs against the program's own
@@ -94,13 +101,16 @@ char* mem_alloc_bytes(uint32_t bytes);
 void mem_release(void* block);
 
 // Memory that a 16-bit program reaches through segments of its own, and which may
-// exceed 64 KB: a handle and byte access by 32-bit position.
+// exceed 64 KB: a handle that only the platform can look into, and byte access by
+// 32-bit position (within the size it was obtained with).
+struct huge_memory;  // the platform's own
 struct huge_block {
-    uint8_t* base = nullptr;
+    huge_memory* memory = nullptr;
 };
-huge_block mem_alloc_huge(uint32_t bytes);  // base null on failure
-inline uint8_t huge_get(huge_block b, uint32_t pos) { return b.base[pos]; }
-inline void huge_put(huge_block b, uint32_t pos, uint8_t v) { b.base[pos] = v; }
+huge_block mem_alloc_huge(uint32_t bytes);  // memory null on failure
+inline bool huge_valid(huge_block b) { return b.memory != nullptr; }
+uint8_t huge_get(huge_block b, uint32_t pos);
+void huge_put(huge_block b, uint32_t pos, uint8_t v);
 
 // The program's PSP segment and the size of its memory block in paragraphs.
 uint16_t psp_segment();
@@ -159,3 +169,10 @@ bool find_first(const char* pattern, uint16_t attribute);  // true = a match (ca
 bool find_next();                                         // true = a further match
 
 }  // namespace kel
+
+// The huge-block byte access is the hottest call of the resident program, so the
+// platform in use may define it inline: the build names its header here.  Without
+// one, the functions are ordinary calls.
+#ifdef KEL_PLATFORM_INLINE
+#include KEL_PLATFORM_INLINE
+#endif

@@ -27,17 +27,13 @@ uint16_t bios_remove_key_from_buffer(machine& m) {
 
 // 00h and 10h: wait for a key and take it.
 void int16_read_key(machine& m, kel::regs& r) {
-    while (ring_empty(m)) {
-        key_source* source = m.st().keys;
-        if (!source) throw keys_exhausted{};
-        source->wait_for_key(m);
-    }
+    while (ring_empty(m)) m.the_host().wait_for_key(m);
     r.ax = bios_remove_key_from_buffer(m);
 }
 
 // 01h and 11h: look without taking.
 void int16_check_key(machine& m, kel::regs& r) {
-    if (key_source* source = m.st().keys) source->poll(m);
+    m.the_host().poll_keys(m);
     if (ring_empty(m)) {
         r.zero = true;
         return;
@@ -79,16 +75,6 @@ void int16_handler(kel::regs& r, void* context) {
 
 bool machine::push_key(uint16_t key_word) { return bios_add_key_to_buffer(*this, key_word); }
 
-bool machine::key_waiting() const {
-    const std::vector<uint8_t>& mem = state_->memory;
-    uint32_t bda = uint32_t(BIOS_DATA_SEG) * 16u;
-    return mem[bda + BDA_KBD_HEAD] != mem[bda + BDA_KBD_TAIL] ||
-           mem[bda + BDA_KBD_HEAD + 1] != mem[bda + BDA_KBD_TAIL + 1];
-}
-
-void scripted_keys::wait_for_key(machine& m) {
-    if (next >= keys.size()) throw keys_exhausted{};
-    m.push_key(keys[next++]);
-}
+bool machine::key_waiting() { return !ring_empty(*this); }
 
 }  // namespace pc

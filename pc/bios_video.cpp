@@ -93,12 +93,11 @@ void int10_get_video_mode(machine& m, kel::regs& r) {
 }  // namespace
 
 uint16_t bda_word(machine& m, uint16_t off) {
-    return uint16_t(m.byte_at(BIOS_DATA_SEG, off) | (m.byte_at(BIOS_DATA_SEG, uint16_t(off + 1)) << 8));
+    return m.word_at(BIOS_DATA_SEG, off);
 }
 
 void set_bda_word(machine& m, uint16_t off, uint16_t value) {
-    m.byte_at(BIOS_DATA_SEG, off) = uint8_t(value);
-    m.byte_at(BIOS_DATA_SEG, uint16_t(off + 1)) = uint8_t(value >> 8);
+    m.set_word_at(BIOS_DATA_SEG, off, value);
 }
 
 uint8_t video_mode(machine& m) { return m.byte_at(BIOS_DATA_SEG, BDA_VIDEO_MODE); }

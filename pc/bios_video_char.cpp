@@ -88,7 +88,7 @@ void int10_write_cells(machine& m, kel::regs& r, bool with_attr) {
 }
 
 void int10_teletype_output(machine& m, uint8_t ch, uint8_t page) {
-    if (m.teletype_echo) m.teletype_echo(ch);
+    m.the_host().teletype_output(ch);
     if (!valid_page(page)) return;
     cursor_pos pos = get_page_cursor(m, page);
     switch (ch) {

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "kernel/ascii.h"
+
 namespace pc {
 
 namespace {
@@ -14,7 +16,7 @@ namespace {
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 bool has_drive(const char* name) {
-    char c = upper_ascii(name[0]);
+    char c = kel::ascii_upper(name[0]);
     return c >= 'A' && c <= 'Z' && name[1] == ':';
 }
 
@@ -84,11 +86,9 @@ std::string resolve(const char* name, size_t length, bool last_is_directory) {
 
 }  // namespace
 
-char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
-
 bool same_ignoring_case(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b)
-        if (upper_ascii(*a) != upper_ascii(*b)) return false;
+        if (kel::ascii_upper(*a) != kel::ascii_upper(*b)) return false;
     return *a == *b;
 }
 

@@ -24,7 +24,6 @@ size_t directory_part_length(const char* dos_name);
 
 // Byte comparison with the ASCII letters folded to upper case.
 bool same_ignoring_case(const char* a, const char* b);
-char upper_ascii(char c);
 
 // Joins a host directory ("" = current) and an entry name.
 std::string join_host(const std::string& directory, const std::string& name);

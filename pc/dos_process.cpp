@@ -1,9 +1,8 @@
 // INT 21h services of the running program.  End-program and keep-process never
-// return: on the host they end the process (or hand it to the session); in tests they
-// throw, so the test sees the exit and can go on as the next program.
+// return: the machine's host decides what comes next (the real terminal ends the
+// process or goes on with the next program; a test sees the exit and can go on as the
+// next program).
 #include "pc/dos_process.h"
-
-#include <cstdlib>
 
 #include "pc/dos_streams.h"
 #include "pc/machine_state.h"
@@ -36,16 +35,13 @@ void dos_get_version(machine& m, kel::regs& r) {
 
 void dos_end_program(machine& m, kel::regs& r) {
     finish_output(m);
-    if (m.settings().host_process) std::exit(r.al());
-    throw program_end{r.al()};
+    m.the_host().end_program(m, r.al());
 }
 
 void dos_keep_process(machine& m, kel::regs& r) {
     uint16_t paragraphs = r.dx < KEEP_PARAGRAPHS_MIN ? KEEP_PARAGRAPHS_MIN : r.dx;
-    if (!m.settings().host_process) throw program_kept{r.al(), paragraphs};
     finish_output(m);
-    if (m.on_keep) m.on_keep(paragraphs);
-    std::exit(r.al());
+    m.the_host().keep_process(m, r.al(), paragraphs);
 }
 
 void dos_resize_block(machine& m, kel::regs& r) {

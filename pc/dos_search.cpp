@@ -8,6 +8,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "kernel/ascii.h"
+#include "kernel/little_endian.h"
 #include "kernel/platform.h"
 #include "pc/dos_names.h"
 #include "pc/machine_state.h"
@@ -49,24 +51,10 @@ bool field_match(field pattern, field name) {
             if (at < name.length) ++at;  // past the end of the field it matches nothing
             continue;
         }
-        if (at >= name.length || upper_ascii(name.text[at]) != upper_ascii(p)) return false;
+        if (at >= name.length || kel::ascii_upper(name.text[at]) != kel::ascii_upper(p)) return false;
         ++at;
     }
     return at == name.length;
-}
-
-void put_word(uint8_t* at, uint16_t v) {
-    at[0] = uint8_t(v);
-    at[1] = uint8_t(v >> 8);
-}
-
-void put_long(uint8_t* at, uint32_t v) {
-    put_word(at, uint16_t(v));
-    put_word(at + 2, uint16_t(v >> 16));
-}
-
-uint32_t get_long(const uint8_t* at) {
-    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
 }
 
 // One field of the 8.3 template: '*' fills the rest with '?', short fields are padded
@@ -78,7 +66,7 @@ void put_template_field(uint8_t* at, field f, uint32_t width) {
             while (i < width) at[i++] = '?';
             break;
         }
-        at[i++] = uint8_t(upper_ascii(f.text[k]));
+        at[i++] = uint8_t(kel::ascii_upper(f.text[k]));
     }
     while (i < width) at[i++] = ' ';
 }
@@ -91,13 +79,13 @@ void put_search_header(uint8_t* dta, const char* file_part, uint16_t attribute, 
     put_template_field(dta + DTA_TEMPLATE, base, TEMPLATE_BASE);
     put_template_field(dta + DTA_TEMPLATE + TEMPLATE_BASE, ext, TEMPLATE_EXT);
     dta[DTA_SEARCH_ATTR] = uint8_t(attribute);
-    put_long(dta + DTA_SEARCH_ID, id);
-    put_long(dta + DTA_SEARCH_CHECK, ~id);
+    kel::put_le32(dta + DTA_SEARCH_ID, id);
+    kel::put_le32(dta + DTA_SEARCH_CHECK, ~id);
 }
 
 uint32_t search_id_of(const uint8_t* dta) {
-    uint32_t id = get_long(dta + DTA_SEARCH_ID);
-    return get_long(dta + DTA_SEARCH_CHECK) == ~id ? id : 0;
+    uint32_t id = kel::get_le32(dta + DTA_SEARCH_ID);
+    return kel::get_le32(dta + DTA_SEARCH_CHECK) == ~id ? id : 0;
 }
 
 // DOS time and date of a host time; the DOS calendar runs from 1980 to 2107.
@@ -156,9 +144,9 @@ std::vector<found_entry> matching_entries(const std::string& directory, const ch
 
 void put_entry(uint8_t* dta, const found_entry& e) {
     dta[DTA_ATTRIBUTE] = e.attribute;
-    put_word(dta + DTA_TIME, e.time);
-    put_word(dta + DTA_DATE, e.date);
-    put_long(dta + DTA_FILE_SIZE, e.size);
+    kel::put_le16(dta + DTA_TIME, e.time);
+    kel::put_le16(dta + DTA_DATE, e.date);
+    kel::put_le32(dta + DTA_FILE_SIZE, e.size);
     std::memset(dta + kel::DTA_NAME_OFFSET, 0, kel::DTA_SIZE - kel::DTA_NAME_OFFSET);
     std::memcpy(dta + kel::DTA_NAME_OFFSET, e.name.data(), e.name.size());
 }

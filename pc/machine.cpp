@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kernel/little_endian.h"
 #include "pc/machine_state.h"
 
 namespace pc {
@@ -21,7 +22,7 @@ void iret_routine(kel::regs&, void*) {}
 
 }  // namespace
 
-machine::machine(const machine_settings& settings) : state_(std::make_unique<state>()) {
+machine::machine(host& h, const machine_settings& settings) : host_(h), state_(std::make_unique<state>()) {
     state_->settings = settings;
     state_->memory.assign(MEMORY_SIZE, 0);
     state_->bios_call_counts.assign(256 * 256, 0);
@@ -29,8 +30,8 @@ machine::machine(const machine_settings& settings) : state_(std::make_unique<sta
     current_machine = this;  // the services below set themselves up on this machine
     kel::far_addr iret = kel::register_routine(iret_routine, nullptr);
     for (int v = 0; v < 256; ++v) {
-        poke_word_at(0, uint16_t(v * 4), iret.off);
-        poke_word_at(0, uint16_t(v * 4 + 2), iret.seg);
+        set_word_at(0, uint16_t(v * 4), iret.off);
+        set_word_at(0, uint16_t(v * 4 + 2), iret.seg);
     }
     install_bios(*this);
     install_dos(*this);
@@ -41,9 +42,13 @@ machine::~machine() {
     if (current_machine == this) current_machine = nullptr;
 }
 
-void machine::poke_word_at(uint16_t seg, uint16_t off, uint16_t value) {
-    byte_at(seg, off) = uint8_t(value);
-    byte_at(seg, uint16_t(off + 1)) = uint8_t(value >> 8);
+uint16_t machine::word_at(uint16_t seg, uint16_t off) {
+    return kel::word_of(byte_at(seg, off), byte_at(seg, uint16_t(off + 1)));
+}
+
+void machine::set_word_at(uint16_t seg, uint16_t off, uint16_t value) {
+    byte_at(seg, off) = kel::low_byte(value);
+    byte_at(seg, uint16_t(off + 1)) = kel::high_byte(value);
 }
 
 const machine_settings& machine::settings() const { return state_->settings; }
@@ -55,7 +60,6 @@ uint8_t& machine::byte_at(uint16_t seg, uint16_t off) {
     return state_->memory[(uint32_t(seg) * 16u + off) & (MEMORY_SIZE - 1)];
 }
 
-void machine::set_key_source(key_source* source) { state_->keys = source; }
 
 uint32_t machine::status_port_reads() const { return state_->bios.status_port_reads; }
 void machine::reset_status_port_reads() { state_->bios.status_port_reads = 0; }
@@ -66,6 +70,7 @@ uint32_t machine::bios_calls(uint8_t vector, uint8_t ah) const {
 void machine::reset_bios_calls() { std::fill(state_->bios_call_counts.begin(), state_->bios_call_counts.end(), 0); }
 
 machine::state& machine::st() { return *state_; }
+host& machine::the_host() { return host_; }
 
 void set_current(machine* m) { current_machine = m; }
 machine& current() { return *current_machine; }
@@ -91,18 +96,13 @@ void count_call(machine& m, uint8_t vector, uint8_t ah) { ++m.st().bios_call_cou
 
 kel::far_addr get_vector(machine& m, uint8_t vector) {
     uint16_t off = uint16_t(vector * 4);
-    kel::far_addr a;
-    a.off = uint16_t(m.byte_at(0, off) | (m.byte_at(0, uint16_t(off + 1)) << 8));
-    a.seg = uint16_t(m.byte_at(0, uint16_t(off + 2)) | (m.byte_at(0, uint16_t(off + 3)) << 8));
-    return a;
+    return kel::far_addr{m.word_at(0, uint16_t(off + 2)), m.word_at(0, off)};
 }
 
 void set_vector(machine& m, uint8_t vector, kel::far_addr address) {
     uint16_t off = uint16_t(vector * 4);
-    m.byte_at(0, off) = uint8_t(address.off);
-    m.byte_at(0, uint16_t(off + 1)) = uint8_t(address.off >> 8);
-    m.byte_at(0, uint16_t(off + 2)) = uint8_t(address.seg);
-    m.byte_at(0, uint16_t(off + 3)) = uint8_t(address.seg >> 8);
+    m.set_word_at(0, off, address.off);
+    m.set_word_at(0, uint16_t(off + 2), address.seg);
 }
 
 void install_service(machine& m, uint8_t vector, kel::interrupt_routine routine) {
@@ -146,12 +146,14 @@ void poke_byte(uint16_t seg, uint16_t off, uint8_t value) {
     pc::program_step(m);
     m.byte_at(seg, off) = value;
 }
+void bottom_row_in_use(bool in_use) { pc::current().the_host().bottom_row_in_use(in_use); }
+
 uint16_t peek_word(uint16_t seg, uint16_t off) {
-    return uint16_t(peek_byte(seg, off) | (peek_byte(seg, uint16_t(off + 1)) << 8));
+    return word_of(peek_byte(seg, off), peek_byte(seg, uint16_t(off + 1)));
 }
 void poke_word(uint16_t seg, uint16_t off, uint16_t value) {
-    poke_byte(seg, off, uint8_t(value));
-    poke_byte(seg, uint16_t(off + 1), uint8_t(value >> 8));
+    poke_byte(seg, off, low_byte(value));
+    poke_byte(seg, uint16_t(off + 1), high_byte(value));
 }
 
 }  // namespace kel

@@ -1,20 +1,18 @@
 // The emulated PC: the machine behind kernel/platform.h.
 //
 // One `machine` holds the 1 MiB address space (vector table, BIOS data area, video
-// memory, ROM text), the registered host routines, the DOS state (transfer area,
-// memory accounting, open streams) and the devices the host plugs in.  The platform
-// functions act on the current machine, so a test makes one, makes it current and runs
-// a whole program on it.
+// memory, ROM text), the registered host routines and the DOS state (transfer area,
+// memory accounting, open streams); it reaches the world outside through its host.
+// The platform functions act on the current machine, so a test makes one, makes it
+// current and runs a whole program on it.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "kernel/platform.h"
+#include "pc/host.h"
 
 namespace pc {
 
@@ -56,43 +54,11 @@ struct machine_settings {
     uint16_t program_paragraphs = 0x0400;          // the program image before any allocation
     // Memory blocks the program may obtain in all; allocations beyond fail (null).
     uint64_t memory_limit_bytes = uint64_t(4) << 30;
-    // On the host, DOS end-program ends the process; in tests it throws program_end.
-    bool host_process = false;
 };
-
-// Thrown (tests) when the program calls DOS end-program or keep-process.
-struct program_end {
-    int exit_code;
-};
-struct program_kept {
-    int exit_code;
-    uint16_t paragraphs;
-};
-
-// Where BIOS keyboard reads get their keys.  When the BIOS ring is empty and a program
-// waits, the machine calls wait_for_key, which must put at least one key word into the
-// ring (machine::push_key) or end the program (throw).  This is where the host runs
-// its event loop and refreshes the display.
-struct key_source {
-    virtual ~key_source() = default;
-    // Called when a program looks for a key without waiting (INT 16h 01h): a chance to
-    // move pending input into the ring.  Must not block.
-    virtual void poll(class machine&) {}
-    virtual void wait_for_key(class machine&) = 0;
-};
-
-// Replays a fixed list of key words; when the list is used up a waiting read throws
-// keys_exhausted, so a test that forgets a key ends instead of hanging.
-struct scripted_keys : key_source {
-    std::vector<uint16_t> keys;
-    size_t next = 0;
-    void wait_for_key(machine& m) override;
-};
-struct keys_exhausted {};
 
 class machine {
 public:
-    explicit machine(const machine_settings& settings = {});
+    explicit machine(host& h, const machine_settings& settings = {});
     ~machine();
     machine(const machine&) = delete;
     machine& operator=(const machine&) = delete;
@@ -100,21 +66,20 @@ public:
     const machine_settings& settings() const;
     machine_settings& settings();
 
-    // The 1 MiB address space.
+    host& the_host();
+
+    // The 1 MiB address space; words low byte first, each byte wrapping as a byte
+    // access does.
     uint8_t* memory();
     uint8_t& byte_at(uint16_t seg, uint16_t off);
+    uint16_t word_at(uint16_t seg, uint16_t off);
+    void set_word_at(uint16_t seg, uint16_t off, uint16_t value);
 
     // Devices.
-    void set_key_source(key_source* source);
     bool push_key(uint16_t key_word);  // false when the BIOS ring is full
-    bool key_waiting() const;
+    bool key_waiting();
     uint32_t status_port_reads() const;
     void reset_status_port_reads();
-    // Every BIOS teletype character is also handed here (null: nowhere).  The host
-    // writes them to standard output while no full-screen display runs.
-    std::function<void(uint8_t)> teletype_echo;
-    // Called after keep-process on the host (the session takes over from there).
-    std::function<void(uint16_t paragraphs)> on_keep;
 
     // Counts of BIOS calls, by interrupt and AH, so tests can check what a path costs.
     uint32_t bios_calls(uint8_t vector, uint8_t ah) const;
@@ -124,7 +89,7 @@ public:
     state& st();
 
 private:
-    void poke_word_at(uint16_t seg, uint16_t off, uint16_t value);
+    host& host_;
     std::unique_ptr<state> state_;
 };
 

@@ -21,7 +21,6 @@ struct machine::state {
     std::vector<uint8_t> memory;          // the 1 MiB address space
     std::vector<routine_entry> routines;  // routine i sits at ROM_CALLBACK_SEG:i*4
     std::vector<uint32_t> bios_call_counts;  // [vector * 256 + ah]
-    key_source* keys = nullptr;
     bios_state bios;
     dos_files files;
     memory_blocks blocks;

@@ -82,7 +82,7 @@ void* mem_alloc(uint32_t bytes) { return pc::take_aligned(bytes); }
 
 huge_block mem_alloc_huge(uint32_t bytes) {
     huge_block h;
-    h.base = static_cast<uint8_t*>(pc::take_aligned(bytes));
+    h.memory = static_cast<huge_memory*>(pc::take_aligned(bytes));
     return h;
 }
 

@@ -4,15 +4,17 @@
 
 #include <stdint.h>
 
-#include "kernel/kernel_state.h"
+#include "screen/screen_state.h"
 
 namespace kel {
 
-void clear_bottom_line(kernel_state& k);
-void bottom_line_goto(kernel_state& k, int16_t col);
-// The standard line, or the help line while the help pages show.  The colour
-// selection of the current application is as it was before.
-void draw_status_line(kernel_state& k);
-void draw_help_line(kernel_state& k);
+// Blanks row 24 for a bottom line, and tells the platform that the row is in use by
+// a pop-up (the last window's close gives it back).
+void clear_bottom_line(screen_state& s);
+void bottom_line_goto(screen_state& s, int16_t col);
+// The standard line, or the help line while the help pages show, in the colours of
+// the chain's current application, whose colour selection is as it was before.
+void draw_status_line(screen_state& s, const popup_chain& chain);
+void draw_help_line(screen_state& s, const popup_chain& chain);
 
 }  // namespace kel

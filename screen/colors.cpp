@@ -1,7 +1,7 @@
 // The current attribute, its fields and the colour logic of the pop-ups.
 #include "screen/colors.h"
 
-#include "kernel/kernel_state.h"
+#include "screen/screen_state.h"
 
 namespace kel {
 
@@ -40,12 +40,12 @@ uint16_t bits_set(uint16_t value, uint8_t top, uint8_t width, uint16_t x) {
     return uint16_t((uint32_t(value) & ~mask) | ((uint32_t(x) << shift) & mask));
 }
 
-bool morvo_attrs(const kernel_state& k) {
-    return k.settings.machine_morvo != 0 && k.settings.bios_mode == 0 && k.colors.mono_attrs != 0;
+bool morvo_attrs(const screen_state& s) {
+    return s.settings.machine_morvo != 0 && s.settings.bios_mode == 0 && s.colors.mono_attrs != 0;
 }
 
-uint8_t attr_field_get(const kernel_state& k, uint8_t attr, attr_field field) {
-    if (morvo_attrs(k)) {
+uint8_t attr_field_get(const screen_state& s, uint8_t attr, attr_field field) {
+    if (morvo_attrs(s)) {
         if (field == ATTR_FG) return (attr & BIT7) ? 0 : 7;
         if (field == ATTR_BG) return (attr & BIT7) ? 7 : 0;
     }
@@ -53,8 +53,8 @@ uint8_t attr_field_get(const kernel_state& k, uint8_t attr, attr_field field) {
     return uint8_t(bits_get(attr, f.top, f.width));
 }
 
-uint8_t attr_field_set(const kernel_state& k, uint8_t attr, attr_field field, uint8_t x) {
-    if (morvo_attrs(k)) {
+uint8_t attr_field_set(const screen_state& s, uint8_t attr, attr_field field, uint8_t x) {
+    if (morvo_attrs(s)) {
         // Reverse video: a black foreground or a non-black background sets bit 7.
         if (field == ATTR_FG) return x == 0 ? uint8_t(attr | BIT7) : uint8_t(attr & ~BIT7);
         if (field == ATTR_BG) return x != 0 ? uint8_t(attr | BIT7) : uint8_t(attr & ~BIT7);
@@ -63,72 +63,69 @@ uint8_t attr_field_set(const kernel_state& k, uint8_t attr, attr_field field, ui
     return uint8_t(bits_set(attr, f.top, f.width, x));
 }
 
-uint8_t mono_color(const kernel_state& k, uint8_t color) {
-    if (k.colors.mono_attrs == 0) return color;
+uint8_t mono_color(const screen_state& s, uint8_t color) {
+    if (s.colors.mono_attrs == 0) return color;
     return color <= 3 ? 0 : 7;
 }
 
-void set_fcolor(kernel_state& k, uint8_t color) {
-    color_state& c = k.colors;
-    c._vidattr = attr_field_set(k, c._vidattr, ATTR_FG, mono_color(k, color));
-    c._fcolor = attr_field_get(k, c._vidattr, ATTR_FG);
+void set_fcolor(screen_state& s, uint8_t color) {
+    color_state& c = s.colors;
+    c._vidattr = attr_field_set(s, c._vidattr, ATTR_FG, mono_color(s, color));
+    c._fcolor = attr_field_get(s, c._vidattr, ATTR_FG);
 }
 
-void set_bcolor(kernel_state& k, uint8_t color) {
-    color_state& c = k.colors;
-    c._vidattr = attr_field_set(k, c._vidattr, ATTR_BG, mono_color(k, color));
-    c._bcolor = attr_field_get(k, c._vidattr, ATTR_BG);
+void set_bcolor(screen_state& s, uint8_t color) {
+    color_state& c = s.colors;
+    c._vidattr = attr_field_set(s, c._vidattr, ATTR_BG, mono_color(s, color));
+    c._bcolor = attr_field_get(s, c._vidattr, ATTR_BG);
 }
 
-void set_intense(kernel_state& k, int16_t flag) {
-    color_state& c = k.colors;
-    c._vidattr = attr_field_set(k, c._vidattr, ATTR_INTENSITY, flag_bit(flag));
-    c._intense = attr_field_get(k, c._vidattr, ATTR_INTENSITY);
+void set_intense(screen_state& s, int16_t flag) {
+    color_state& c = s.colors;
+    c._vidattr = attr_field_set(s, c._vidattr, ATTR_INTENSITY, flag_bit(flag));
+    c._intense = attr_field_get(s, c._vidattr, ATTR_INTENSITY);
 }
 
-void set_blink(kernel_state& k, int16_t flag) {
-    k.colors._vidattr = attr_field_set(k, k.colors._vidattr, ATTR_BLINK, flag_bit(flag));
+void set_blink(screen_state& s, int16_t flag) {
+    s.colors._vidattr = attr_field_set(s, s.colors._vidattr, ATTR_BLINK, flag_bit(flag));
 }
 
-void apply_colors(kernel_state& k, color_rec& rec) {
-    set_fcolor(k, rec.fg);
-    if (k.colors.mono_attrs != 0) rec.bg = k.colors._fcolor == 7 ? 0 : 7;
-    set_bcolor(k, rec.bg);
-    set_intense(k, rec.intensity != 0);
-    set_blink(k, 0);
+void apply_colors(screen_state& s, color_rec& rec) {
+    set_fcolor(s, rec.fg);
+    if (s.colors.mono_attrs != 0) rec.bg = s.colors._fcolor == 7 ? 0 : 7;
+    set_bcolor(s, rec.bg);
+    set_intense(s, rec.intensity != 0);
+    set_blink(s, 0);
 }
 
-void use_main_colors(kernel_state& k) {
-    popup_app* app = k.chain.current_app;
+void use_main_colors(screen_state& s, popup_app* app) {
     if (app == nullptr) return;
     app->highlight_on = 0;
-    apply_colors(k, app->main_colors);
+    apply_colors(s, app->main_colors);
 }
 
-void use_highlight_colors(kernel_state& k) {
-    popup_app* app = k.chain.current_app;
+void use_highlight_colors(screen_state& s, popup_app* app) {
     if (app == nullptr) return;
     app->highlight_on = 1;
-    apply_colors(k, app->highlight_colors);
+    apply_colors(s, app->highlight_colors);
 }
 
-void prepare_app_colors(kernel_state& k) {
-    popup_app* app = k.chain.current_app;
+void prepare_app_colors(screen_state& s, popup_app* app) {
     if (app == nullptr) return;
-    if (k.colors.mono_attrs != 0) {
+    if (s.colors.mono_attrs != 0) {
         // Selecting the main record also clears highlight_on, so on a monochrome
         // display the pop-up always comes back in its main colours.
-        use_main_colors(k);
-        bool normal = k.colors._fcolor == 7;
+        use_main_colors(s, app);
+        bool normal = s.colors._fcolor == 7;
         app->main_colors.fg = normal ? 7 : 0;
         app->main_colors.bg = normal ? 0 : 7;
         app->highlight_colors.fg = normal ? 0 : 7;
         app->highlight_colors.bg = normal ? 7 : 0;
     }
     if (app->highlight_on == 1)
-        use_highlight_colors(k);
+        use_highlight_colors(s, app);
     else
-        use_main_colors(k);
+        use_main_colors(s, app);
 }
 
 namespace {
@@ -138,38 +135,29 @@ uint8_t wrap_color(int16_t value) {
     return uint8_t(value);
 }
 
-void step_once(kernel_state& k, attr_field which, int16_t direction) {
-    color_state& c = k.colors;
+void step_once(screen_state& s, attr_field which, int16_t direction) {
+    color_state& c = s.colors;
     if (which == ATTR_FG) {
         // Passing black moves to the other intensity, so the foreground runs through
         // all sixteen colour and intensity pairs.
-        if (c._fcolor == 0) set_intense(k, c._intense == 0);
-        set_fcolor(k, wrap_color(int16_t(c._fcolor + direction)));
+        if (c._fcolor == 0) set_intense(s, c._intense == 0);
+        set_fcolor(s, wrap_color(int16_t(c._fcolor + direction)));
     } else {
-        set_bcolor(k, wrap_color(int16_t(c._bcolor + direction)));
+        set_bcolor(s, wrap_color(int16_t(c._bcolor + direction)));
     }
 }
 
 }  // namespace
 
-void step_color(kernel_state& k, attr_field which, int16_t direction, uint8_t other) {
-    step_once(k, which, direction);
-    for (int i = 0; i < STEP_LIMIT && samecolor(k, other) == 1; ++i) step_once(k, which, direction);
+void step_color(screen_state& s, attr_field which, int16_t direction, uint8_t other) {
+    step_once(s, which, direction);
+    for (int i = 0; i < STEP_LIMIT && samecolor(s, other) == 1; ++i) step_once(s, which, direction);
 }
 
-uint16_t samecolor(kernel_state& k, uint8_t other) {
-    const color_state& c = k.colors;
-    uint8_t fc = attr_field_get(k, other, ATTR_FG);
-    uint8_t bc = attr_field_get(k, other, ATTR_BG);
-    uint8_t i = attr_field_get(k, other, ATTR_INTENSITY);
-    trace("samecolor: attr = %x", other);
-    trace("samecolor: _vidattr = %x", c._vidattr);
-    trace("samecolor: fc = %x", fc);
-    trace("samecolor: _fcolor = %x", c._fcolor);
-    trace("samecolor: bc = %x", bc);
-    trace("samecolor: _bcolor = %x", c._bcolor);
-    trace("samecolor: i = %x", i);
-    trace("samecolor: _intense = %x", uint16_t(c._intense));
+uint16_t samecolor(screen_state& s, uint8_t other) {
+    const color_state& c = s.colors;
+    uint8_t fc = attr_field_get(s, other, ATTR_FG);
+    uint8_t bc = attr_field_get(s, other, ATTR_BG);
     if (c._fcolor == 0 && c._bcolor == 0) return 1;                // black on black
     if (c._fcolor == 0 && fc == 0 && bc == c._bcolor) return 1;    // both black on one ground
     if (c._bcolor == 0 && bc == 0 && fc == c._fcolor) return 1;    // both one colour on black
@@ -177,7 +165,5 @@ uint16_t samecolor(kernel_state& k, uint8_t other) {
     if (other == c._vidattr) return 1;                             // looks like the other record
     return 0;
 }
-
-void trace(const char*, uint16_t) {}
 
 }  // namespace kel

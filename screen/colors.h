@@ -9,7 +9,7 @@
 
 namespace kel {
 
-struct kernel_state;
+struct screen_state;
 
 // ---------------------------------------------------------------- attribute fields
 
@@ -33,47 +33,43 @@ uint16_t bits_set(uint16_t value, uint8_t top, uint8_t width, uint16_t x);
 
 // The Morvo 2000 driven directly on its monochrome display carries foreground and
 // background in bit 7 alone.
-bool morvo_attrs(const kernel_state& k);
+bool morvo_attrs(const screen_state& s);
 
-uint8_t attr_field_get(const kernel_state& k, uint8_t attr, attr_field field);
-uint8_t attr_field_set(const kernel_state& k, uint8_t attr, attr_field field, uint8_t x);
+uint8_t attr_field_get(const screen_state& s, uint8_t attr, attr_field field);
+uint8_t attr_field_set(const screen_state& s, uint8_t attr, attr_field field, uint8_t x);
 
 // ---------------------------------------------------------------- current attribute
 
 // With mono_attrs: 0 for colours 0-3, 7 for the others; otherwise the colour itself.
-uint8_t mono_color(const kernel_state& k, uint8_t color);
+uint8_t mono_color(const screen_state& s, uint8_t color);
 
-void set_fcolor(kernel_state& k, uint8_t color);
-void set_bcolor(kernel_state& k, uint8_t color);
-void set_intense(kernel_state& k, int16_t flag);
-void set_blink(kernel_state& k, int16_t flag);
+void set_fcolor(screen_state& s, uint8_t color);
+void set_bcolor(screen_state& s, uint8_t color);
+void set_intense(screen_state& s, int16_t flag);
+void set_blink(screen_state& s, int16_t flag);
 
 // ---------------------------------------------------------------- colour records
 
 // Makes a record the current colours; on a monochrome display its background is
 // rewritten from its foreground.
-void apply_colors(kernel_state& k, color_rec& rec);
+void apply_colors(screen_state& s, color_rec& rec);
 
-// Select the current application's main or highlight record (nothing without one).
-void use_main_colors(kernel_state& k);
-void use_highlight_colors(kernel_state& k);
+// Select the application's main or highlight record (nothing without one: null).
+void use_main_colors(screen_state& s, popup_app* app);
+void use_highlight_colors(screen_state& s, popup_app* app);
 
 // Called when a pop-up opens or regains the screen: on a monochrome display the main
 // record is selected and the two records become normal and reverse video; then the
-// selected record is applied again.
-void prepare_app_colors(kernel_state& k);
+// selected record is applied again.  `app` is the pop-up in front (null: none).
+void prepare_app_colors(screen_state& s, popup_app* app);
 
 // ---------------------------------------------------------------- colour menu logic
 
 // One step of the foreground (ATTR_FG) or background (ATTR_BG) by direction +1 or -1,
 // repeated while samecolor refuses the result against `other`.
-void step_color(kernel_state& k, attr_field which, int16_t direction, uint8_t other);
+void step_color(screen_state& s, attr_field which, int16_t direction, uint8_t other);
 
 // 1 when the current attribute would be unreadable or look like `other`.
-uint16_t samecolor(kernel_state& k, uint8_t other);
-
-// The diagnostic hook samecolor reports through: a format with one value.  This
-// system keeps no trace, so it discards what it is given.
-void trace(const char* format, uint16_t value);
+uint16_t samecolor(screen_state& s, uint8_t other);
 
 }  // namespace kel

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "kernel/kernel_state.h"
+#include "screen/screen_state.h"
 
 namespace kel {
 
@@ -14,17 +14,17 @@ struct screen_pos {
 };
 
 // Reads the BIOS cursor of the display page into the cache.
-screen_pos get_cursor(kernel_state& k);
+screen_pos get_cursor(screen_state& s);
 // Normalises (row, col) into the cache and, unless deferred, moves the BIOS cursor.
-void set_cursor(kernel_state& k, int16_t row, int16_t col);
-void advance_cursor(kernel_state& k, int16_t n);
+void set_cursor(screen_state& s, int16_t row, int16_t col);
+void advance_cursor(screen_state& s, int16_t n);
 
 // Brackets nest; they have no effect when all access goes through the BIOS.
-void begin_screen_update(kernel_state& k);
-void end_screen_update(kernel_state& k);
+void begin_screen_update(screen_state& s);
+void end_screen_update(screen_state& s);
 
 // Makes the cache follow the real cursor unless a bracket holds it: output always
 // starts where the interrupted program or the BIOS left the cursor.
-void refresh_cursor(kernel_state& k);
+void refresh_cursor(screen_state& s);
 
 }  // namespace kel

@@ -17,41 +17,41 @@ const uint16_t SAVE_AREA_PARAGRAPHS = SCREEN_SAVE_BYTES / 16 + SAVE_AREA_GAP_PAR
 
 }  // namespace
 
-void reserve_graphics_save_area(kernel_state& k) {
-    if (!k.settings.graphics_option) return;
-    k.video.graphics_save_segment =
+void reserve_graphics_save_area(screen_state& s, install_settings& settings) {
+    if (!settings.graphics_option) return;
+    s.video.graphics_save_segment =
         uint16_t(psp_segment() + program_paragraphs() + SAVE_AREA_GAP_PARAGRAPHS);
-    k.settings.extra_paragraphs = uint16_t(k.settings.extra_paragraphs + SAVE_AREA_PARAGRAPHS);
+    settings.extra_paragraphs = uint16_t(settings.extra_paragraphs + SAVE_AREA_PARAGRAPHS);
 }
 
-uint16_t save_graphics_screen(kernel_state& k) {
-    video_state& v = k.video;
-    screen_pos at = get_cursor(k);
+uint16_t save_graphics_screen(screen_state& s) {
+    video_state& v = s.video;
+    screen_pos at = get_cursor(s);
     v.saved_cursor_row = uint16_t(at.row);
     v.saved_cursor_col = uint16_t(at.col);
-    v.saved_mode = query_video_mode(k);
-    v.saved_page = query_display_page(k);
+    v.saved_mode = query_video_mode(s);
+    v.saved_page = query_display_page(s);
     regs r;
     r.set_ah(0x03);
     r.set_bh(uint8_t(v.display_page));
     int86(VIDEO_INT, r);
     v.saved_cursor_start = r.ch();
     v.saved_cursor_end = r.cl();
-    bool wait = k.settings.retrace_wait != 0;
+    bool wait = s.settings.retrace_wait != 0;
     for (uint16_t off = 0; off < SCREEN_SAVE_BYTES; ++off)
         poke_byte(v.graphics_save_segment, off, video_peek(v, off, wait));
     return 1;
 }
 
-void restore_graphics_screen(kernel_state& k) {
-    video_state& v = k.video;
-    if (query_video_mode(k) == v.saved_mode) return;
-    set_video_mode(k, v.saved_mode);
-    bool wait = k.settings.retrace_wait != 0;
+void restore_graphics_screen(screen_state& s) {
+    video_state& v = s.video;
+    if (query_video_mode(s) == v.saved_mode) return;
+    set_video_mode(s, v.saved_mode);
+    bool wait = s.settings.retrace_wait != 0;
     for (uint16_t off = 0; off < SCREEN_SAVE_BYTES; ++off)
         video_poke(v, off, peek_byte(v.graphics_save_segment, off), wait);
-    set_display_page(k, v.saved_page);
-    set_cursor(k, int16_t(v.saved_cursor_row), int16_t(v.saved_cursor_col));
+    set_display_page(s, v.saved_page);
+    set_cursor(s, int16_t(v.saved_cursor_row), int16_t(v.saved_cursor_col));
     regs r;
     r.set_ah(0x01);
     r.set_ch(uint8_t(v.saved_cursor_start));

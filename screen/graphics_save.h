@@ -4,17 +4,17 @@
 
 #include <stdint.h>
 
-#include "kernel/kernel_state.h"
+#include "screen/screen_state.h"
 
 namespace kel {
 
 // At installation with GRAPHICS: the save area just past the program's own block,
-// kept resident.
-void reserve_graphics_save_area(kernel_state& k);
+// kept resident (its paragraphs are added to the installation's extra_paragraphs).
+void reserve_graphics_save_area(screen_state& s, install_settings& settings);
 
 // Mode, page, cursor, cursor shape and SCREEN_SAVE_BYTES of video memory; returns 1.
-uint16_t save_graphics_screen(kernel_state& k);
+uint16_t save_graphics_screen(screen_state& s);
 // Puts it all back, if the mode was changed since the save.
-void restore_graphics_screen(kernel_state& k);
+void restore_graphics_screen(screen_state& s);
 
 }  // namespace kel

@@ -20,15 +20,15 @@ rect rect_of(const window& w) {
     return rect{w.row, w.col, int16_t(w.row + w.height - 1), int16_t(w.col + w.width - 1)};
 }
 
-int16_t clamped_row(const kernel_state& k, const window& w, int16_t row) {
+int16_t clamped_row(const screen_state& s, const window& w, int16_t row) {
     int16_t nr = row < 0 ? 0 : row;
-    int16_t last = int16_t(k.video.max_row - w.bottom_off - 1);
+    int16_t last = int16_t(s.video.max_row - w.bottom_off - 1);
     return nr > last ? last : nr;
 }
 
-int16_t clamped_col(const kernel_state& k, const window& w, int16_t col) {
+int16_t clamped_col(const screen_state& s, const window& w, int16_t col) {
     int16_t nc = col < 0 ? 0 : col;
-    int16_t last = int16_t(k.video.max_col - w.right_off);
+    int16_t last = int16_t(s.video.max_col - w.right_off);
     return nc > last ? last : nc;
 }
 
@@ -38,7 +38,7 @@ const uint8_t* saved_cell(const window& w, const uint8_t* save, int16_t j, int16
 
 // Puts back the old background the window in its new place no longer covers: whole
 // rows above or below the new rectangle, and in shared rows the strip left behind.
-void uncover(kernel_state& k, const window& w, const rect& old_r, const rect& new_r) {
+void uncover(screen_state& s, const window& w, const rect& old_r, const rect& new_r) {
     int16_t strip_start;
     int16_t strip_width;
     if (new_r.col > old_r.right || new_r.right < old_r.col) {
@@ -52,18 +52,18 @@ void uncover(kernel_state& k, const window& w, const rect& old_r, const rect& ne
     for (int16_t j = 0; j < w.height; ++j) {
         int16_t i = int16_t(old_r.row + j);
         if (i < new_r.row || i > new_r.bottom) {
-            write_cells(k, i, old_r.col, saved_cell(w, w.under_save, j, 0), w.width);
+            write_cells(s, i, old_r.col, saved_cell(w, w.under_save, j, 0), w.width);
         } else if (strip_width > 0) {
             int16_t offset = int16_t(strip_start - old_r.col);
-            write_cells(k, i, strip_start, saved_cell(w, w.under_save, j, offset), strip_width);
+            write_cells(s, i, strip_start, saved_cell(w, w.under_save, j, offset), strip_width);
         }
     }
 }
 
 // What lies beneath the new place: cells the old rectangle covered come from the old
 // save, the rest from the screen, which by now shows the true background there.
-void rebuild_under_save(kernel_state& k, window& w, const rect& old_r, const rect& new_r) {
-    uint8_t* scratch = k.windows.move_scratch;
+void rebuild_under_save(screen_state& s, window& w, const rect& old_r, const rect& new_r) {
+    uint8_t* scratch = s.windows.move_scratch;
     for (int32_t i = 0; i < int32_t(w.cells) * 2; ++i) scratch[i] = w.under_save[i];
     for (int16_t r = new_r.row; r <= new_r.bottom; ++r) {
         for (int16_t c = new_r.col; c <= new_r.right; ++c) {
@@ -76,7 +76,7 @@ void rebuild_under_save(kernel_state& k, window& w, const rect& old_r, const rec
                 to[0] = from[0];
                 to[1] = from[1];
             } else {
-                read_cells(k, r, c, to, 1);
+                read_cells(s, r, c, to, 1);
             }
         }
     }
@@ -84,34 +84,34 @@ void rebuild_under_save(kernel_state& k, window& w, const rect& old_r, const rec
 
 }  // namespace
 
-void move_window_to(kernel_state& k, int16_t new_row, int16_t new_col) {
-    if (!window_visible(k)) return;
-    window& w = *k.windows.current_window;
+void move_window_to(screen_state& s, int16_t new_row, int16_t new_col) {
+    if (!window_visible(s)) return;
+    window& w = *s.windows.current_window;
     if (!w.movable) return;
-    screen_pos cursor = get_cursor(k);
-    int16_t nr = clamped_row(k, w, new_row);
-    int16_t nc = clamped_col(k, w, new_col);
+    screen_pos cursor = get_cursor(s);
+    int16_t nr = clamped_row(s, w, new_row);
+    int16_t nc = clamped_col(s, w, new_col);
     int16_t dr = int16_t(nr - w.row);
     int16_t dc = int16_t(nc - w.col);
     if (dr == 0 && dc == 0) return;
 
-    begin_screen_update(k);
+    begin_screen_update(s);
     rect old_r = rect_of(w);
     rect new_r{nr, nc, int16_t(nr + w.bottom_off), int16_t(nc + w.right_off)};
-    read_rect(k, w.row, w.col, w.width, w.height, w.contents_save);
-    uncover(k, w, old_r, new_r);
-    rebuild_under_save(k, w, old_r, new_r);
+    read_rect(s, w.row, w.col, w.width, w.height, w.contents_save);
+    uncover(s, w, old_r, new_r);
+    rebuild_under_save(s, w, old_r, new_r);
     w.row = nr;
     w.col = nc;
-    write_rect(k, w.row, w.col, w.width, w.height, w.contents_save);
-    end_screen_update(k);
-    set_cursor(k, int16_t(cursor.row + dr), int16_t(cursor.col + dc));
+    write_rect(s, w.row, w.col, w.width, w.height, w.contents_save);
+    end_screen_update(s);
+    set_cursor(s, int16_t(cursor.row + dr), int16_t(cursor.col + dc));
 }
 
-void move_window_by(kernel_state& k, int16_t d_row, int16_t d_col) {
-    if (!window_visible(k)) return;
-    const window& w = *k.windows.current_window;
-    move_window_to(k, int16_t(w.row + d_row), int16_t(w.col + d_col));
+void move_window_by(screen_state& s, int16_t d_row, int16_t d_col) {
+    if (!window_visible(s)) return;
+    const window& w = *s.windows.current_window;
+    move_window_to(s, int16_t(w.row + d_row), int16_t(w.col + d_col));
 }
 
 }  // namespace kel

@@ -14,132 +14,132 @@ namespace {
 
 const uint8_t VIDEO_INT = 0x10;
 
-bool bios_path(const kernel_state& k) { return k.settings.bios_mode != 0; }
-bool retrace(const kernel_state& k) { return k.settings.retrace_wait != 0; }
+bool bios_path(const screen_state& s) { return s.settings.bios_mode != 0; }
+bool retrace(const screen_state& s) { return s.settings.retrace_wait != 0; }
 
-uint16_t cursor_offset(const kernel_state& k) {
-    return cell_offset(k.video, k.video.cursor_row, k.video.cursor_col);
+uint16_t cursor_offset(const screen_state& s) {
+    return cell_offset(s.video, s.video.cursor_row, s.video.cursor_col);
 }
 
-void bios_write(kernel_state& k, uint8_t service, uint8_t ch, uint8_t attr, uint16_t count) {
+void bios_write(screen_state& s, uint8_t service, uint8_t ch, uint8_t attr, uint16_t count) {
     regs r;
     r.set_ah(service);
     r.set_al(ch);
     r.set_bl(attr);
-    r.set_bh(uint8_t(k.video.display_page));
+    r.set_bh(uint8_t(s.video.display_page));
     r.cx = count;
     int86(VIDEO_INT, r);
 }
 
-screen_cell bios_read(kernel_state& k) {
+screen_cell bios_read(screen_state& s) {
     regs r;
     r.set_ah(0x08);
-    r.set_bh(uint8_t(k.video.display_page));
+    r.set_bh(uint8_t(s.video.display_page));
     int86(VIDEO_INT, r);
     return screen_cell{r.al(), r.ah()};
 }
 
 // Writes the even (character) and/or odd (attribute) bytes of n cells from the
 // cursor cell on.
-void direct_write(kernel_state& k, const uint8_t* ch, const uint8_t* attr, int16_t n) {
-    uint16_t off = cursor_offset(k);
-    bool wait = retrace(k);
+void direct_write(screen_state& s, const uint8_t* ch, const uint8_t* attr, int16_t n) {
+    uint16_t off = cursor_offset(s);
+    bool wait = retrace(s);
     for (int16_t i = 0; i < n; ++i, off = uint16_t(off + 2)) {
-        if (ch) video_poke(k.video, off, *ch, wait);
-        if (attr) video_poke(k.video, uint16_t(off + 1), *attr, wait);
+        if (ch) video_poke(s.video, off, *ch, wait);
+        if (attr) video_poke(s.video, uint16_t(off + 1), *attr, wait);
     }
 }
 
 }  // namespace
 
-void put_cell(kernel_state& k, uint8_t ch, int16_t n) {
+void put_cell(screen_state& s, uint8_t ch, int16_t n) {
     if (n < 0) n = 0;
-    refresh_cursor(k);
+    refresh_cursor(s);
     if (n > 0) {
-        if (bios_path(k))
-            bios_write(k, 0x09, ch, k.colors._vidattr, uint16_t(n));
+        if (bios_path(s))
+            bios_write(s, 0x09, ch, s.colors._vidattr, uint16_t(n));
         else
-            direct_write(k, &ch, &k.colors._vidattr, n);
+            direct_write(s, &ch, &s.colors._vidattr, n);
     }
-    advance_cursor(k, n);
+    advance_cursor(s, n);
 }
 
-void put_char(kernel_state& k, uint8_t ch, int16_t n) {
+void put_char(screen_state& s, uint8_t ch, int16_t n) {
     if (n < 0) n = 0;
-    refresh_cursor(k);
+    refresh_cursor(s);
     if (n > 0) {
-        if (bios_path(k))
-            bios_write(k, 0x0A, ch, 0, uint16_t(n));
+        if (bios_path(s))
+            bios_write(s, 0x0A, ch, 0, uint16_t(n));
         else
-            direct_write(k, &ch, nullptr, n);
+            direct_write(s, &ch, nullptr, n);
     }
-    advance_cursor(k, n);
+    advance_cursor(s, n);
 }
 
-void put_attr(kernel_state& k, int16_t n) {
+void put_attr(screen_state& s, int16_t n) {
     if (n < 0) n = 0;
-    refresh_cursor(k);
-    if (!bios_path(k)) {
-        direct_write(k, nullptr, &k.colors._vidattr, n);
-        advance_cursor(k, n);
+    refresh_cursor(s);
+    if (!bios_path(s)) {
+        direct_write(s, nullptr, &s.colors._vidattr, n);
+        advance_cursor(s, n);
         return;
     }
     // The BIOS cannot write an attribute alone: read the character, write it back.
     for (int16_t i = 0; i < n; ++i) {
-        screen_cell c = bios_read(k);
-        bios_write(k, 0x09, c.ch, k.colors._vidattr, 1);
-        advance_cursor(k, 1);
+        screen_cell c = bios_read(s);
+        bios_write(s, 0x09, c.ch, s.colors._vidattr, 1);
+        advance_cursor(s, 1);
     }
-    if (n == 0) advance_cursor(k, 0);
+    if (n == 0) advance_cursor(s, 0);
 }
 
-screen_cell get_cell(kernel_state& k) {
-    refresh_cursor(k);
+screen_cell get_cell(screen_state& s) {
+    refresh_cursor(s);
     screen_cell c;
-    if (bios_path(k)) {
-        c = bios_read(k);
+    if (bios_path(s)) {
+        c = bios_read(s);
     } else {
-        uint16_t off = cursor_offset(k);
-        c.ch = video_peek(k.video, off, retrace(k));
-        c.attr = video_peek(k.video, uint16_t(off + 1), retrace(k));
+        uint16_t off = cursor_offset(s);
+        c.ch = video_peek(s.video, off, retrace(s));
+        c.attr = video_peek(s.video, uint16_t(off + 1), retrace(s));
     }
-    advance_cursor(k, 1);
+    advance_cursor(s, 1);
     return c;
 }
 
-void read_cells(kernel_state& k, int16_t row, int16_t col, uint8_t* buffer, int16_t n) {
-    set_cursor(k, row, col);
-    if (bios_path(k)) {
+void read_cells(screen_state& s, int16_t row, int16_t col, uint8_t* buffer, int16_t n) {
+    set_cursor(s, row, col);
+    if (bios_path(s)) {
         for (int16_t i = 0; i < n; ++i) {
-            screen_cell c = get_cell(k);
+            screen_cell c = get_cell(s);
             buffer[2 * i] = c.ch;
             buffer[2 * i + 1] = c.attr;
         }
     } else {
-        uint16_t off = cursor_offset(k);
-        bool wait = retrace(k);
+        uint16_t off = cursor_offset(s);
+        bool wait = retrace(s);
         for (int32_t i = 0; i < 2 * int32_t(n); ++i)
-            buffer[i] = video_peek(k.video, uint16_t(off + i), wait);
+            buffer[i] = video_peek(s.video, uint16_t(off + i), wait);
     }
-    set_cursor(k, row, col);
+    set_cursor(s, row, col);
 }
 
-void write_cells(kernel_state& k, int16_t row, int16_t col, const uint8_t* buffer, int16_t n) {
-    set_cursor(k, row, col);
-    if (bios_path(k)) {
-        uint8_t kept = k.colors._vidattr;
+void write_cells(screen_state& s, int16_t row, int16_t col, const uint8_t* buffer, int16_t n) {
+    set_cursor(s, row, col);
+    if (bios_path(s)) {
+        uint8_t kept = s.colors._vidattr;
         for (int16_t i = 0; i < n; ++i) {
-            k.colors._vidattr = buffer[2 * i + 1];
-            put_cell(k, buffer[2 * i], 1);
+            s.colors._vidattr = buffer[2 * i + 1];
+            put_cell(s, buffer[2 * i], 1);
         }
-        k.colors._vidattr = kept;
+        s.colors._vidattr = kept;
     } else {
-        uint16_t off = cursor_offset(k);
-        bool wait = retrace(k);
+        uint16_t off = cursor_offset(s);
+        bool wait = retrace(s);
         for (int32_t i = 0; i < 2 * int32_t(n); ++i)
-            video_poke(k.video, uint16_t(off + i), buffer[i], wait);
+            video_poke(s.video, uint16_t(off + i), buffer[i], wait);
     }
-    set_cursor(k, row, col);
+    set_cursor(s, row, col);
 }
 
 }  // namespace kel

@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "kernel/kernel_state.h"
+#include "screen/screen_state.h"
 
 namespace kel {
 
@@ -17,16 +17,16 @@ struct screen_cell {
 // n cells from the cursor on: character and _vidattr, the character only, or _vidattr
 // only.  The cursor advances n.  A count of 0 (or less) writes nothing and only sets
 // the cursor again.
-void put_cell(kernel_state& k, uint8_t ch, int16_t n);
-void put_char(kernel_state& k, uint8_t ch, int16_t n);
-void put_attr(kernel_state& k, int16_t n);
+void put_cell(screen_state& s, uint8_t ch, int16_t n);
+void put_char(screen_state& s, uint8_t ch, int16_t n);
+void put_attr(screen_state& s, int16_t n);
 
 // The cell under the cursor; the cursor advances one column.
-screen_cell get_cell(kernel_state& k);
+screen_cell get_cell(screen_state& s);
 
 // n cells (2n bytes: character, attribute) from (row, col) on, into or out of a
 // buffer.  The cursor is left at (row, col).
-void read_cells(kernel_state& k, int16_t row, int16_t col, uint8_t* buffer, int16_t n);
-void write_cells(kernel_state& k, int16_t row, int16_t col, const uint8_t* buffer, int16_t n);
+void read_cells(screen_state& s, int16_t row, int16_t col, uint8_t* buffer, int16_t n);
+void write_cells(screen_state& s, int16_t row, int16_t col, const uint8_t* buffer, int16_t n);
 
 }  // namespace kel

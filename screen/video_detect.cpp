@@ -18,43 +18,43 @@ const uint16_t PARAGRAPHS_PER_KB = 64;
 
 uint16_t auto_mono_attrs(uint16_t mode) { return mode == 0 || mode == 2 || mode == MONO_MODE; }
 
-uint16_t choose_mono_attrs(const kernel_state& k) {
-    switch (k.settings.display_choice) {
+uint16_t choose_mono_attrs(const screen_state& s) {
+    switch (s.settings.display_choice) {
     case DISPLAY_MONO: return 1;
     case DISPLAY_COLOR: return 0;
-    default: return auto_mono_attrs(k.video.video_mode);
+    default: return auto_mono_attrs(s.video.video_mode);
     }
 }
 
 }  // namespace
 
-void detect_video(kernel_state& k) {
-    query_display_page(k);
-    query_video_mode(k);
-    get_cursor(k);
-    k.colors.mono_attrs = choose_mono_attrs(k);
-    k.video.video_segment =
-        k.video.video_mode == MONO_MODE ? k.settings.mono_segment : k.settings.color_segment;
-    if (k.settings.machine_morvo) {
+void detect_video(screen_state& s) {
+    query_display_page(s);
+    query_video_mode(s);
+    get_cursor(s);
+    s.colors.mono_attrs = choose_mono_attrs(s);
+    s.video.video_segment =
+        s.video.video_mode == MONO_MODE ? s.settings.mono_segment : s.settings.color_segment;
+    if (s.settings.machine_morvo) {
         // Start from what is on the screen: intensity on, bits 4 and 2 off.
-        uint8_t attr = get_cell(k).attr;
-        k.colors._vidattr = uint8_t((attr | 0x08) & ~0x14);
+        uint8_t attr = get_cell(s).attr;
+        s.colors._vidattr = uint8_t((attr | 0x08) & ~0x14);
     }
-    if (!k.video.colors_ready) {
-        set_fcolor(k, 7);
-        set_bcolor(k, 0);
-        set_blink(k, 0);
-        set_intense(k, 0);
-        k.video.colors_ready = 1;
+    if (!s.video.colors_ready) {
+        set_fcolor(s, 7);
+        set_bcolor(s, 0);
+        set_blink(s, 0);
+        set_intense(s, 0);
+        s.video.colors_ready = 1;
     }
 }
 
-void set_machine_video_defaults(kernel_state& k) {
-    if (!k.settings.machine_morvo) return;
-    k.settings.bios_mode = 1;
+void set_machine_video_defaults(install_settings& settings) {
+    if (!settings.machine_morvo) return;
+    settings.bios_mode = 1;
     regs r;
     int86(MEMORY_SIZE_INT, r);
-    k.settings.mono_segment = uint16_t((r.ax + 2u) * PARAGRAPHS_PER_KB);
+    settings.mono_segment = uint16_t((r.ax + 2u) * PARAGRAPHS_PER_KB);
 }
 
 }  // namespace kel

@@ -2,14 +2,14 @@
 // attribute handling and video segment that follow, and the Morvo 2000's defaults.
 #pragma once
 
-#include "kernel/kernel_state.h"
+#include "screen/screen_state.h"
 
 namespace kel {
 
-void detect_video(kernel_state& k);
+void detect_video(screen_state& s);
 
-// Morvo 2000 only, before the options are read: BIOS access, and the monochrome text
-// memory 2 KB above the top of conventional memory.
-void set_machine_video_defaults(kernel_state& k);
+// Morvo 2000 only, on the installation's settings before the options are read: BIOS
+// access, and the monochrome text memory 2 KB above the top of conventional memory.
+void set_machine_video_defaults(install_settings& settings);
 
 }  // namespace kel

@@ -21,8 +21,8 @@ regs bios_get_video_mode() {
 
 }  // namespace
 
-uint16_t query_video_mode(kernel_state& k) {
-    video_state& v = k.video;
+uint16_t query_video_mode(screen_state& s) {
+    video_state& v = s.video;
     v.video_mode = bios_get_video_mode().al();
     v.screen_rows = SCREEN_ROWS;
     v.screen_cols = v.video_mode <= 1 ? 40 : 80;
@@ -31,33 +31,33 @@ uint16_t query_video_mode(kernel_state& k) {
     return v.video_mode;
 }
 
-void set_video_mode(kernel_state& k, uint16_t mode) {
+void set_video_mode(screen_state& s, uint16_t mode) {
     regs r;
     r.set_ah(0x00);
     r.set_al(uint8_t(mode));
     int86(VIDEO_INT, r);
-    query_video_mode(k);
+    query_video_mode(s);
 }
 
-uint16_t query_display_page(kernel_state& k) {
-    k.video.display_page = bios_get_video_mode().bh();
-    return k.video.display_page;
+uint16_t query_display_page(screen_state& s) {
+    s.video.display_page = bios_get_video_mode().bh();
+    return s.video.display_page;
 }
 
-void set_display_page(kernel_state& k, uint16_t page) {
+void set_display_page(screen_state& s, uint16_t page) {
     regs r;
     r.set_ah(0x05);
     r.set_al(uint8_t(page));
     int86(VIDEO_INT, r);
-    query_display_page(k);
+    query_display_page(s);
 }
 
 bool is_popup_text_mode(uint16_t mode) { return mode == 2 || mode == 3 || mode == 7; }
 
-uint16_t video_mode_refused(kernel_state& k) {
-    uint16_t mode = query_video_mode(k);
+uint16_t video_mode_refused(screen_state& s) {
+    uint16_t mode = query_video_mode(s);
     if (mode > HIGHEST_KNOWN_MODE) return 1;
-    if (!k.settings.graphics_option && !is_popup_text_mode(mode)) return 1;
+    if (!s.settings.graphics_option && !is_popup_text_mode(mode)) return 1;
     return 0;
 }
 

@@ -4,17 +4,17 @@
 
 #include <stdint.h>
 
-#include "kernel/kernel_state.h"
+#include "screen/screen_state.h"
 
 namespace kel {
 
-uint16_t query_video_mode(kernel_state& k);
-void set_video_mode(kernel_state& k, uint16_t mode);
-uint16_t query_display_page(kernel_state& k);
-void set_display_page(kernel_state& k, uint16_t page);
+uint16_t query_video_mode(screen_state& s);
+void set_video_mode(screen_state& s, uint16_t mode);
+uint16_t query_display_page(screen_state& s);
+void set_display_page(screen_state& s, uint16_t page);
 
 // 1 when a pop-up must not open over the mode now in force.
-uint16_t video_mode_refused(kernel_state& k);
+uint16_t video_mode_refused(screen_state& s);
 
 // The 80-column text modes a pop-up draws in as they are: 2, 3 and 7.
 bool is_popup_text_mode(uint16_t mode);

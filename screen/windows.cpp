@@ -23,15 +23,15 @@ bool geometry_fits(int16_t width, int16_t height) {
     return width > 0 && height > 0 && int32_t(width) * height * 2 <= MOVE_SCRATCH_BYTES;
 }
 
-bool on_stack(const kernel_state& k, const window* w) {
-    for (const window* p = k.windows.current_window; p; p = p->prev)
+bool on_stack(const screen_state& s, const window* w) {
+    for (const window* p = s.windows.current_window; p; p = p->prev)
         if (p == w) return true;
     return false;
 }
 
 }  // namespace
 
-window* create_window(kernel_state& k, int16_t row, int16_t col, int16_t width, int16_t height) {
+window* create_window(screen_state& s, int16_t row, int16_t col, int16_t width, int16_t height) {
     if (!geometry_fits(width, height)) return nullptr;
     int16_t cells = int16_t(width * height);
     uint32_t save_bytes = uint32_t(cells) * 2u;
@@ -48,8 +48,8 @@ window* create_window(kernel_state& k, int16_t row, int16_t col, int16_t width, 
         return nullptr;
     }
 
-    w->row = clamp(row, 0, int16_t(k.video.max_row - 1));
-    w->col = clamp(col, 0, int16_t(k.video.max_col));
+    w->row = clamp(row, 0, int16_t(s.video.max_row - 1));
+    w->col = clamp(col, 0, int16_t(s.video.max_col));
     w->width = width;
     w->height = height;
     w->cells = cells;
@@ -66,58 +66,60 @@ window* create_window(kernel_state& k, int16_t row, int16_t col, int16_t width, 
     return w;
 }
 
-void open_window(kernel_state& k, window* w) {
+void open_window(screen_state& s, window* w) {
     if (!w || w->is_open) return;
-    w->prev = k.windows.current_window;
-    k.windows.current_window = w;
-    screen_pos at = get_cursor(k);
+    w->prev = s.windows.current_window;
+    s.windows.current_window = w;
+    screen_pos at = get_cursor(s);
     w->saved_cursor_row = at.row;
     w->saved_cursor_col = at.col;
-    read_rect(k, w->row, w->col, w->width, w->height, w->under_save);
-    read_rect(k, BOTTOM_ROW, 0, LINE_CELLS, 1, w->line_save);
+    read_rect(s, w->row, w->col, w->width, w->height, w->under_save);
+    read_rect(s, BOTTOM_ROW, 0, LINE_CELLS, 1, w->line_save);
     w->is_open = 1;
 }
 
-void close_window(kernel_state& k) {
-    window* w = k.windows.current_window;
+void close_window(screen_state& s) {
+    window* w = s.windows.current_window;
     if (!w || !w->is_open) return;
-    write_rect(k, w->row, w->col, w->width, w->height, w->under_save);
-    write_rect(k, BOTTOM_ROW, 0, LINE_CELLS, 1, w->line_save);
+    write_rect(s, w->row, w->col, w->width, w->height, w->under_save);
+    write_rect(s, BOTTOM_ROW, 0, LINE_CELLS, 1, w->line_save);
     w->is_open = 0;
-    set_cursor(k, w->saved_cursor_row, w->saved_cursor_col);
-    k.windows.current_window = w->prev;
+    set_cursor(s, w->saved_cursor_row, w->saved_cursor_col);
+    s.windows.current_window = w->prev;
+    // The last window put back the interrupted program's row 24.
+    if (s.windows.current_window == nullptr) bottom_row_in_use(false);
 }
 
-void close_windows_to(kernel_state& k, window* w) {
-    if (!w || !on_stack(k, w)) return;
-    while (window_visible(k)) {
-        window* top = k.windows.current_window;
-        close_window(k);
+void close_windows_to(screen_state& s, window* w) {
+    if (!w || !on_stack(s, w)) return;
+    while (window_visible(s)) {
+        window* top = s.windows.current_window;
+        close_window(s);
         if (top == w) return;
     }
 }
 
-uint16_t window_visible(const kernel_state& k) {
-    const window* w = k.windows.current_window;
+uint16_t window_visible(const screen_state& s) {
+    const window* w = s.windows.current_window;
     return w && w->is_open ? 1 : 0;
 }
 
-void window_goto(kernel_state& k, int16_t rel_row, int16_t rel_col) {
-    if (!window_visible(k)) return;
-    const window* w = k.windows.current_window;
-    set_cursor(k, int16_t(w->row + rel_row), int16_t(w->col + rel_col));
+void window_goto(screen_state& s, int16_t rel_row, int16_t rel_col) {
+    if (!window_visible(s)) return;
+    const window* w = s.windows.current_window;
+    set_cursor(s, int16_t(w->row + rel_row), int16_t(w->col + rel_col));
 }
 
-void fill_window(kernel_state& k, uint8_t ch) {
-    if (!window_visible(k)) return;
-    const window* w = k.windows.current_window;
-    fill_rect(k, w->row, w->col, w->width, w->height, ch);
+void fill_window(screen_state& s, uint8_t ch) {
+    if (!window_visible(s)) return;
+    const window* w = s.windows.current_window;
+    fill_rect(s, w->row, w->col, w->width, w->height, ch);
 }
 
-void frame_window(kernel_state& k, const uint8_t* style) {
-    if (!window_visible(k)) return;
-    const window* w = k.windows.current_window;
-    draw_frame(k, w->row, w->col, w->width, w->height, style);
+void frame_window(screen_state& s, const uint8_t* style) {
+    if (!window_visible(s)) return;
+    const window* w = s.windows.current_window;
+    draw_frame(s, w->row, w->col, w->width, w->height, style);
 }
 
 }  // namespace kel

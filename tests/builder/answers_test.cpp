@@ -70,8 +70,7 @@ TEST(BuilderVersion, NeedsDosTwo) {
     for (const auto& [major, code] : cases) {
         pc::machine_settings settings;
         settings.dos_major = major;
-        pc::machine machine(settings);
-        pc::set_current(&machine);
+        pc::test_pc pc(settings);
         // The line answers every question, so a passing check ends at once.
         const char* argv[] = {"kelbuild", ",,,"};
         testing::internal::CaptureStdout();
@@ -86,7 +85,6 @@ TEST(BuilderVersion, NeedsDosTwo) {
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(exit_code, code) << int(major);
         EXPECT_EQ(err, code ? "\n\nBUILDER requires DOS 2.0 or greater\n" : "") << int(major);
-        pc::set_current(nullptr);
     }
 }
 

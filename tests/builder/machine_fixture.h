@@ -6,15 +6,13 @@
 #include <string>
 
 #include "kernel/platform.h"
-#include "pc/machine.h"
 #include "program_run.h"
+#include "tests/support/test_host.h"
 
 namespace kel {
 
 class builder_machine : public ::testing::Test {
 protected:
-    builder_machine() { pc::set_current(&machine_); }
-    ~builder_machine() override { pc::set_current(nullptr); }
 
     // Standard output of the program, from here to captured_out().
     void start_capture() { testing::internal::CaptureStdout(); }
@@ -29,7 +27,7 @@ protected:
         return (folder_.path / name).string();
     }
 
-    pc::machine machine_;
+    pc::test_pc pc_;
     builder_test::temp_folder folder_;
 };
 

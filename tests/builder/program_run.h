@@ -6,21 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace builder_test {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-struct temp_folder {
-    temp_folder();
-    ~temp_folder();
-    temp_folder(const temp_folder&) = delete;
-    temp_folder& operator=(const temp_folder&) = delete;
-
-    std::filesystem::path path;
-    void write(const std::string& name, const std::string& bytes) const;
-    std::string read(const std::string& name) const;
-    bool exists(const std::string& name) const;
-    std::vector<std::string> files() const;  // the plain files, sorted
-};
+using kel_test::temp_folder;
 
 struct program_result {
     int exit_code = -1;  // -1 when the program did not exit normally

@@ -68,9 +68,9 @@ TEST(CharClasses, CaseConversionMovesBy32WithinTheClasses) {
         EXPECT_EQ(kel::lower_case(c.in), c.lower);
     }
     char text[] = "Don't \xE1z9";
-    kel::upper_case_text(text);
+    kel::upper_case_word(text);
     EXPECT_STREQ(text, "DON'T \xC1Z9");
-    kel::lower_case_text(text);
+    kel::lower_case_word(text);
     EXPECT_STREQ(text, "don't \xE1z9");
 }
 

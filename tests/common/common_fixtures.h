@@ -21,7 +21,7 @@ struct stored_area {
 
     kel::word_area area() {
         kel::word_area a;
-        a.block.base = bytes.data();
+        a.block = kel::huge_block_of(bytes.data());
         a.size = uint32_t(bytes.size());
         return a;
     }

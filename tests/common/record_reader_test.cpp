@@ -3,33 +3,24 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "common/record_reader.h"
-#include "pc/machine.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_host.h"
 
 namespace {
 
 // A machine made current and a file of given bytes in a folder of the test's own.
 class RecordReader : public ::testing::Test {
 protected:
-    RecordReader() {
-        pc::set_current(&machine_);
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("kel_common_" + std::to_string(getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-    }
-    ~RecordReader() override {
-        pc::set_current(nullptr);
-        std::filesystem::remove_all(folder_);
-    }
+    pc::test_pc pc_;
+    kel_test::temp_folder folder_;
 
     // The results of `reads` read_record calls over a file of `bytes`, as
     // "status:text" entries.
     std::vector<std::string> read_records(const std::string& bytes, size_t reads) {
-        const std::filesystem::path file = folder_ / "WORDS.DCT";
+        const std::filesystem::path file = folder_.path / "WORDS.DCT";
         std::ofstream(file, std::ios::binary) << bytes;
         kel::dos_stream* stream = kel::stream_open(file.string().c_str(), kel::read_binary);
         EXPECT_NE(stream, nullptr);
@@ -43,9 +34,6 @@ protected:
         kel::stream_close(stream);
         return results;
     }
-
-    pc::machine machine_;
-    std::filesystem::path folder_;
 };
 
 TEST_F(RecordReader, ReadsRecordsAndCutsLongOnes) {

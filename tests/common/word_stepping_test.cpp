@@ -172,7 +172,7 @@ TEST(WordStepping, GarbageAreaNeverLeavesItsBounds) {
         std::vector<uint8_t> bytes(size_t(1 + rng() % 200));
         for (uint8_t& b : bytes) b = uint8_t(rng() % 4 == 0 ? 0 : '1' + rng() % 12);
         kel::word_stepping state;
-        state.area.block.base = bytes.data();
+        state.area.block = kel::huge_block_of(bytes.data());
         state.area.size = uint32_t(bytes.size());
         for (uint32_t p = 0; p <= state.area.size + 1; ++p) {
             SCOPED_TRACE(p);

@@ -21,6 +21,7 @@
 #include "pc/bios_video.h"
 #include "pc/cp437.h"
 #include "pc/machine.h"
+#include "tests/support/test_host.h"
 
 namespace {
 
@@ -129,7 +130,8 @@ private:
         return 1;
     }
 
-    pc::machine m_;
+    pc::test_host host_;
+    pc::machine m_{host_};
     host::display shown_;
     std::string saved_locale_;
     std::FILE* out_ = nullptr;

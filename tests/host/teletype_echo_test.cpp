@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/teletype_echo.h"
+#include "host/terminal_host.h"
 #include "kernel/platform.h"
 #include "pc/machine.h"
 
@@ -37,19 +38,23 @@ TEST(TeletypeEcho, ControlBytesBecomePlainTextAndGlyphsBecomeUtf8) {
     for (const echo_case& c : cases) EXPECT_EQ(plain_text(c.bytes), c.text) << c.bytes;
 }
 
-TEST(TeletypeEcho, EveryTeletypeCharacterOfTheMachineIsHandedOn) {
-    pc::machine m;
+// Without a full-screen display the terminal host writes every teletype character of
+// its machine to standard output.
+TEST(TeletypeEcho, TheTerminalHostWritesTeletypeOutputToStandardOutput) {
+    host::terminal_host host("teletype_test");
+    pc::machine m(host);
     pc::set_current(&m);
-    std::string seen;
-    m.teletype_echo = [&](uint8_t c) { seen += char(c); };
-    for (char c : std::string("Sign-on\r\n")) {
+    testing::internal::CaptureStdout();
+    for (char c : std::string("Sign-on\r\n\xC9")) {
         kel::regs r;
         r.set_ah(0x0E);
         r.set_al(uint8_t(c));
         kel::int86(0x10, r);
     }
+    std::fflush(stdout);
+    std::string seen = testing::internal::GetCapturedStdout();
     pc::set_current(nullptr);
-    EXPECT_EQ(seen, "Sign-on\r\n");
+    EXPECT_EQ(seen, "Sign-on\n\u2554");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The real keyboard as the PC's key source, fed through a pipe: keys reach programs
+// The real keyboard as the PC's keys, fed through a pipe: keys reach programs
 // through the BIOS, a lone ESC is settled by the timeout, and each key keeps the
 // bytes that were typed for it.
 #include <gtest/gtest.h>
@@ -10,19 +10,28 @@
 #include "host/terminal_keyboard.h"
 #include "kernel/platform.h"
 #include "pc/machine.h"
+#include "tests/support/test_host.h"
 
 namespace {
 
+// A host whose key reads are the terminal keyboard's.
+struct keyboard_host : pc::test_host {
+    ::host::terminal_keyboard* keyboard = nullptr;
+    void poll_keys(pc::machine& m) override { keyboard->poll(m); }
+    void wait_for_key(pc::machine& m) override { keyboard->wait_for_key(m); }
+};
+
 struct piped_keyboard {
     int fds[2] = {-1, -1};
-    pc::machine m;
+    keyboard_host reads;
+    pc::machine m{reads};
     host::terminal_keyboard* keys = nullptr;
 
     piped_keyboard() {
         if (pipe(fds) != 0) return;
         keys = new host::terminal_keyboard(fds[0], nullptr, nullptr);
+        reads.keyboard = keys;
         pc::set_current(&m);
-        m.set_key_source(keys);
     }
     ~piped_keyboard() {
         pc::set_current(nullptr);

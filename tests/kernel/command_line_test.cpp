@@ -13,8 +13,8 @@ namespace {
 typedef std::vector<std::string> words_list;
 
 words_list split(kernel_on_pc& pc, const std::string& tail) {
-    EXPECT_TRUE(split_command_tail(pc.k, "keldict", tail.c_str()));
-    return pc.words();
+    EXPECT_TRUE(split_command_tail(pc.words, "keldict", tail.c_str()));
+    return pc.word_list();
 }
 
 TEST(CommandTail, SplitsAtWhiteSpaceAndBeforeASlashAfterANonBlank) {
@@ -58,14 +58,14 @@ TEST(CommandTail, ReportsMemoryRunningOut) {
     pc::machine_settings s;
     s.memory_limit_bytes = 0;
     kernel_on_pc pc(s);
-    EXPECT_FALSE(split_command_tail(pc.k, "keldict", "KEEP TEST"));
+    EXPECT_FALSE(split_command_tail(pc.words, "keldict", "KEEP TEST"));
 }
 
 TEST(CommandTail, UpperCasesOnlyTheLettersAToZ) {
     kernel_on_pc pc;
-    split_command_tail(pc.k, "keldict", "test m\xe4rz `az{} /mb800");
-    upper_case_words(pc.k);
-    EXPECT_EQ(pc.words(), (words_list{"KELDICT", "TEST", "M\xe4RZ", "`AZ{}", "/MB800"}));
+    split_command_tail(pc.words, "keldict", "test m\xe4rz `az{} /mb800");
+    upper_case_words(pc.words);
+    EXPECT_EQ(pc.word_list(), (words_list{"KELDICT", "TEST", "M\xe4RZ", "`AZ{}", "/MB800"}));
 }
 
 }  // namespace

@@ -13,19 +13,10 @@
 namespace kel {
 namespace {
 
-struct echo_log {
-    std::vector<uint8_t> bytes;
-    void attach(pc::machine& m) {
-        m.teletype_echo = [this](uint8_t c) { bytes.push_back(c); };
-    }
-};
-
 TEST(Console, NewLineReachesTheScreenAsCarriageReturnAndLineFeed) {
     kernel_on_pc pc;
-    echo_log echo;
-    echo.attach(pc.m);
     put_text("Kelvane\nDictionary\n  ok");
-    EXPECT_EQ(echo.bytes, (std::vector<uint8_t>{'K', 'e', 'l', 'v', 'a', 'n', 'e', 13, 10, 'D', 'i', 'c', 't', 'i',
+    EXPECT_EQ(std::vector<uint8_t>(pc.host.teletype.begin(), pc.host.teletype.end()), (std::vector<uint8_t>{'K', 'e', 'l', 'v', 'a', 'n', 'e', 13, 10, 'D', 'i', 'c', 't', 'i',
                                                 'o', 'n', 'a', 'r', 'y', 13, 10, ' ', ' ', 'o', 'k'}));
     pc::screen_dump d = pc::dump_screen(pc.m);
     EXPECT_EQ(d.lines[0], "Kelvane");
@@ -64,9 +55,9 @@ TEST(Console, FatalTextWritesTheTextAndEndsWithExitCode1) {
 TEST(Console, TheChainsOutOfMemoryHandlerIsTheOutOfMemoryReport) {
     kernel_on_pc pc;
     put_text("Loading");
-    ASSERT_NE(pc.k.chain.out_of_memory_handler, nullptr);
+    ASSERT_NE(pc.chain.out_of_memory_handler, nullptr);
     try {
-        pc.k.chain.out_of_memory_handler();
+        pc.chain.out_of_memory_handler();
         FAIL() << "the out-of-memory handler returned";
     } catch (const pc::program_end& end) {
         EXPECT_EQ(end.exit_code, 1);
@@ -88,9 +79,7 @@ TEST(Console, ReadKeyCodeGivesCharactersAndExtendedKeys) {
         {0x1900, 1025}, {0x1200, 1018}, {0x3B00, 1059}, {0x5000, 1080}, {0x48E0, 224},
     };
     kernel_on_pc pc;
-    pc::scripted_keys keys;
-    for (const key_case& c : cases) keys.keys.push_back(c.key_word);
-    pc.m.set_key_source(&keys);
+    for (const key_case& c : cases) pc.host.keys.push_back(c.key_word);
     for (const key_case& c : cases) {
         SCOPED_TRACE(c.key_word);
         EXPECT_EQ(read_key_code(), c.key_code);
@@ -113,9 +102,7 @@ void hooked_keyboard(regs& r, void* context) {
 
 TEST(Console, ReadKeyCodeGoesThroughTheCurrentVector) {
     kernel_on_pc pc;
-    pc::scripted_keys keys;
-    keys.keys = {0x1900};
-    pc.m.set_key_source(&keys);
+    pc.host.keys = {0x1900};
     hooked_read h;
     h.previous = far_addr{peek_word(0, 0x16 * 4 + 2), peek_word(0, 0x16 * 4)};
     far_addr hook = register_routine(hooked_keyboard, &h);

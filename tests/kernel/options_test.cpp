@@ -31,14 +31,14 @@ TEST(FindOption, MatchesWholeWordsInAnyCaseAfterWordZero) {
         SCOPED_TRACE(std::string(c.tail) + " / " + c.keyword);
         kernel_on_pc pc;
         pc.command_tail(c.tail);
-        EXPECT_EQ(find_option(pc.k, c.keyword), c.index);
+        EXPECT_EQ(find_option(pc.words, c.keyword), c.index);
     }
 }
 
 TEST(FindOption, NeverMatchesTheProgramNamePlaceholder) {
     kernel_on_pc pc;
     pc.command_tail("TEST");
-    EXPECT_EQ(find_option(pc.k, "KELDICT"), 0);
+    EXPECT_EQ(find_option(pc.words, "KELDICT"), 0);
 }
 
 TEST(OptionText, TakesTheRestOfTheWordOrTheWordAfterABareLetter) {
@@ -64,7 +64,7 @@ TEST(OptionText, TakesTheRestOfTheWordOrTheWordAfterABareLetter) {
         SCOPED_TRACE(std::string(c.tail) + " / " + c.letter);
         kernel_on_pc pc;
         pc.command_tail(c.tail);
-        const char* value = option_text(pc.k, c.letter);
+        const char* value = option_text(pc.words, c.letter);
         if (c.value == nullptr)
             EXPECT_EQ(value, nullptr);
         else
@@ -75,11 +75,11 @@ TEST(OptionText, TakesTheRestOfTheWordOrTheWordAfterABareLetter) {
 // A word with nothing after its letter passes the search on to a later word.
 TEST(OptionText, GoesOnPastAnEmptyValue) {
     kernel_on_pc pc;
-    pc.k.words.count = 0;
+    pc.words.count = 0;
     static char w0[] = "KELDICT", w1[] = "/D", w2[] = "", w3[] = "/DLATER";
     char* words[] = {w0, w1, w2, w3};
-    for (char* w : words) pc.k.words.words[pc.k.words.count++] = w;
-    EXPECT_STREQ(option_text(pc.k, 'D'), "LATER");
+    for (char* w : words) pc.words.words[pc.words.count++] = w;
+    EXPECT_STREQ(option_text(pc.words, 'D'), "LATER");
 }
 
 TEST(OptionHex, SetsTheVariableOnlyFromANonZeroHexValue) {
@@ -111,16 +111,16 @@ TEST(OptionHex, SetsTheVariableOnlyFromANonZeroHexValue) {
         kernel_on_pc pc;
         pc.command_tail(c.tail);
         uint16_t variable = before;
-        option_hex(pc.k, 'M', variable);
+        option_hex(pc.words, 'M', variable);
         EXPECT_EQ(variable, c.result);
     }
 }
 
 TEST(OptionHex, ReadsLowerCaseDigitsOfWordsNotYetUpperCased) {
     kernel_on_pc pc;
-    split_command_tail(pc.k, "KELDICT", "/Mb8a0");
+    split_command_tail(pc.words, "KELDICT", "/Mb8a0");
     uint16_t variable = 0;
-    option_hex(pc.k, 'M', variable);
+    option_hex(pc.words, 'M', variable);
     EXPECT_EQ(variable, 0xB8A0);
 }
 

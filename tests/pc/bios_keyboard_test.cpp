@@ -1,5 +1,5 @@
-// INT 16h on the emulated PC: the key ring, waiting through the key source, scripted
-// keys and the functions a plain BIOS leaves alone.
+// INT 16h on the emulated PC: the key ring, waiting and looking through the host,
+// scripted keys and the functions a plain BIOS leaves alone.
 #include <gtest/gtest.h>
 
 #include "tests/pc/pc_fixture.h"
@@ -74,39 +74,38 @@ TEST(BiosKeyboard, RingRunsBetweenTheStartAndEndInTheBiosData) {
     }
 }
 
-TEST(BiosKeyboard, WaitingReadsFromTheKeySourceUntilItRunsOut) {
+TEST(BiosKeyboard, WaitingReadsFromTheHostUntilItRunsOut) {
     powered_pc pc;
-    scripted_keys keys;
-    keys.keys = {0x3920, 0x1970};
-    pc.m.set_key_source(&keys);
+    pc.host.keys = {0x3920, 0x1970};
     EXPECT_EQ(call_int(0x16, 0).ax, 0x3920);
     EXPECT_EQ(call_int(0x16, 0).ax, 0x1970);
     EXPECT_THROW(call_int(0x16, 0), keys_exhausted);
 }
 
-TEST(BiosKeyboard, WaitingWithoutAKeySourceEnds) {
+TEST(BiosKeyboard, WaitingWithAnEmptyScriptEnds) {
     powered_pc pc;
     EXPECT_THROW(call_int(0x16, 0), keys_exhausted);
 }
 
-// A source that has input pending but hands it over only when polled or waited on.
-struct pending_keys : key_source {
+// A host that has input pending but hands it over only when polled or waited on.
+struct pending_keys : test_host {
     uint16_t pending = 0;
     int polls = 0;
-    void poll(machine& m) override {
+    void poll_keys(machine& m) override {
         ++polls;
         if (pending) m.push_key(pending);
         pending = 0;
     }
-    void wait_for_key(machine& m) override { poll(m); }
+    void wait_for_key(machine& m) override { poll_keys(m); }
 };
 
-TEST(BiosKeyboard, CheckPollsTheKeySourceFirst) {
-    powered_pc pc;
+TEST(BiosKeyboard, CheckPollsTheHostFirst) {
     pending_keys source;
+    machine m(source);
+    set_current(&m);
     source.pending = 0x2E03;
-    pc.m.set_key_source(&source);
     kel::regs r = call_int(0x16, 0x0100);
+    set_current(nullptr);
     EXPECT_EQ(source.polls, 1);
     EXPECT_FALSE(r.zero);
     EXPECT_EQ(r.ax, 0x2E03);

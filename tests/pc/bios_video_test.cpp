@@ -245,12 +245,10 @@ TEST(BiosVideo, TeletypeKeepsAttributesAndScrollsWithTheCursorCellsAttribute) {
     EXPECT_EQ(d.cursor_col, 1);
 }
 
-TEST(BiosVideo, TeletypeEchoSeesEveryByte) {
+TEST(BiosVideo, TeletypeOutputReachesTheHostByteForByte) {
     powered_pc pc;
-    std::string echoed;
-    pc.m.teletype_echo = [&](uint8_t c) { echoed += char(c); };
     teletype("A\r\n\a\bB");
-    EXPECT_EQ(echoed, "A\r\n\a\bB");
+    EXPECT_EQ(pc.host.teletype, "A\r\n\a\bB");
 }
 
 TEST(BiosVideo, CallsAreCountedByFunction) {

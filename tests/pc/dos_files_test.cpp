@@ -19,6 +19,7 @@
 #include "pc/dos_search.h"
 #include "pc/dos_streams.h"
 #include "pc_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace pc {
 namespace {
@@ -30,38 +31,21 @@ using strings = std::vector<std::string>;
 class dos_files_pc : public ::testing::Test {
 protected:
     dos_files_pc() {
-        char name[] = "/tmp/kel-dos-files-XXXXXX";
-        folder_ = mkdtemp(name) ? name : "";
         previous_ = fs::current_path();
-        fs::current_path(folder_);
+        fs::current_path(folder_.path);
     }
-    ~dos_files_pc() override {
-        fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
+    ~dos_files_pc() override { fs::current_path(previous_); }
 
     // A host file at `path` (relative to the folder), its folders made as needed.
-    void put(const std::string& path, const std::string& bytes = "") {
-        fs::path at = folder_ / path;
-        fs::create_directories(at.parent_path());
-        std::ofstream(at, std::ios::binary) << bytes;
-    }
-    std::string host_bytes(const std::string& path) const {
-        std::ifstream in(folder_ / path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    void put(const std::string& path, const std::string& bytes = "") { folder_.write(path, bytes); }
+    std::string host_bytes(const std::string& path) const { return folder_.read(path); }
     // The plain files of a host folder, sorted.
     strings host_files(const std::string& dir = ".") const {
-        strings names;
-        for (const auto& e : fs::directory_iterator(folder_ / dir))
-            if (e.is_regular_file()) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
+        return folder_.files(dir);
     }
 
     powered_pc pc_;
-    fs::path folder_;
+    kel_test::temp_folder folder_;
     fs::path previous_;
 };
 
@@ -143,13 +127,13 @@ TEST_F(dos_files_pc, WildcardsMatchAsDosMatchesThem) {
 TEST_F(dos_files_pc, SearchReportsOrdinaryFilesAndFollowsLinks) {
     put("real.txt", "12345");
     put("kept.txt");
-    fs::permissions(folder_ / "kept.txt", fs::perms::owner_read);  // read-only is still a file
+    fs::permissions(folder_.path / "kept.txt", fs::perms::owner_read);  // read-only is still a file
     put(".hidden.txt");
-    fs::create_directory(folder_ / "dir.txt");
-    fs::create_symlink("real.txt", folder_ / "link.txt");
-    fs::create_directory_symlink("dir.txt", folder_ / "dirlink.txt");
-    fs::create_symlink("nowhere", folder_ / "dead.txt");
-    ASSERT_EQ(mkfifo((folder_ / "pipe.txt").c_str(), 0600), 0);
+    fs::create_directory(folder_.path / "dir.txt");
+    fs::create_symlink("real.txt", folder_.path / "link.txt");
+    fs::create_directory_symlink("dir.txt", folder_.path / "dirlink.txt");
+    fs::create_symlink("nowhere", folder_.path / "dead.txt");
+    ASSERT_EQ(mkfifo((folder_.path / "pipe.txt").c_str(), 0600), 0);
 
     EXPECT_EQ(search("*.TXT"), (strings{"kept.txt", "link.txt", "real.txt"}));
 
@@ -230,7 +214,7 @@ TEST_F(dos_files_pc, DosNamesFindHostFilesWithoutRegardToCase) {
     put("new.dct", "top");
     put("sub/new.dct", "in sub");
     put("Mixed/Deep/Word.Txt", "deep");
-    const std::string absolute = "C:" + folder_.string();  // "/tmp/..." as "C:\TMP\..."
+    const std::string absolute = "C:" + folder_.path.string();  // "/tmp/..." as "C:\TMP\..."
     std::string dos_absolute;
     for (char c : absolute) dos_absolute += c == '/' ? '\\' : char(std::toupper(c));
 
@@ -382,7 +366,7 @@ TEST(MemoryBlocks, EveryAllocationGrowsTheProgramInParagraphs) {
         {"16 bytes", [] { return kel::mem_alloc(16); }, 1},
         {"17 bytes", [] { return kel::mem_alloc(17); }, 2},
         {"0 bytes", [] { return kel::mem_alloc(0); }, 1},
-        {"huge 70000", [] { return static_cast<void*>(kel::mem_alloc_huge(70000).base); }, 4375},
+        {"huge 70000", [] { return static_cast<void*>(kel::mem_alloc_huge(70000).memory); }, 4375},
         // Packed bytes count by their running total: 5, 10, 15, 20 bytes.
         {"packed 5", [] { return static_cast<void*>(kel::mem_alloc_bytes(5)); }, 1},
         {"packed 5 more", [] { return static_cast<void*>(kel::mem_alloc_bytes(5)); }, 0},
@@ -424,7 +408,7 @@ TEST(MemoryBlocks, BeyondTheLimitNothingIsGivenAndNothingCounted) {
     uint16_t start = kel::program_paragraphs();
     ASSERT_NE(kel::mem_alloc(40), nullptr);  // 3 paragraphs
     EXPECT_EQ(kel::mem_alloc(32), nullptr);
-    EXPECT_EQ(kel::mem_alloc_huge(17).base, nullptr);
+    EXPECT_FALSE(kel::huge_valid(kel::mem_alloc_huge(17)));
     EXPECT_EQ(kel::mem_alloc_bytes(17), nullptr);
     EXPECT_EQ(kel::program_paragraphs(), start + 3);
     EXPECT_NE(kel::mem_alloc_bytes(16), nullptr);  // exactly the last paragraph
@@ -433,7 +417,7 @@ TEST(MemoryBlocks, BeyondTheLimitNothingIsGivenAndNothingCounted) {
 
 TEST(MemoryBlocks, TheSizeSaturatesAtWhatDosCanSay) {
     powered_pc pc;
-    ASSERT_NE(kel::mem_alloc_huge(2u << 20).base, nullptr);
+    ASSERT_TRUE(kel::huge_valid(kel::mem_alloc_huge(2u << 20)));
     EXPECT_EQ(kel::program_paragraphs(), 0xFFFF);
 }
 

@@ -42,7 +42,7 @@ TEST(Hardware, MemorySizeIsTheSetting) {
         s.memory_kb = kb;
         powered_pc pc(s);
         EXPECT_EQ(call_int(0x12, 0).ax, kb);
-        EXPECT_EQ(kel::peek_word(BIOS_DATA_SEG, BDA_MEMORY_KB), kb);
+        EXPECT_EQ(kel::peek_word(0x0040, 0x0013), kb);
     }
 }
 
@@ -96,18 +96,51 @@ TEST(Hardware, StatusPortPolledBeforeEachVideoByteCostsOneReadPerByte) {
     EXPECT_EQ(pc.m.status_port_reads(), 0u);
 }
 
-TEST(Hardware, BiosDataAtPowerOn) {
+// Where a PC keeps its BIOS state, written out as the PC's own addresses rather than
+// the emulation's names for them, so that a wrong offset cannot pass.
+TEST(Hardware, BiosDataAtPowerOnStandsAtThePcAddresses) {
+    struct bios_field {
+        const char* name;
+        uint16_t off;  // in segment 0040h
+        bool word;
+        uint16_t value;
+    };
+    const bios_field fields[] = {
+        {"memory size 0040:0013", 0x0013, true, 640},
+        {"keyboard head 0040:001A", 0x001A, true, 0x001E},
+        {"keyboard tail 0040:001C", 0x001C, true, 0x001E},
+        {"video mode 0040:0049", 0x0049, false, 3},
+        {"columns 0040:004A", 0x004A, true, 80},
+        {"page start 0040:004E", 0x004E, true, 0},
+        {"cursor shape 0040:0060", 0x0060, true, 0x0607},
+        {"active page 0040:0062", 0x0062, false, 0},
+        {"keyboard ring start 0040:0080", 0x0080, true, 0x001E},
+        {"keyboard ring end 0040:0082", 0x0082, true, 0x003E},
+    };
     powered_pc pc;
-    EXPECT_EQ(kel::peek_byte(BIOS_DATA_SEG, BDA_VIDEO_MODE), 3);
-    EXPECT_EQ(kel::peek_word(BIOS_DATA_SEG, BDA_SCREEN_COLS), 80);
-    EXPECT_EQ(kel::peek_word(BIOS_DATA_SEG, BDA_PAGE_START), 0);
-    EXPECT_EQ(kel::peek_byte(BIOS_DATA_SEG, BDA_ACTIVE_PAGE), 0);
-    EXPECT_EQ(kel::peek_word(BIOS_DATA_SEG, BDA_CURSOR_SHAPE), 0x0607);
-    for (uint16_t page = 0; page < 8; ++page) EXPECT_EQ(kel::peek_word(BIOS_DATA_SEG, uint16_t(BDA_CURSOR_POS + page * 2)), 0);
-    EXPECT_EQ(kel::peek_word(BIOS_DATA_SEG, BDA_KBD_HEAD), BDA_KBD_BUFFER);
-    EXPECT_EQ(kel::peek_word(BIOS_DATA_SEG, BDA_KBD_TAIL), BDA_KBD_BUFFER);
-    EXPECT_EQ(kel::peek_word(BIOS_DATA_SEG, BDA_KBD_START), BDA_KBD_BUFFER);
-    EXPECT_EQ(kel::peek_word(BIOS_DATA_SEG, BDA_KBD_END), BDA_KBD_BUFFER_END);
+    for (const bios_field& f : fields) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(f.word ? kel::peek_word(0x0040, f.off) : kel::peek_byte(0x0040, f.off), f.value);
+    }
+    for (uint16_t page = 0; page < 8; ++page)  // cursor of each page from 0040:0050 on
+        EXPECT_EQ(kel::peek_word(0x0040, uint16_t(0x0050 + page * 2)), 0) << page;
+}
+
+// The BIOS services keep their state at those addresses too: a program that reads
+// 0040:0050 or 0040:0062 directly sees what INT 10h set.
+TEST(Hardware, BiosServicesKeepTheirStateAtThePcAddresses) {
+    powered_pc pc;
+    call_int(0x10, 0x0501);                  // page 1
+    call_int(0x10, 0x0200, 0x0100, 0, 0x0A05);  // page 1: row 10, column 5
+    call_int(0x10, 0x0100, 0, 0x0D0E);       // cursor shape: lines 13 to 14
+    EXPECT_EQ(kel::peek_byte(0x0040, 0x0062), 1);
+    EXPECT_EQ(kel::peek_word(0x0040, 0x0052), 0x0A05);
+    EXPECT_EQ(kel::peek_word(0x0040, 0x0060), 0x0D0E);
+    pc.m.push_key(0x1E61);
+    EXPECT_EQ(kel::peek_word(0x0040, 0x001E), 0x1E61);
+    EXPECT_EQ(kel::peek_word(0x0040, 0x001C), 0x0020);
+    call_int(0x10, 0x0007);  // mode 7
+    EXPECT_EQ(kel::peek_byte(0x0040, 0x0049), 7);
 }
 
 }  // namespace

@@ -1,17 +1,14 @@
-// A powered-on emulated PC made current for the length of a test, and a short way to
-// raise an interrupt with a few registers.
+// A powered-on emulated PC (with its test host) made current for the length of a
+// test, and a short way to raise an interrupt with a few registers.
 #pragma once
 
 #include "kernel/platform.h"
 #include "pc/machine.h"
+#include "tests/support/test_host.h"
 
 namespace pc {
 
-struct powered_pc {
-    machine m;
-    explicit powered_pc(const machine_settings& s = {}) : m(s) { set_current(&m); }
-    ~powered_pc() { set_current(nullptr); }
-};
+using powered_pc = test_pc;
 
 inline kel::regs call_int(uint8_t vector, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
     kel::regs r;

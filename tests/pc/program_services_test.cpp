@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/pc/pc_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace pc {
 namespace {
@@ -60,9 +61,8 @@ TEST(ProgramServices, EndAndKeepAreReportedToTheTest) {
 }
 
 TEST(ProgramServices, EndProgramWritesOutWhatItsFilesHold) {
-    char name[] = "/tmp/kel-end-program-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    std::string path = std::string(name) + "/OUT.TXT";
+    kel_test::temp_folder folder;
+    std::string path = (folder.path / "OUT.TXT").string();
     {
         powered_pc pc;
         kel::dos_stream* s = kel::stream_open(path.c_str(), kel::write_binary);
@@ -72,8 +72,6 @@ TEST(ProgramServices, EndProgramWritesOutWhatItsFilesHold) {
         std::ifstream in(path, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(name, ignored);
 }
 
 TEST(ProgramServices, ResizeIsCheckedAgainstConventionalMemory) {

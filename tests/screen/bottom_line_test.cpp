@@ -44,8 +44,8 @@ TEST(BottomLine, TheStatusLineCentresTheBanner) {
         SCOPED_TRACE(c.banner);
         screen_pc pc;
         pc.make_app_current();
-        std::strcpy(pc.k.windows.banner_text, c.banner.c_str());
-        kel::draw_status_line(pc.k);
+        std::strcpy(pc.s.windows.banner_text, c.banner.c_str());
+        kel::draw_status_line(pc.s, pc.chain);
         int n = int(c.banner.size());
         std::string want = "F1 for Help │" + std::string(size_t(c.first_col - 13), ' ') + c.banner +
                            std::string(size_t(67 - c.first_col - n), ' ') + "│ ESC to Quit";
@@ -57,7 +57,7 @@ TEST(BottomLine, TheStatusLineCentresTheBanner) {
 
 TEST(BottomLine, TheDefaultBannerNamesTheProgram) {
     screen_pc pc;
-    EXPECT_STREQ(pc.k.windows.banner_text, "Kelvane Dictionary");
+    EXPECT_STREQ(pc.s.windows.banner_text, "Kelvane Dictionary");
 }
 
 TEST(BottomLine, TheStatusLineKeepsTheColourSelectionInForce) {
@@ -66,9 +66,9 @@ TEST(BottomLine, TheStatusLineKeepsTheColourSelectionInForce) {
         screen_pc pc;
         pc.make_app_current();
         pc.app.highlight_on = highlight;
-        kel::draw_status_line(pc.k);
+        kel::draw_status_line(pc.s, pc.chain);
         EXPECT_EQ(pc.app.highlight_on, highlight);
-        EXPECT_EQ(pc.k.colors._vidattr, highlight ? HIGHLIGHT : MAIN);
+        EXPECT_EQ(pc.s.colors._vidattr, highlight ? HIGHLIGHT : MAIN);
     }
 }
 
@@ -77,12 +77,12 @@ TEST(BottomLine, TheHelpLine) {
         SCOPED_TRACE(through_status_line ? "draw_status_line in help" : "draw_help_line");
         screen_pc pc;
         pc.make_app_current();
-        pc.k.chain.help_title = "Scrivlet's Dictionary";
-        pc.k.chain.in_help = through_status_line;
+        pc.chain.help_title = "Scrivlet's Dictionary";
+        pc.chain.in_help = through_status_line;
         if (through_status_line)
-            kel::draw_status_line(pc.k);
+            kel::draw_status_line(pc.s, pc.chain);
         else
-            kel::draw_help_line(pc.k);
+            kel::draw_help_line(pc.s, pc.chain);
         std::string want = "Scrivlet's Dictionary Help ->  ↑ - Previous Page  ↓ - Next Page  ESC - Quit";
         EXPECT_EQ(bottom_text(pc), want + "     ");
         EXPECT_EQ(pc::dump_screen(pc.m).attrs[24],

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/kernel_state.h"
+#include "screen/screen_state.h"
 #include "screen/colors.h"
 
 namespace kel {
@@ -19,22 +19,21 @@ std::string hex(unsigned v) {
     return text;
 }
 
-// A kernel state whose current application has the dictionary's colour records.
+// A screen state and an application with the dictionary's colour records.
 struct colors_fixture {
-    kernel_state k;
+    screen_state s;
     popup_app app{};
     explicit colors_fixture(uint16_t mono = 0) {
         app.main_colors = color_rec{7, 1, 1};
         app.highlight_colors = color_rec{7, 0, 1};
-        k.chain.current_app = &app;
-        k.colors.mono_attrs = mono;
+        s.colors.mono_attrs = mono;
     }
     // Makes `attr` the current attribute through the setters, as a record would.
     void current(uint8_t attr) {
-        set_fcolor(k, uint8_t(attr & 7));
-        set_bcolor(k, uint8_t((attr >> 4) & 7));
-        set_intense(k, attr & 8);
-        set_blink(k, attr & 0x80);
+        set_fcolor(s, uint8_t(attr & 7));
+        set_bcolor(s, uint8_t((attr >> 4) & 7));
+        set_intense(s, attr & 8);
+        set_blink(s, attr & 0x80);
     }
 };
 
@@ -84,12 +83,12 @@ TEST(AttrFields, TheOrdinaryLayoutAndTheMorvosReverseVideoBit) {
     };
     for (const field_case& c : cases) {
         SCOPED_TRACE(std::string(c.machine) + " " + hex(c.attr) + " field " + std::to_string(c.field));
-        kernel_state k;
-        k.settings.machine_morvo = c.morvo;
-        k.settings.bios_mode = c.bios_mode;
-        k.colors.mono_attrs = c.mono;
-        EXPECT_EQ(attr_field_get(k, c.attr, c.field), c.got);
-        EXPECT_EQ(attr_field_set(k, c.attr, c.field, c.x), c.set);
+        screen_state s;
+        s.settings.machine_morvo = c.morvo;
+        s.settings.bios_mode = c.bios_mode;
+        s.colors.mono_attrs = c.mono;
+        EXPECT_EQ(attr_field_get(s, c.attr, c.field), c.got);
+        EXPECT_EQ(attr_field_set(s, c.attr, c.field, c.x), c.set);
     }
 }
 
@@ -99,26 +98,26 @@ TEST(CurrentAttribute, MonochromeMapsColoursToBlackOrWhite) {
             SCOPED_TRACE(std::to_string(mono) + " colour " + std::to_string(color));
             colors_fixture f(mono);
             uint8_t want = mono ? (color <= 3 ? 0 : 7) : color;
-            EXPECT_EQ(mono_color(f.k, color), want);
-            set_fcolor(f.k, color);
-            EXPECT_EQ(f.k.colors._fcolor, want);
-            set_bcolor(f.k, color);
-            EXPECT_EQ(f.k.colors._bcolor, want);
+            EXPECT_EQ(mono_color(f.s, color), want);
+            set_fcolor(f.s, color);
+            EXPECT_EQ(f.s.colors._fcolor, want);
+            set_bcolor(f.s, color);
+            EXPECT_EQ(f.s.colors._bcolor, want);
         }
     }
 }
 
 TEST(CurrentAttribute, IntensityAndBlinkAreFlags) {
     colors_fixture f;
-    f.k.colors._vidattr = 0x17;
-    set_intense(f.k, 2);
-    EXPECT_EQ(f.k.colors._intense, 1);
-    set_blink(f.k, -1);
-    EXPECT_EQ(f.k.colors._vidattr, 0x9F);
-    set_intense(f.k, 0);
-    set_blink(f.k, 0);
-    EXPECT_EQ(f.k.colors._intense, 0);
-    EXPECT_EQ(f.k.colors._vidattr, 0x17);
+    f.s.colors._vidattr = 0x17;
+    set_intense(f.s, 2);
+    EXPECT_EQ(f.s.colors._intense, 1);
+    set_blink(f.s, -1);
+    EXPECT_EQ(f.s.colors._vidattr, 0x9F);
+    set_intense(f.s, 0);
+    set_blink(f.s, 0);
+    EXPECT_EQ(f.s.colors._intense, 0);
+    EXPECT_EQ(f.s.colors._vidattr, 0x17);
 }
 
 TEST(ColorRecords, ApplyColorsSetsTheAttributeAndOnMonochromeRewritesTheBackground) {
@@ -140,10 +139,10 @@ TEST(ColorRecords, ApplyColorsSetsTheAttributeAndOnMonochromeRewritesTheBackgrou
         SCOPED_TRACE(std::to_string(c.mono) + " {" + std::to_string(c.rec.fg) + ", " +
                      std::to_string(c.rec.bg) + ", " + std::to_string(c.rec.intensity) + "}");
         colors_fixture f(c.mono);
-        f.k.colors._vidattr = 0xFF;  // blink on beforehand: it is always cleared
+        f.s.colors._vidattr = 0xFF;  // blink on beforehand: it is always cleared
         color_rec rec = c.rec;
-        apply_colors(f.k, rec);
-        EXPECT_EQ(f.k.colors._vidattr, c.vidattr);
+        apply_colors(f.s, rec);
+        EXPECT_EQ(f.s.colors._vidattr, c.vidattr);
         EXPECT_EQ(rec.fg, c.after.fg);
         EXPECT_EQ(rec.bg, c.after.bg);
         EXPECT_EQ(rec.intensity, c.after.intensity);
@@ -152,12 +151,12 @@ TEST(ColorRecords, ApplyColorsSetsTheAttributeAndOnMonochromeRewritesTheBackgrou
 
 TEST(ColorRecords, MainAndHighlightSelectTheRecordAndSayWhichIsInForce) {
     colors_fixture f;
-    use_highlight_colors(f.k);
+    use_highlight_colors(f.s, &f.app);
     EXPECT_EQ(f.app.highlight_on, 1);
-    EXPECT_EQ(f.k.colors._vidattr, 0x0F);
-    use_main_colors(f.k);
+    EXPECT_EQ(f.s.colors._vidattr, 0x0F);
+    use_main_colors(f.s, &f.app);
     EXPECT_EQ(f.app.highlight_on, 0);
-    EXPECT_EQ(f.k.colors._vidattr, 0x1F);
+    EXPECT_EQ(f.s.colors._vidattr, 0x1F);
 }
 
 TEST(ColorRecords, PrepareAppColorsNormalisesMonochromeAndSelectsAgain) {
@@ -184,9 +183,9 @@ TEST(ColorRecords, PrepareAppColorsNormalisesMonochromeAndSelectsAgain) {
         f.app.main_colors = c.main;
         f.app.highlight_colors = c.highlight;
         f.app.highlight_on = c.highlight_on;
-        prepare_app_colors(f.k);
+        prepare_app_colors(f.s, &f.app);
         EXPECT_EQ(f.app.highlight_on, c.want_highlight_on);
-        EXPECT_EQ(f.k.colors._vidattr, c.vidattr);
+        EXPECT_EQ(f.s.colors._vidattr, c.vidattr);
         const color_rec* got[] = {&f.app.main_colors, &f.app.highlight_colors};
         const color_rec* want[] = {&c.want_main, &c.want_highlight};
         for (int i = 0; i < 2; ++i) {
@@ -204,8 +203,8 @@ std::vector<std::string> steps(colors_fixture& f, uint8_t start, attr_field whic
     f.current(start);
     std::vector<std::string> out;
     for (int i = 0; i < count; ++i) {
-        step_color(f.k, which, direction, other);
-        out.push_back(hex(f.k.colors._vidattr));
+        step_color(f.s, which, direction, other);
+        out.push_back(hex(f.s.colors._vidattr));
     }
     return out;
 }
@@ -263,8 +262,8 @@ TEST(Samecolor, RefusesUnreadableOrLookalikeAttributes) {
         SCOPED_TRACE(c.rule);
         colors_fixture f;
         f.current(c.current);
-        ASSERT_EQ(f.k.colors._vidattr, c.current);
-        EXPECT_EQ(samecolor(f.k, c.other), c.refused);
+        ASSERT_EQ(f.s.colors._vidattr, c.current);
+        EXPECT_EQ(samecolor(f.s, c.other), c.refused);
     }
 }
 

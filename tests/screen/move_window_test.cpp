@@ -25,13 +25,13 @@ struct moving_window {
     moving_window(path p, int16_t row, int16_t col) : pc(p) {
         pc.paint_pattern();
         background = pc.screen_bytes();
-        w = kel::create_window(pc.k, row, col, WIDTH, HEIGHT);
+        w = kel::create_window(pc.s, row, col, WIDTH, HEIGHT);
         w->movable = 1;
-        kel::open_window(pc.k, w);
-        kel::fill_window(pc.k, '.');
-        kel::frame_window(pc.k, kel::FRAME_DOUBLE);
-        kel::window_goto(pc.k, 1, 1);
-        kel::write_string(pc.k, "contents");
+        kel::open_window(pc.s, w);
+        kel::fill_window(pc.s, '.');
+        kel::frame_window(pc.s, kel::FRAME_DOUBLE);
+        kel::window_goto(pc.s, 1, 1);
+        kel::write_string(pc.s, "contents");
         contents = rect_of(pc.screen_bytes(), row, col, WIDTH, HEIGHT);
     }
     std::vector<uint8_t> expected_at(int row, int col) const {
@@ -62,7 +62,7 @@ TEST(MoveWindow, ReadsOnlyNewlyCoveredCellsAndWritesBackOnlyTheUncoveredOnes) {
             SCOPED_TRACE(path_name(p));
             moving_window mw(p, 5, 20);
             mw.pc.m.reset_bios_calls();
-            kel::move_window_to(mw.pc.k, c.row, c.col);
+            kel::move_window_to(mw.pc.s, c.row, c.col);
             EXPECT_EQ(mw.w->row, c.row);
             EXPECT_EQ(mw.w->col, c.col);
             EXPECT_EQ(first_difference(mw.expected_at(c.row, c.col), mw.pc.screen_bytes()), "");
@@ -72,7 +72,7 @@ TEST(MoveWindow, ReadsOnlyNewlyCoveredCellsAndWritesBackOnlyTheUncoveredOnes) {
                 EXPECT_EQ(mw.pc.m.bios_calls(0x10, 0x09), uint32_t(CELLS + c.uncovered));
             }
             // What it keeps beneath is the true background, so closing restores it.
-            kel::close_window(mw.pc.k);
+            kel::close_window(mw.pc.s);
             EXPECT_EQ(first_difference(mw.background, mw.pc.screen_bytes()), "");
         }
     }
@@ -82,19 +82,19 @@ TEST(MoveWindow, RepeatedMovesOverOtherWindowsRestoreOnClose) {
     screen_pc pc;
     pc.paint_pattern();
     std::vector<uint8_t> original = pc.screen_bytes();
-    kel::window* lower = kel::create_window(pc.k, 2, 2, 30, 10);
-    kel::window* upper = kel::create_window(pc.k, 0, 58, WIDTH, HEIGHT);
+    kel::window* lower = kel::create_window(pc.s, 2, 2, 30, 10);
+    kel::window* upper = kel::create_window(pc.s, 0, 58, WIDTH, HEIGHT);
     upper->movable = 1;
-    kel::open_window(pc.k, lower);
-    kel::fill_window(pc.k, 'L');
+    kel::open_window(pc.s, lower);
+    kel::fill_window(pc.s, 'L');
     std::vector<uint8_t> with_lower = pc.screen_bytes();
-    kel::open_window(pc.k, upper);
-    kel::fill_window(pc.k, 'U');
+    kel::open_window(pc.s, upper);
+    kel::fill_window(pc.s, 'U');
     const int16_t steps[][2] = {{0, -5}, {0, -10}, {2, -10}, {3, -7}, {-1, -20}, {0, 30}, {9, 0}};
-    for (const auto& s : steps) kel::move_window_by(pc.k, s[0], s[1]);
-    kel::close_window(pc.k);
+    for (const auto& s : steps) kel::move_window_by(pc.s, s[0], s[1]);
+    kel::close_window(pc.s);
     EXPECT_EQ(first_difference(with_lower, pc.screen_bytes()), "");
-    kel::close_window(pc.k);
+    kel::close_window(pc.s);
     EXPECT_EQ(first_difference(original, pc.screen_bytes()), "");
 }
 
@@ -109,7 +109,7 @@ TEST(MoveWindow, ClampsToTheScreenAboveTheBottomLine) {
     for (const clamp_case& c : cases) {
         SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
         moving_window mw(path::direct, 5, 20);
-        kel::move_window_to(mw.pc.k, c.row, c.col);
+        kel::move_window_to(mw.pc.s, c.row, c.col);
         EXPECT_EQ(mw.w->row, c.want_row);
         EXPECT_EQ(mw.w->col, c.want_col);
         EXPECT_EQ(first_difference(mw.expected_at(c.want_row, c.want_col), mw.pc.screen_bytes()), "");
@@ -118,8 +118,8 @@ TEST(MoveWindow, ClampsToTheScreenAboveTheBottomLine) {
 
 TEST(MoveWindow, TheCursorTravelsWithTheWindow) {
     moving_window mw(path::direct, 5, 20);
-    kel::window_goto(mw.pc.k, 3, 4);
-    kel::move_window_by(mw.pc.k, 2, -6);
+    kel::window_goto(mw.pc.s, 3, 4);
+    kel::move_window_by(mw.pc.s, 2, -6);
     EXPECT_EQ(mw.pc.cursor_row(), 10);
     EXPECT_EQ(mw.pc.cursor_col(), 18);
 }
@@ -133,9 +133,9 @@ TEST(MoveWindow, ItsOwnPlaceOrAFixedWindowChangesNothing) {
         std::vector<uint8_t> before = mw.pc.screen_bytes();
         mw.pc.m.reset_bios_calls();
         if (movable)
-            kel::move_window_to(mw.pc.k, 5, 20);
+            kel::move_window_to(mw.pc.s, 5, 20);
         else
-            kel::move_window_by(mw.pc.k, 1, 1);
+            kel::move_window_by(mw.pc.s, 1, 1);
         EXPECT_EQ(mw.w->row, 5);
         EXPECT_EQ(mw.w->col, 20);
         EXPECT_EQ(first_difference(before, mw.pc.screen_bytes()), "");

@@ -106,19 +106,19 @@ TEST_P(open_close, LeavesVideoMemoryBiosStateAndCursorAsFound) {
         pc::call_int(VIDEO_INT, 0x0200, uint16_t(s.page << 8), 0, uint16_t(s.cursor_row << 8 | s.cursor_col));
         pc::call_int(VIDEO_INT, 0x0100, 0, s.shape);
         paint_everything();
-        kel::detect_video(pc.k);  // as a pop-up opens: the program may have changed it all
+        kel::detect_video(pc.s);  // as a pop-up opens: the program may have changed it all
         const machine_picture before = take_picture();
 
-        kel::window* w = kel::create_window(pc.k, s.row, s.col, s.width, s.height);
+        kel::window* w = kel::create_window(pc.s, s.row, s.col, s.width, s.height);
         ASSERT_NE(w, nullptr);
-        kel::open_window(pc.k, w);
-        kel::fill_window(pc.k, ' ');
-        kel::frame_window(pc.k, kel::FRAME_DOUBLE);
-        kel::window_goto(pc.k, 1, 1);
-        kel::write_string(pc.k, "Kelvane");
-        kel::draw_status_line(pc.k);
+        kel::open_window(pc.s, w);
+        kel::fill_window(pc.s, ' ');
+        kel::frame_window(pc.s, kel::FRAME_DOUBLE);
+        kel::window_goto(pc.s, 1, 1);
+        kel::write_string(pc.s, "Kelvane");
+        kel::draw_status_line(pc.s, pc.chain);
         ASSERT_NE(picture_difference(before, take_picture()), "");
-        kel::close_window(pc.k);
+        kel::close_window(pc.s);
 
         EXPECT_EQ(picture_difference(before, take_picture()), "");
         kel::regs cursor = pc::call_int(VIDEO_INT, 0x0300, uint16_t(s.page << 8));
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(EveryPathAndMode, open_close,
 
 struct drawing {
     const char* name;
-    void (*draw)(kel::kernel_state&);
+    void (*draw)(screen_pc&);
     bool compound;          // a drawing of windows and lines rather than a cell primitive
     uint32_t cursor_reads;  // INT 10h 03h when not inside a bracket
 };
@@ -149,38 +149,38 @@ struct drawing {
 uint8_t cell_buffer[2 * 80 * 4];
 
 const drawing DRAWINGS[] = {
-    {"put_cell", [](kel::kernel_state& k) { kel::put_cell(k, 'a', 90); }, false, 1},
-    {"put_char", [](kel::kernel_state& k) { kel::put_char(k, 'a', 3); }, false, 1},
-    {"put_attr", [](kel::kernel_state& k) { kel::put_attr(k, 3); }, false, 1},
-    {"get_cell", [](kel::kernel_state& k) { kel::get_cell(k); }, false, 1},
-    {"read_cells", [](kel::kernel_state& k) { kel::read_cells(k, 2, 70, cell_buffer, 20); }, false, 0},
-    {"write_cells", [](kel::kernel_state& k) { kel::write_cells(k, 2, 70, cell_buffer, 20); }, false, 0},
-    {"draw_hline", [](kel::kernel_state& k) { kel::draw_hline(k, 1, 1, 30, '-'); }, true, 0},
-    {"draw_vline", [](kel::kernel_state& k) { kel::draw_vline(k, 1, 1, 10, '|'); }, true, 0},
-    {"fill_rect", [](kel::kernel_state& k) { kel::fill_rect(k, 1, 1, 30, 10, '#'); }, true, 0},
-    {"draw_frame", [](kel::kernel_state& k) { kel::draw_frame(k, 1, 1, 30, 10, kel::FRAME_SINGLE); }, true, 0},
-    {"read_rect", [](kel::kernel_state& k) { kel::read_rect(k, 1, 1, 80, 4, cell_buffer); }, true, 0},
-    {"write_rect", [](kel::kernel_state& k) { kel::write_rect(k, 1, 1, 80, 4, cell_buffer); }, true, 0},
-    {"write_string", [](kel::kernel_state& k) { kel::write_string(k, "a string"); }, true, 1},
-    {"write_string_chars", [](kel::kernel_state& k) { kel::write_string_chars(k, "chars"); }, true, 1},
-    {"fill_window", [](kel::kernel_state& k) { kel::fill_window(k, ' '); }, true, 0},
-    {"frame_window", [](kel::kernel_state& k) { kel::frame_window(k, kel::FRAME_DOUBLE); }, true, 0},
-    {"window_goto", [](kel::kernel_state& k) { kel::window_goto(k, 2, 2); }, true, 0},
-    {"clear_bottom_line", [](kel::kernel_state& k) { kel::clear_bottom_line(k); }, true, 0},
-    {"bottom_line_goto", [](kel::kernel_state& k) { kel::bottom_line_goto(k, 40); }, true, 0},
-    {"draw_status_line", [](kel::kernel_state& k) { kel::draw_status_line(k); }, true, 0},
-    {"draw_help_line", [](kel::kernel_state& k) { kel::draw_help_line(k); }, true, 0},
+    {"put_cell", [](screen_pc& pc) { kel::put_cell(pc.s, 'a', 90); }, false, 1},
+    {"put_char", [](screen_pc& pc) { kel::put_char(pc.s, 'a', 3); }, false, 1},
+    {"put_attr", [](screen_pc& pc) { kel::put_attr(pc.s, 3); }, false, 1},
+    {"get_cell", [](screen_pc& pc) { kel::get_cell(pc.s); }, false, 1},
+    {"read_cells", [](screen_pc& pc) { kel::read_cells(pc.s, 2, 70, cell_buffer, 20); }, false, 0},
+    {"write_cells", [](screen_pc& pc) { kel::write_cells(pc.s, 2, 70, cell_buffer, 20); }, false, 0},
+    {"draw_hline", [](screen_pc& pc) { kel::draw_hline(pc.s, 1, 1, 30, '-'); }, true, 0},
+    {"draw_vline", [](screen_pc& pc) { kel::draw_vline(pc.s, 1, 1, 10, '|'); }, true, 0},
+    {"fill_rect", [](screen_pc& pc) { kel::fill_rect(pc.s, 1, 1, 30, 10, '#'); }, true, 0},
+    {"draw_frame", [](screen_pc& pc) { kel::draw_frame(pc.s, 1, 1, 30, 10, kel::FRAME_SINGLE); }, true, 0},
+    {"read_rect", [](screen_pc& pc) { kel::read_rect(pc.s, 1, 1, 80, 4, cell_buffer); }, true, 0},
+    {"write_rect", [](screen_pc& pc) { kel::write_rect(pc.s, 1, 1, 80, 4, cell_buffer); }, true, 0},
+    {"write_string", [](screen_pc& pc) { kel::write_string(pc.s, "a string"); }, true, 1},
+    {"write_string_chars", [](screen_pc& pc) { kel::write_string_chars(pc.s, "chars"); }, true, 1},
+    {"fill_window", [](screen_pc& pc) { kel::fill_window(pc.s, ' '); }, true, 0},
+    {"frame_window", [](screen_pc& pc) { kel::frame_window(pc.s, kel::FRAME_DOUBLE); }, true, 0},
+    {"window_goto", [](screen_pc& pc) { kel::window_goto(pc.s, 2, 2); }, true, 0},
+    {"clear_bottom_line", [](screen_pc& pc) { kel::clear_bottom_line(pc.s); }, true, 0},
+    {"bottom_line_goto", [](screen_pc& pc) { kel::bottom_line_goto(pc.s, 40); }, true, 0},
+    {"draw_status_line", [](screen_pc& pc) { kel::draw_status_line(pc.s, pc.chain); }, true, 0},
+    {"draw_help_line", [](screen_pc& pc) { kel::draw_help_line(pc.s, pc.chain); }, true, 0},
 };
 
 // A pop-up's state to draw in: its application and an open window.
 void open_popup(screen_pc& pc) {
     pc.make_app_current();
-    pc.k.chain.help_title = "Scrivlet's Dictionary";
+    pc.chain.help_title = "Scrivlet's Dictionary";
     pc.paint_pattern();
     pc.put_bios_cursor(6, 9);
-    kel::window* w = kel::create_window(pc.k, 3, 50, 22, 15);
+    kel::window* w = kel::create_window(pc.s, 3, 50, 22, 15);
     w->movable = 1;
-    kel::open_window(pc.k, w);
+    kel::open_window(pc.s, w);
 }
 
 TEST(DirectPathCalls, InsideABracketDrawingMakesNoBiosCall) {
@@ -189,11 +189,11 @@ TEST(DirectPathCalls, InsideABracketDrawingMakesNoBiosCall) {
             SCOPED_TRACE(std::string(path_name(p)) + " " + d.name);
             screen_pc pc(p);
             open_popup(pc);
-            kel::begin_screen_update(pc.k);
+            kel::begin_screen_update(pc.s);
             pc.m.reset_bios_calls();
-            d.draw(pc.k);
+            d.draw(pc);
             EXPECT_EQ(video_calls(pc.m), 0u);
-            kel::end_screen_update(pc.k);
+            kel::end_screen_update(pc.s);
         }
     }
 }
@@ -206,13 +206,13 @@ TEST(DirectPathCalls, OutsideABracketACompoundDrawingMovesTheCursorOnce) {
             screen_pc pc(p);
             open_popup(pc);
             pc.m.reset_bios_calls();
-            d.draw(pc.k);
+            d.draw(pc);
             EXPECT_EQ(pc.m.bios_calls(VIDEO_INT, 0x02), 1u);
             EXPECT_EQ(pc.m.bios_calls(VIDEO_INT, 0x03), d.cursor_reads);
             EXPECT_EQ(video_calls(pc.m), 1u + d.cursor_reads);
             // The hardware cursor ends where the cache says.
-            EXPECT_EQ(pc.cursor_row(), pc.k.video.cursor_row);
-            EXPECT_EQ(pc.cursor_col(), pc.k.video.cursor_col);
+            EXPECT_EQ(pc.cursor_row(), pc.s.video.cursor_row);
+            EXPECT_EQ(pc.cursor_col(), pc.s.video.cursor_col);
         }
     }
 }
@@ -222,9 +222,9 @@ TEST(DirectPathCalls, AMoveReadsTheCursorOnceAndSetsItOnce) {
         SCOPED_TRACE(path_name(p));
         screen_pc pc(p);
         open_popup(pc);
-        kel::window_goto(pc.k, 3, 4);
+        kel::window_goto(pc.s, 3, 4);
         pc.m.reset_bios_calls();
-        kel::move_window_to(pc.k, 5, 30);
+        kel::move_window_to(pc.s, 5, 30);
         EXPECT_EQ(pc.m.bios_calls(VIDEO_INT, 0x03), 1u);
         EXPECT_EQ(pc.m.bios_calls(VIDEO_INT, 0x02), 1u);
         EXPECT_EQ(video_calls(pc.m), 2u);

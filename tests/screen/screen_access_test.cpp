@@ -27,26 +27,26 @@ TEST(Cursor, SetCursorNormalisesTheCache) {
     screen_pc pc;
     for (const norm_case& c : cases) {
         SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
-        kel::set_cursor(pc.k, c.row, c.col);
-        EXPECT_EQ(pc.k.video.cursor_row, c.want_row);
-        EXPECT_EQ(pc.k.video.cursor_col, c.want_col);
+        kel::set_cursor(pc.s, c.row, c.col);
+        EXPECT_EQ(pc.s.video.cursor_row, c.want_row);
+        EXPECT_EQ(pc.s.video.cursor_col, c.want_col);
     }
 }
 
 TEST(Cursor, BracketsNestAndDeferTheHardwareCursor) {
     screen_pc pc;
     pc.put_bios_cursor(1, 1);
-    kel::begin_screen_update(pc.k);
-    kel::begin_screen_update(pc.k);
-    kel::end_screen_update(pc.k);
-    EXPECT_EQ(pc.k.video.cursor_deferred, 1);
-    kel::set_cursor(pc.k, 9, 9);
+    kel::begin_screen_update(pc.s);
+    kel::begin_screen_update(pc.s);
+    kel::end_screen_update(pc.s);
+    EXPECT_EQ(pc.s.video.cursor_deferred, 1);
+    kel::set_cursor(pc.s, 9, 9);
     EXPECT_EQ(pc.cursor_row(), 1);
-    kel::end_screen_update(pc.k);
-    EXPECT_EQ(pc.k.video.cursor_deferred, 0);
-    kel::end_screen_update(pc.k);  // unmatched: stays closed
-    EXPECT_EQ(pc.k.video.batch_depth, 0);
-    kel::set_cursor(pc.k, 9, 9);
+    kel::end_screen_update(pc.s);
+    EXPECT_EQ(pc.s.video.cursor_deferred, 0);
+    kel::end_screen_update(pc.s);  // unmatched: stays closed
+    EXPECT_EQ(pc.s.video.batch_depth, 0);
+    kel::set_cursor(pc.s, 9, 9);
     EXPECT_EQ(pc.cursor_row(), 9);
 }
 
@@ -54,17 +54,17 @@ TEST(Cursor, DirectDrawingInsideABracketMakesNoBiosCursorCalls) {
     screen_pc pc(path::direct);
     pc.put_bios_cursor(2, 2);
     pc.m.reset_bios_calls();
-    kel::begin_screen_update(pc.k);
-    kel::fill_rect(pc.k, 3, 3, 20, 5, '#');
-    kel::draw_frame(pc.k, 3, 3, 20, 5, kel::FRAME_SINGLE);
-    kel::set_cursor(pc.k, 4, 4);
-    kel::write_string(pc.k, "inside");
-    kel::put_attr(pc.k, 3);
+    kel::begin_screen_update(pc.s);
+    kel::fill_rect(pc.s, 3, 3, 20, 5, '#');
+    kel::draw_frame(pc.s, 3, 3, 20, 5, kel::FRAME_SINGLE);
+    kel::set_cursor(pc.s, 4, 4);
+    kel::write_string(pc.s, "inside");
+    kel::put_attr(pc.s, 3);
     EXPECT_EQ(pc.m.bios_calls(0x10, 0x02), 0u);
     EXPECT_EQ(pc.m.bios_calls(0x10, 0x03), 0u);
     EXPECT_EQ(pc.m.bios_calls(0x10, 0x09), 0u);
-    kel::end_screen_update(pc.k);
-    kel::set_cursor(pc.k, pc.k.video.cursor_row, pc.k.video.cursor_col);
+    kel::end_screen_update(pc.s);
+    kel::set_cursor(pc.s, pc.s.video.cursor_row, pc.s.video.cursor_col);
     EXPECT_EQ(pc.m.bios_calls(0x10, 0x02), 1u);
     EXPECT_EQ(pc.cursor_row(), 4);
     EXPECT_EQ(pc.cursor_col(), 13);
@@ -72,13 +72,13 @@ TEST(Cursor, DirectDrawingInsideABracketMakesNoBiosCursorCalls) {
 
 TEST(Cursor, OnTheBiosPathBracketsChangeNothingAndEveryCharacterCostsCalls) {
     screen_pc pc(path::bios);
-    kel::begin_screen_update(pc.k);
-    EXPECT_EQ(pc.k.video.cursor_deferred, 0);
-    EXPECT_EQ(pc.k.video.batch_depth, 0);
+    kel::begin_screen_update(pc.s);
+    EXPECT_EQ(pc.s.video.cursor_deferred, 0);
+    EXPECT_EQ(pc.s.video.batch_depth, 0);
     pc.m.reset_bios_calls();
-    kel::set_cursor(pc.k, 4, 4);
-    kel::write_string(pc.k, "abc");
-    kel::end_screen_update(pc.k);
+    kel::set_cursor(pc.s, 4, 4);
+    kel::write_string(pc.s, "abc");
+    kel::end_screen_update(pc.s);
     EXPECT_EQ(pc.m.bios_calls(0x10, 0x09), 3u);
     EXPECT_GE(pc.m.bios_calls(0x10, 0x02), 4u);
     EXPECT_GE(pc.m.bios_calls(0x10, 0x03), 3u);
@@ -90,14 +90,14 @@ TEST(CellAccess, RunsWrapIntoTheNextRowOnEveryPath) {
         SCOPED_TRACE(path_name(p));
         screen_pc pc(p);
         pc.paint_pattern();
-        pc.k.colors._vidattr = 0x4E;
+        pc.s.colors._vidattr = 0x4E;
         pc.put_bios_cursor(3, 78);
-        kel::put_cell(pc.k, 'x', 4);
+        kel::put_cell(pc.s, 'x', 4);
         for (auto [row, col] : {std::pair{3, 78}, {3, 79}, {4, 0}, {4, 1}})
             EXPECT_EQ(pc.at(row, col), (cell{'x', 0x4E})) << row << "," << col;
         EXPECT_EQ(pc.at(4, 2).ch, uint8_t(4 * 80 + 2));
-        EXPECT_EQ(pc.k.video.cursor_row, 4);
-        EXPECT_EQ(pc.k.video.cursor_col, 2);
+        EXPECT_EQ(pc.s.video.cursor_row, 4);
+        EXPECT_EQ(pc.s.video.cursor_col, 2);
         EXPECT_EQ(pc.cursor_row(), 4);
         EXPECT_EQ(pc.cursor_col(), 2);
     }
@@ -109,10 +109,10 @@ TEST(CellAccess, CharactersAndAttributesAloneKeepTheOtherByte) {
         screen_pc pc(p);
         pc.paint_pattern();
         std::vector<uint8_t> before = pc.screen_bytes();
-        pc.k.colors._vidattr = 0x1F;
+        pc.s.colors._vidattr = 0x1F;
         pc.put_bios_cursor(10, 5);
-        kel::put_char(pc.k, 'c', 3);
-        kel::put_attr(pc.k, 2);
+        kel::put_char(pc.s, 'c', 3);
+        kel::put_attr(pc.s, 2);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(pc.at(10, 5 + i), (cell{'c', before[size_t((805 + i) * 2 + 1)]}));
         for (int i = 3; i < 5; ++i)
@@ -128,26 +128,26 @@ TEST(CellAccess, ReadAndWriteCellsCopyRunsAndLeaveTheCursorAtTheStart) {
         pc.paint_pattern();
         std::vector<uint8_t> before = pc.screen_bytes();
         uint8_t buffer[10];
-        kel::read_cells(pc.k, 7, 78, buffer, 5);
+        kel::read_cells(pc.s, 7, 78, buffer, 5);
         EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 10),
                   std::vector<uint8_t>(before.begin() + 7 * 160 + 156, before.begin() + 7 * 160 + 166));
         EXPECT_EQ(pc.cursor_row(), 7);
         EXPECT_EQ(pc.cursor_col(), 78);
-        uint8_t attr_before = pc.k.colors._vidattr;
-        kel::write_cells(pc.k, 0, 0, buffer, 5);
+        uint8_t attr_before = pc.s.colors._vidattr;
+        kel::write_cells(pc.s, 0, 0, buffer, 5);
         for (int i = 0; i < 5; ++i) EXPECT_EQ(pc.at(0, i), (cell{buffer[2 * i], buffer[2 * i + 1]}));
         EXPECT_EQ(pc.at(0, 5).ch, 5);
-        EXPECT_EQ(pc.k.colors._vidattr, attr_before);
+        EXPECT_EQ(pc.s.colors._vidattr, attr_before);
         EXPECT_EQ(pc.cursor_row(), 0);
         EXPECT_EQ(pc.cursor_col(), 0);
 
         pc.put_bios_cursor(7, 79);
         cell got{};
-        kel::screen_cell c = kel::get_cell(pc.k);
+        kel::screen_cell c = kel::get_cell(pc.s);
         got = cell{c.ch, c.attr};
         EXPECT_EQ(got, (cell{before[7 * 160 + 158], before[7 * 160 + 159]}));
-        EXPECT_EQ(pc.k.video.cursor_row, 8);
-        EXPECT_EQ(pc.k.video.cursor_col, 0);
+        EXPECT_EQ(pc.s.video.cursor_row, 8);
+        EXPECT_EQ(pc.s.video.cursor_col, 0);
     }
 }
 
@@ -158,12 +158,12 @@ TEST(CellAccess, TheRetracePathPollsTheStatusPortBeforeEveryByte) {
         uint32_t bytes;
     };
     const cost_case cases[] = {
-        {"put_cell 5", [](screen_pc& pc) { kel::put_cell(pc.k, 'a', 5); }, 10},
-        {"put_char 5", [](screen_pc& pc) { kel::put_char(pc.k, 'a', 5); }, 5},
-        {"put_attr 5", [](screen_pc& pc) { kel::put_attr(pc.k, 5); }, 5},
-        {"get_cell", [](screen_pc& pc) { kel::get_cell(pc.k); }, 2},
-        {"read_cells 7", [](screen_pc& pc) { uint8_t b[14]; kel::read_cells(pc.k, 1, 1, b, 7); }, 14},
-        {"write_cells 7", [](screen_pc& pc) { uint8_t b[14] = {}; kel::write_cells(pc.k, 1, 1, b, 7); }, 14},
+        {"put_cell 5", [](screen_pc& pc) { kel::put_cell(pc.s, 'a', 5); }, 10},
+        {"put_char 5", [](screen_pc& pc) { kel::put_char(pc.s, 'a', 5); }, 5},
+        {"put_attr 5", [](screen_pc& pc) { kel::put_attr(pc.s, 5); }, 5},
+        {"get_cell", [](screen_pc& pc) { kel::get_cell(pc.s); }, 2},
+        {"read_cells 7", [](screen_pc& pc) { uint8_t b[14]; kel::read_cells(pc.s, 1, 1, b, 7); }, 14},
+        {"write_cells 7", [](screen_pc& pc) { uint8_t b[14] = {}; kel::write_cells(pc.s, 1, 1, b, 7); }, 14},
     };
     for (const cost_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,9 +184,9 @@ TEST(CellAccess, AZeroCountWritesNothingAndSetsTheCursorAgain) {
         std::vector<uint8_t> before = pc.screen_bytes();
         pc.put_bios_cursor(6, 6);
         pc.m.reset_bios_calls();
-        kel::put_cell(pc.k, 'z', 0);
-        kel::put_char(pc.k, 'z', 0);
-        kel::put_attr(pc.k, 0);
+        kel::put_cell(pc.s, 'z', 0);
+        kel::put_char(pc.s, 'z', 0);
+        kel::put_attr(pc.s, 0);
         EXPECT_EQ(first_difference(before, pc.screen_bytes()), "");
         EXPECT_EQ(pc.m.bios_calls(0x10, 0x02), 3u);
         EXPECT_EQ(pc.cursor_row(), 6);
@@ -207,12 +207,12 @@ TEST(CellAccess, DirectOutputGoesToTheSegmentOfTheMode) {
     for (const segment_case& c : cases) {
         SCOPED_TRACE(c.mode);
         screen_pc pc(path::direct, c.mode);
-        pc.k.settings.mono_segment = c.mono;
-        pc.k.settings.color_segment = c.color;
-        kel::detect_video(pc.k);
+        pc.s.settings.mono_segment = c.mono;
+        pc.s.settings.color_segment = c.color;
+        kel::detect_video(pc.s);
         pc.put_bios_cursor(0, 1);
-        pc.k.colors._vidattr = 0x70;
-        kel::put_cell(pc.k, 'M', 1);
+        pc.s.colors._vidattr = 0x70;
+        kel::put_cell(pc.s, 'M', 1);
         EXPECT_EQ(kel::peek_byte(c.want, 2), 'M');
         EXPECT_EQ(kel::peek_byte(c.want, 3), 0x70);
         for (uint16_t other : {uint16_t(0xB000), uint16_t(0xB800)}) {

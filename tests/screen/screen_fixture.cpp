@@ -16,17 +16,17 @@ const char* path_name(path p) {
     return "?";
 }
 
-screen_pc::screen_pc(path p, uint16_t mode, const pc::machine_settings& settings) : m(settings) {
+screen_pc::screen_pc(path p, uint16_t mode, const pc::machine_settings& settings) : m(host, settings) {
     pc::set_current(&m);
-    k.settings.bios_mode = p == path::bios;
-    k.settings.retrace_wait = p == path::retrace;
-    if (mode != 3) kel::set_video_mode(k, mode);
-    kel::detect_video(k);
+    s.settings.bios_mode = p == path::bios;
+    s.settings.retrace_wait = p == path::retrace;
+    if (mode != 3) kel::set_video_mode(s, mode);
+    kel::detect_video(s);
 }
 
 screen_pc::~screen_pc() { pc::set_current(nullptr); }
 
-uint16_t screen_pc::segment() const { return k.video.video_segment; }
+uint16_t screen_pc::segment() const { return s.video.video_segment; }
 
 void screen_pc::paint_pattern() {
     for (int i = 0; i < SCREEN_BYTES / 2; ++i) {
@@ -61,7 +61,7 @@ void screen_pc::make_app_current() {
     app.name = "Scrivlet's Dictionary";
     app.main_colors = kel::color_rec{7, 1, 1};
     app.highlight_colors = kel::color_rec{7, 0, 1};
-    k.chain.current_app = &app;
+    chain.current_app = &app;
 }
 
 std::string first_difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {

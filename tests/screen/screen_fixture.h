@@ -1,14 +1,15 @@
-// An emulated PC with a kernel state on it, set up for one of the three ways to the
-// screen and one text mode, plus a recognisable screen to draw over.
+// An emulated PC with a screen state and a pop-up chain on it, set up for one of the
+// three ways to the screen and one text mode, plus a recognisable screen to draw over.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "kernel/kernel_state.h"
+#include "screen/screen_state.h"
 #include "kernel/platform.h"
 #include "pc/machine.h"
+#include "tests/support/test_host.h"
 
 namespace screen_test {
 
@@ -26,8 +27,10 @@ struct cell {
 };
 
 struct screen_pc {
+    pc::test_host host;
     pc::machine m;
-    kel::kernel_state k;
+    kel::screen_state s;
+    kel::popup_chain chain;
     kel::popup_app app{};
 
     explicit screen_pc(path p = path::direct, uint16_t mode = 3,

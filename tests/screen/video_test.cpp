@@ -29,44 +29,44 @@ TEST(DetectVideo, MonochromeAttributesFollowTheModeUnlessChosen) {
     for (const mono_case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " choice " + std::to_string(c.choice));
         screen_pc pc(path::direct, c.mode);
-        pc.k.settings.display_choice = c.choice;
-        kel::detect_video(pc.k);
-        EXPECT_EQ(pc.k.colors.mono_attrs, c.want_mono);
-        EXPECT_EQ(pc.k.video.video_mode, c.mode);
-        EXPECT_EQ(pc.k.video.screen_cols, c.want_cols);
-        EXPECT_EQ(pc.k.video.max_col, c.want_cols - 1);
-        EXPECT_EQ(pc.k.video.max_row, 24);
-        EXPECT_EQ(pc.k.video.video_segment, c.mode == 7 ? 0xB000 : 0xB800);
+        pc.s.settings.display_choice = c.choice;
+        kel::detect_video(pc.s);
+        EXPECT_EQ(pc.s.colors.mono_attrs, c.want_mono);
+        EXPECT_EQ(pc.s.video.video_mode, c.mode);
+        EXPECT_EQ(pc.s.video.screen_cols, c.want_cols);
+        EXPECT_EQ(pc.s.video.max_col, c.want_cols - 1);
+        EXPECT_EQ(pc.s.video.max_row, 24);
+        EXPECT_EQ(pc.s.video.video_segment, c.mode == 7 ? 0xB000 : 0xB800);
     }
 }
 
 TEST(DetectVideo, ReadsPageAndCursorAndSetsTheFirstAttributeOnce) {
     screen_pc pc;
-    kel::set_display_page(pc.k, 1);
+    kel::set_display_page(pc.s, 1);
     kel::regs r;
     r.set_ah(0x02);
     r.set_bh(1);
     r.dx = 0x0A0B;
     kel::int86(0x10, r);
-    pc.k.video.colors_ready = 0;
-    pc.k.colors._vidattr = 0x5C;
-    kel::detect_video(pc.k);
-    EXPECT_EQ(pc.k.video.display_page, 1);
-    EXPECT_EQ(pc.k.video.cursor_row, 10);
-    EXPECT_EQ(pc.k.video.cursor_col, 11);
-    EXPECT_EQ(pc.k.colors._vidattr, 0x07);
-    EXPECT_EQ(pc.k.video.colors_ready, 1);
-    pc.k.colors._vidattr = 0x1F;
-    kel::detect_video(pc.k);
-    EXPECT_EQ(pc.k.colors._vidattr, 0x1F);
+    pc.s.video.colors_ready = 0;
+    pc.s.colors._vidattr = 0x5C;
+    kel::detect_video(pc.s);
+    EXPECT_EQ(pc.s.video.display_page, 1);
+    EXPECT_EQ(pc.s.video.cursor_row, 10);
+    EXPECT_EQ(pc.s.video.cursor_col, 11);
+    EXPECT_EQ(pc.s.colors._vidattr, 0x07);
+    EXPECT_EQ(pc.s.video.colors_ready, 1);
+    pc.s.colors._vidattr = 0x1F;
+    kel::detect_video(pc.s);
+    EXPECT_EQ(pc.s.colors._vidattr, 0x1F);
 }
 
 TEST(DetectVideo, TheMorvoTakesItsAttributeFromTheScreen) {
     screen_pc pc(path::direct, 7);
-    pc.k.settings.machine_morvo = 1;
+    pc.s.settings.machine_morvo = 1;
     kel::poke_byte(0xB000, 1, 0x75);
-    kel::detect_video(pc.k);
-    EXPECT_EQ(pc.k.colors._vidattr, 0x69);  // bit 3 set, bits 4 and 2 clear
+    kel::detect_video(pc.s);
+    EXPECT_EQ(pc.s.colors._vidattr, 0x69);  // bit 3 set, bits 4 and 2 clear
     EXPECT_EQ(pc.cursor_col(), 1);          // the read moved the cursor on
 }
 
@@ -83,10 +83,10 @@ TEST(MachineDefaults, TheMorvoUsesTheBiosAndMemoryAboveConventional) {
         pc::machine_settings s;
         s.memory_kb = c.memory_kb;
         screen_pc pc(path::direct, 3, s);
-        pc.k.settings.machine_morvo = c.morvo;
-        kel::set_machine_video_defaults(pc.k);
-        EXPECT_EQ(pc.k.settings.bios_mode, c.want_bios);
-        EXPECT_EQ(pc.k.settings.mono_segment, c.want_mono);
+        pc.s.settings.machine_morvo = c.morvo;
+        kel::set_machine_video_defaults(pc.s.settings);
+        EXPECT_EQ(pc.s.settings.bios_mode, c.want_bios);
+        EXPECT_EQ(pc.s.settings.mono_segment, c.want_mono);
     }
 }
 
@@ -103,9 +103,9 @@ TEST(ModeAcceptance, OnlyTextModesWithoutGraphicsAndNeverAboveSeven) {
     for (const accept_case& c : cases) {
         SCOPED_TRACE(c.mode);
         screen_pc pc(path::direct, c.mode);
-        EXPECT_EQ(kel::video_mode_refused(pc.k), c.refused_plain);
-        pc.k.settings.graphics_option = 1;
-        EXPECT_EQ(kel::video_mode_refused(pc.k), c.refused_graphics);
+        EXPECT_EQ(kel::video_mode_refused(pc.s), c.refused_plain);
+        pc.s.settings.graphics_option = 1;
+        EXPECT_EQ(kel::video_mode_refused(pc.s), c.refused_graphics);
     }
 }
 
@@ -115,10 +115,10 @@ TEST(GraphicsSave, APopUpOverModeFourGivesBackPictureCursorAndShape) {
     for (bool retrace : {false, true}) {
         SCOPED_TRACE(retrace ? "RETRACE" : "no wait");
         screen_pc pc(retrace ? path::retrace : path::direct, 4);
-        pc.k.settings.graphics_option = 1;
-        kel::reserve_graphics_save_area(pc.k);
-        EXPECT_EQ(pc.k.video.graphics_save_segment, kel::psp_segment() + kel::program_paragraphs() + 2);
-        EXPECT_EQ(pc.k.settings.extra_paragraphs, 0x402);
+        pc.s.settings.graphics_option = 1;
+        kel::reserve_graphics_save_area(pc.s, pc.s.settings);
+        EXPECT_EQ(pc.s.video.graphics_save_segment, kel::psp_segment() + kel::program_paragraphs() + 2);
+        EXPECT_EQ(pc.s.settings.extra_paragraphs, 0x402);
 
         std::vector<uint8_t> picture(kel::SCREEN_SAVE_BYTES);
         for (size_t i = 0; i < picture.size(); ++i) {
@@ -131,22 +131,22 @@ TEST(GraphicsSave, APopUpOverModeFourGivesBackPictureCursorAndShape) {
         shape.cx = 0x0105;
         kel::int86(0x10, shape);
 
-        kel::detect_video(pc.k);
-        ASSERT_EQ(kel::video_mode_refused(pc.k), 0);
+        kel::detect_video(pc.s);
+        ASSERT_EQ(kel::video_mode_refused(pc.s), 0);
         pc.m.reset_status_port_reads();
-        EXPECT_EQ(kel::save_graphics_screen(pc.k), 1);
+        EXPECT_EQ(kel::save_graphics_screen(pc.s), 1);
         EXPECT_EQ(pc.m.status_port_reads(), retrace ? kel::SCREEN_SAVE_BYTES : 0u);
-        kel::set_video_mode(pc.k, 3);
+        kel::set_video_mode(pc.s, 3);
 
-        kel::window* w = kel::create_window(pc.k, 0, 58, 22, 15);
-        kel::open_window(pc.k, w);
-        kel::fill_window(pc.k, 'W');
-        kel::close_window(pc.k);
+        kel::window* w = kel::create_window(pc.s, 0, 58, 22, 15);
+        kel::open_window(pc.s, w);
+        kel::fill_window(pc.s, 'W');
+        kel::close_window(pc.s);
 
         pc.m.reset_status_port_reads();
-        kel::restore_graphics_screen(pc.k);
+        kel::restore_graphics_screen(pc.s);
         EXPECT_EQ(pc.m.status_port_reads(), retrace ? kel::SCREEN_SAVE_BYTES : 0u);
-        EXPECT_EQ(kel::query_video_mode(pc.k), 4);
+        EXPECT_EQ(kel::query_video_mode(pc.s), 4);
         std::vector<uint8_t> back(kel::SCREEN_SAVE_BYTES);
         for (size_t i = 0; i < back.size(); ++i) back[i] = kel::peek_byte(0xB800, uint16_t(i));
         EXPECT_EQ(back, picture);
@@ -161,21 +161,21 @@ TEST(GraphicsSave, APopUpOverModeFourGivesBackPictureCursorAndShape) {
 
 TEST(GraphicsSave, NothingIsRestoredWhenTheModeIsStillTheSavedOne) {
     screen_pc pc(path::direct, 4);
-    pc.k.settings.graphics_option = 1;
-    kel::reserve_graphics_save_area(pc.k);
-    kel::save_graphics_screen(pc.k);
+    pc.s.settings.graphics_option = 1;
+    kel::reserve_graphics_save_area(pc.s, pc.s.settings);
+    kel::save_graphics_screen(pc.s);
     kel::poke_byte(0xB800, 0, 0xAB);
     pc.m.reset_bios_calls();
-    kel::restore_graphics_screen(pc.k);
+    kel::restore_graphics_screen(pc.s);
     EXPECT_EQ(kel::peek_byte(0xB800, 0), 0xAB);
     EXPECT_EQ(pc.m.bios_calls(0x10, 0x00), 0u);
 }
 
 TEST(GraphicsSave, NoSaveAreaWithoutTheOption) {
     screen_pc pc;
-    kel::reserve_graphics_save_area(pc.k);
-    EXPECT_EQ(pc.k.video.graphics_save_segment, 0);
-    EXPECT_EQ(pc.k.settings.extra_paragraphs, 0);
+    kel::reserve_graphics_save_area(pc.s, pc.s.settings);
+    EXPECT_EQ(pc.s.video.graphics_save_segment, 0);
+    EXPECT_EQ(pc.s.settings.extra_paragraphs, 0);
 }
 
 }  // namespace

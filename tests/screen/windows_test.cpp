@@ -13,11 +13,11 @@ namespace {
 
 // Draws what a pop-up draws: a filled, framed window with text, and the bottom line.
 void draw_popup(screen_pc& pc) {
-    kel::fill_window(pc.k, ' ');
-    kel::frame_window(pc.k, kel::FRAME_DOUBLE);
-    kel::window_goto(pc.k, 1, 1);
-    kel::write_string(pc.k, "Kelvane");
-    kel::draw_status_line(pc.k);
+    kel::fill_window(pc.s, ' ');
+    kel::frame_window(pc.s, kel::FRAME_DOUBLE);
+    kel::window_goto(pc.s, 1, 1);
+    kel::write_string(pc.s, "Kelvane");
+    kel::draw_status_line(pc.s, pc.chain);
 }
 
 TEST(Windows, OpenAndCloseLeaveTheScreenRow24AndCursorAsTheyWere) {
@@ -38,18 +38,18 @@ TEST(Windows, OpenAndCloseLeaveTheScreenRow24AndCursorAsTheyWere) {
         pc.put_bios_cursor(5, 7);
         std::vector<uint8_t> before = pc.screen_bytes();
 
-        kel::window* w = kel::create_window(pc.k, 3, 50, 22, 15);
+        kel::window* w = kel::create_window(pc.s, 3, 50, 22, 15);
         ASSERT_NE(w, nullptr);
-        kel::open_window(pc.k, w);
+        kel::open_window(pc.s, w);
         draw_popup(pc);
         ASSERT_NE(first_difference(before, pc.screen_bytes()), "");
-        kel::close_window(pc.k);
+        kel::close_window(pc.s);
 
         EXPECT_EQ(first_difference(before, pc.screen_bytes()), "");
         EXPECT_EQ(pc.cursor_row(), 5);
         EXPECT_EQ(pc.cursor_col(), 7);
-        EXPECT_EQ(kel::window_visible(pc.k), 0);
-        EXPECT_EQ(pc.k.windows.current_window, nullptr);
+        EXPECT_EQ(kel::window_visible(pc.s), 0);
+        EXPECT_EQ(pc.s.windows.current_window, nullptr);
     }
 }
 
@@ -60,25 +60,25 @@ TEST(Windows, NestedWindowsCloseInReverseOrder) {
     pc.put_bios_cursor(20, 3);
     std::vector<uint8_t> original = pc.screen_bytes();
 
-    kel::window* lower = kel::create_window(pc.k, 0, 58, 22, 15);
-    kel::window* upper = kel::create_window(pc.k, 0, 38, 42, 18);
-    kel::open_window(pc.k, lower);
+    kel::window* lower = kel::create_window(pc.s, 0, 58, 22, 15);
+    kel::window* upper = kel::create_window(pc.s, 0, 38, 42, 18);
+    kel::open_window(pc.s, lower);
     draw_popup(pc);
     std::vector<uint8_t> with_lower = pc.screen_bytes();
     std::vector<uint8_t> lower_under(lower->under_save, lower->under_save + lower->cells * 2);
     pc.put_bios_cursor(4, 60);
 
-    kel::open_window(pc.k, upper);
+    kel::open_window(pc.s, upper);
     EXPECT_EQ(upper->prev, lower);
     draw_popup(pc);
-    kel::close_window(pc.k);
+    kel::close_window(pc.s);
     EXPECT_EQ(first_difference(with_lower, pc.screen_bytes()), "");
     EXPECT_EQ(std::vector<uint8_t>(lower->under_save, lower->under_save + lower->cells * 2), lower_under);
     EXPECT_EQ(pc.cursor_row(), 4);
     EXPECT_EQ(pc.cursor_col(), 60);
-    EXPECT_EQ(pc.k.windows.current_window, lower);
+    EXPECT_EQ(pc.s.windows.current_window, lower);
 
-    kel::close_window(pc.k);
+    kel::close_window(pc.s);
     EXPECT_EQ(first_difference(original, pc.screen_bytes()), "");
     EXPECT_EQ(pc.cursor_row(), 20);
     EXPECT_EQ(pc.cursor_col(), 3);
@@ -88,37 +88,37 @@ TEST(Windows, CloseWindowsToClosesDownToTheGivenWindowOnly) {
     screen_pc pc;
     pc.paint_pattern();
     std::vector<uint8_t> original = pc.screen_bytes();
-    kel::window* a = kel::create_window(pc.k, 1, 1, 10, 5);
-    kel::window* b = kel::create_window(pc.k, 2, 2, 10, 5);
-    kel::window* c = kel::create_window(pc.k, 3, 3, 10, 5);
-    kel::window* stray = kel::create_window(pc.k, 4, 4, 10, 5);
-    kel::open_window(pc.k, a);
-    kel::fill_window(pc.k, 'a');
+    kel::window* a = kel::create_window(pc.s, 1, 1, 10, 5);
+    kel::window* b = kel::create_window(pc.s, 2, 2, 10, 5);
+    kel::window* c = kel::create_window(pc.s, 3, 3, 10, 5);
+    kel::window* stray = kel::create_window(pc.s, 4, 4, 10, 5);
+    kel::open_window(pc.s, a);
+    kel::fill_window(pc.s, 'a');
     std::vector<uint8_t> with_a = pc.screen_bytes();
-    kel::open_window(pc.k, b);
-    kel::fill_window(pc.k, 'b');
-    kel::open_window(pc.k, c);
-    kel::fill_window(pc.k, 'c');
+    kel::open_window(pc.s, b);
+    kel::fill_window(pc.s, 'b');
+    kel::open_window(pc.s, c);
+    kel::fill_window(pc.s, 'c');
 
-    kel::close_windows_to(pc.k, stray);  // not on the stack: nothing
-    EXPECT_EQ(pc.k.windows.current_window, c);
+    kel::close_windows_to(pc.s, stray);  // not on the stack: nothing
+    EXPECT_EQ(pc.s.windows.current_window, c);
 
-    kel::close_windows_to(pc.k, b);
-    EXPECT_EQ(pc.k.windows.current_window, a);
+    kel::close_windows_to(pc.s, b);
+    EXPECT_EQ(pc.s.windows.current_window, a);
     EXPECT_EQ(first_difference(with_a, pc.screen_bytes()), "");
-    kel::close_windows_to(pc.k, a);
-    EXPECT_EQ(pc.k.windows.current_window, nullptr);
+    kel::close_windows_to(pc.s, a);
+    EXPECT_EQ(pc.s.windows.current_window, nullptr);
     EXPECT_EQ(first_difference(original, pc.screen_bytes()), "");
 }
 
 TEST(Windows, OpeningAnOpenWindowAgainChangesNothing) {
     screen_pc pc;
-    kel::window* w = kel::create_window(pc.k, 1, 1, 10, 5);
-    kel::open_window(pc.k, w);
-    kel::open_window(pc.k, w);
+    kel::window* w = kel::create_window(pc.s, 1, 1, 10, 5);
+    kel::open_window(pc.s, w);
+    kel::open_window(pc.s, w);
     EXPECT_EQ(w->prev, nullptr);
-    kel::close_window(pc.k);
-    EXPECT_EQ(pc.k.windows.current_window, nullptr);
+    kel::close_window(pc.s);
+    EXPECT_EQ(pc.s.windows.current_window, nullptr);
 }
 
 TEST(Windows, WindowDrawingDoesNothingWithoutAVisibleWindow) {
@@ -126,10 +126,10 @@ TEST(Windows, WindowDrawingDoesNothingWithoutAVisibleWindow) {
     pc.paint_pattern();
     pc.put_bios_cursor(7, 7);
     std::vector<uint8_t> before = pc.screen_bytes();
-    kel::fill_window(pc.k, 'x');
-    kel::frame_window(pc.k, kel::FRAME_SINGLE);
-    kel::window_goto(pc.k, 1, 1);
-    kel::close_window(pc.k);
+    kel::fill_window(pc.s, 'x');
+    kel::frame_window(pc.s, kel::FRAME_SINGLE);
+    kel::window_goto(pc.s, 1, 1);
+    kel::close_window(pc.s);
     EXPECT_EQ(first_difference(before, pc.screen_bytes()), "");
     EXPECT_EQ(pc.cursor_row(), 7);
     EXPECT_EQ(pc.cursor_col(), 7);
@@ -146,7 +146,7 @@ TEST(Windows, CreateClampsThePlaceAndKeepsTheSize) {
     screen_pc pc;
     for (const clamp_case& c : cases) {
         SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
-        kel::window* w = kel::create_window(pc.k, c.row, c.col, 22, 15);
+        kel::window* w = kel::create_window(pc.s, c.row, c.col, 22, 15);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->row, c.want_row);
         EXPECT_EQ(w->col, c.want_col);
@@ -163,10 +163,10 @@ TEST(Windows, CreateClampsThePlaceAndKeepsTheSize) {
 
 TEST(Windows, CreateRefusesASizeThatCannotBeSaved) {
     screen_pc pc;
-    EXPECT_EQ(kel::create_window(pc.k, 0, 0, 0, 5), nullptr);
-    EXPECT_EQ(kel::create_window(pc.k, 0, 0, 5, -1), nullptr);
-    EXPECT_EQ(kel::create_window(pc.k, 0, 0, 81, 25), nullptr);
-    EXPECT_NE(kel::create_window(pc.k, 0, 0, 80, 25), nullptr);
+    EXPECT_EQ(kel::create_window(pc.s, 0, 0, 0, 5), nullptr);
+    EXPECT_EQ(kel::create_window(pc.s, 0, 0, 5, -1), nullptr);
+    EXPECT_EQ(kel::create_window(pc.s, 0, 0, 81, 25), nullptr);
+    EXPECT_NE(kel::create_window(pc.s, 0, 0, 80, 25), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#include "host/terminal_host.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/teletype_echo.h"
+#include "host/terminal.h"
+
+namespace host {
+
+terminal_host::terminal_host(const char* program_name) : program_name_(program_name) {}
+
+terminal_host::~terminal_host() { stop_full_screen(); }
+
+const char* terminal_host::start_full_screen(pc::machine& m) {
+    if (screen_ && screen_->active()) return nullptr;
+    screen_ = std::make_unique<full_screen>(m);
+    if (const char* problem = screen_->start()) {
+        screen_.reset();
+        return problem;
+    }
+    screen_->screen().set_bottom_row_shown(bottom_row_in_use_);
+    return nullptr;
+}
+
+void terminal_host::stop_full_screen() {
+    if (screen_) screen_->stop();
+    screen_.reset();
+}
+
+void terminal_host::end_program(pc::machine&, int exit_code) {
+    stop_full_screen();
+    std::exit(exit_code);
+}
+
+void terminal_host::keep_process(pc::machine&, int exit_code, uint16_t) {
+    stop_full_screen();
+    std::exit(exit_code);
+}
+
+void terminal_host::poll_keys(pc::machine& m) {
+    if (screen_) screen_->keyboard().poll(m);
+}
+
+void terminal_host::wait_for_key(pc::machine& m) {
+    if (!screen_) {
+        // Keys are typed on the full screen; without a terminal for it nothing will
+        // ever come, so the program ends instead of waiting for ever.
+        if (const char* problem = start_full_screen(m)) {
+            std::fprintf(stderr, "%s: %s\n", program_name_, problem);
+            std::exit(1);
+        }
+    }
+    screen_->keyboard().wait_for_key(m);
+}
+
+void terminal_host::teletype_output(uint8_t ch) {
+    if (!full_screen_active()) write_teletype_byte(stdout, ch);
+}
+
+void terminal_host::bottom_row_in_use(bool in_use) {
+    bottom_row_in_use_ = in_use;
+    if (screen_) screen_->screen().set_bottom_row_shown(in_use);
+}
+
+}  // namespace host

@@ -1,0 +1,46 @@
+// The emulated PC's host for the real programs: this process and its terminal.
+//
+// End-program and keep-process end the process with the program's exit code, the
+// terminal given back first.  Teletype output goes to standard output as plain text
+// while no full-screen display runs (it shows on the emulated screen anyway), so
+// that sign-on and error messages reach the user.  Keys come from the real keyboard
+// through a full-screen display of the PC, started by the program or, at the first
+// wait for a key, by the host itself.  Row 24's use by a pop-up reaches the display.
+#pragma once
+
+#include <memory>
+
+#include "host/full_screen.h"
+#include "pc/host.h"
+#include "pc/machine.h"
+
+namespace host {
+
+class terminal_host : public pc::host {
+public:
+    // `program_name` leads the message of a terminal that cannot show the PC.
+    explicit terminal_host(const char* program_name);
+    ~terminal_host() override;
+    terminal_host(const terminal_host&) = delete;
+    terminal_host& operator=(const terminal_host&) = delete;
+
+    // Shows machine m's screen in the terminal and reads its keys there.  Null once
+    // it does (or already did), otherwise why it cannot (nothing is changed then).
+    const char* start_full_screen(pc::machine& m);
+    // Gives the terminal back exactly as it was.
+    void stop_full_screen();
+
+    [[noreturn]] void end_program(pc::machine& m, int exit_code) override;
+    [[noreturn]] void keep_process(pc::machine& m, int exit_code, uint16_t paragraphs) override;
+    void poll_keys(pc::machine& m) override;
+    void wait_for_key(pc::machine& m) override;
+    void teletype_output(uint8_t ch) override;
+    void bottom_row_in_use(bool in_use) override;
+
+private:
+    const char* program_name_;
+    std::unique_ptr<full_screen> screen_;
+    bool bottom_row_in_use_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,20 @@
+// The screen layer's own state: a copy of the installation settings it reads (made
+// once the options are read; they never change afterwards), the video state in
+// force, the colours and the windows.  The resident program's state holds one.
+#pragma once
+
+#include "kernel/kernel_records.h"
+#include "screen/color_state.h"
+#include "screen/video_state.h"
+#include "screen/window.h"
+
+namespace kel {
+
+struct screen_state {
+    install_settings settings;
+    video_state video;
+    color_state colors;
+    window_stack windows;
+};
+
+}  // namespace kel
