@@ -33,9 +33,12 @@ void terminal_host::end_program(pc::machine&, int exit_code) {
     std::exit(exit_code);
 }
 
-void terminal_host::keep_process(pc::machine&, int exit_code, uint16_t) {
+void terminal_host::keep_process(pc::machine&, int, uint16_t) {
+    // Nothing runs under the resident copy yet, so staying would only hang here.
     stop_full_screen();
-    std::exit(exit_code);
+    std::fprintf(stderr, "%s: staying resident is not available yet; the TEST option runs the pop-up here\n",
+                 program_name_);
+    std::exit(1);
 }
 
 void terminal_host::poll_keys(pc::machine& m) {

@@ -1,7 +1,8 @@
 // The emulated PC's host for the real programs: this process and its terminal.
 //
-// End-program and keep-process end the process with the program's exit code, the
-// terminal given back first.  Teletype output goes to standard output as plain text
+// End-program ends the process with the program's exit code, the terminal given back
+// first.  Keep-process says that no program can run under a resident copy yet and
+// ends with status 1.  Teletype output goes to standard output as plain text
 // while no full-screen display runs (it shows on the emulated screen anyway), so
 // that sign-on and error messages reach the user.  Keys come from the real keyboard
 // through a full-screen display of the PC, started by the program or, at the first

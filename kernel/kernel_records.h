@@ -8,6 +8,7 @@
 namespace kel {
 
 struct window;
+struct kernel_state;
 
 // The out-of-memory report of the console services, the chain's default handler.
 [[noreturn]] void out_of_memory_report();
@@ -20,7 +21,9 @@ struct color_rec {
 };
 static_assert(sizeof(color_rec) == 4, "color_rec is 4 bytes");
 
-typedef void (*app_entry)();
+// An application's entry: the kernel that calls it and the application's own state
+// (its record's `data`).
+typedef void (*app_entry)(kernel_state& k, void* data);
 
 struct popup_app {
     const char* name;
@@ -42,6 +45,7 @@ struct popup_app {
     popup_app* prev_app;    // (kernel) current_app when this one was activated
     const char* const* help_lines;
     int16_t help_count;
+    void* data;  // the application's own state, handed to its entries
 };
 
 const int APP_TABLE_SIZE = 2;

@@ -3,11 +3,59 @@
 // layer is handed its own part (`screen`) and, where it draws for a pop-up, the chain.
 #pragma once
 
+#include <stdint.h>
+
 #include "kernel/command_words.h"
 #include "kernel/kernel_records.h"
+#include "kernel/platform.h"
 #include "screen/screen_state.h"
 
 namespace kel {
+
+// Activation: the help pages' window and whether popup_open saved a graphics screen.
+struct activation_state {
+    uint16_t graphics_saved = 0;
+    window* help_window = nullptr;
+};
+
+const int16_t BOTTOM_LINE_CELLS = 80;
+
+// The critical-error handler's data: the vector it replaced, the screen as the error
+// found it and the registers DOS passed.
+struct critical_error_state {
+    far_addr handler;          // critical_error_handler's own far address (0:0 until hooked once)
+    far_addr saved_vector;     // INT 24h before hook_critical_error
+    uint8_t video_page = 0;
+    uint8_t cursor_row = 0;
+    uint8_t cursor_col = 0;
+    uint8_t column = 0;
+    uint16_t saved_line[BOTTOM_LINE_CELLS] = {};  // character low, attribute high
+    uint16_t error_di = 0, error_ax = 0, error_bp = 0, error_si = 0;
+};
+
+const int16_t HOTKEY_LIST_SIZE = 10;
+const int16_t KEY_QUEUE_SLOTS = 128;
+
+// The keyboard service's data, kept with the resident code.
+struct keyboard_state {
+    far_addr service;            // keyboard_service's own far address (0:0 until hooked)
+    far_addr previous_16;        // INT 16h before hook_keyboard
+    far_addr previous_51;        // INT 51h before hook_keyboard (Morvo 2000 only)
+    uint16_t hotkey_list[HOTKEY_LIST_SIZE] = {};
+    uint16_t hotkey_count = 0;
+    uint8_t popup_busy = 0;
+    uint16_t kernel_id = 0;
+    uint8_t query_busy = 0;
+    uint16_t pending_hotkey = 0;
+    uint16_t key_queue[KEY_QUEUE_SLOTS] = {};
+    uint16_t queue_head = 0;
+    uint16_t queue_tail = 0;
+    uint8_t queue_ready = 0;
+    uint8_t hooked = 0;  // INT 16h (and 51h) point at service until unhook_keyboard
+    program_segments program;  // recorded by keep_resident for the stack switch
+};
+
+const uint16_t ROM_COPY_SIZE = 128;
 
 struct kernel_state {
     command_words words;
@@ -15,6 +63,14 @@ struct kernel_state {
     popup_chain chain;
     app_table apps = {};
     screen_state screen;
+    activation_state activation;
+    critical_error_state critical;
+    keyboard_state keyboard;
+    // The record that stands for the help pages while they show (its colours only):
+    // bright white on magenta, yellow on black.
+    popup_app help_app = {nullptr, nullptr, nullptr, 0, nullptr, {7, 5, 1}, {6, 0, 1},
+                          nullptr, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0, nullptr};
+    uint8_t rom_copy[ROM_COPY_SIZE] = {};  // find_rom_text's buffer
 };
 
 }  // namespace kel

@@ -67,6 +67,18 @@ typedef void (*interrupt_routine)(regs& r, void* context);
 // vector with INT 21h 25h and called through int86 / call_far.
 far_addr register_routine(interrupt_routine routine, void* context);
 
+// The segment registers and stack pointer of the running program, as a resident
+// program records them before it stays (its handlers later switch back to them).
+struct program_segments {
+    uint16_t ds = 0, es = 0, ss = 0, sp = 0;
+};
+program_segments current_program_segments();
+
+// Runs `routine(context)` on the program's own data and stack (`program`), as a
+// resident handler must when it is entered on an interrupted program's stack; the
+// caller's stack and data are back when it returns.
+void call_on_program_stack(const program_segments& program, void (*routine)(void*), void* context);
+
 // ---------------------------------------------------------------- memory and ports
 
 // Bytes and words of the 1 MiB address space (video memory, BIOS data, ROM text).

@@ -1,6 +1,7 @@
 // Power-on of the DOS side and the INT 21h dispatcher.  The services that pass
 // buffers or names (streams, directory search, memory blocks) are typed platform
 // calls; the register-level ones are here and in pc/dos_process.cpp.
+#include "pc/dos_devices.h"
 #include "pc/dos_process.h"
 #include "pc/machine_state.h"
 
@@ -39,6 +40,7 @@ void int24_handler(kel::regs& r, void* context) {
 void install_dos(machine& m) {
     install_service(m, 0x21, int21_handler);
     install_service(m, 0x24, int24_handler);
+    install_device_headers(m);
 }
 
 }  // namespace pc

@@ -81,6 +81,11 @@ public:
     uint32_t status_port_reads() const;
     void reset_status_port_reads();
 
+    // Calls run on a program's own stack (call_on_program_stack) and the segments the
+    // last one switched to.
+    uint32_t stack_switches() const;
+    kel::program_segments last_stack_switch() const;
+
     // Counts of BIOS calls, by interrupt and AH, so tests can check what a path costs.
     uint32_t bios_calls(uint8_t vector, uint8_t ah) const;
     void reset_bios_calls();

@@ -24,6 +24,9 @@ struct machine::state {
     bios_state bios;
     dos_files files;
     memory_blocks blocks;
+    // Calls run on the program's own stack, and the segments the last one switched to.
+    uint32_t stack_switches = 0;
+    kel::program_segments last_stack_switch;
 };
 
 // Far address of the routine with index i, and back.

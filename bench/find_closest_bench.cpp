@@ -1,0 +1,176 @@
+// The closest-match lookup over the build's default dictionary, against the plain
+// way of doing it: std::lower_bound over a sorted vector of the expanded words with
+// the same comparison.  The typed texts are dictionary words with one letter changed.
+//
+// Probes are counted by linking this program with --wrap on expand_word (see
+// bench/CMakeLists.txt): the lookup expands exactly one word per probe, and the real
+// code carries no counter.  The build makes KELSMALL.DCT in the build folder, the
+// parent of this program's folder.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/collation.h"
+#include "common/word_stepping.h"
+#include "dictapp/dict_state.h"
+#include "dictapp/dictionary_loader.h"
+#include "dictapp/word_list.h"
+#include "kernel/command_words.h"
+#include "tests/support/test_host.h"
+
+namespace {
+
+int64_t probes = 0;
+
+}  // namespace
+
+extern "C" {
+const char* __real__ZN3kel11expand_wordERNS_13word_steppingEj(kel::word_stepping& state, uint32_t pos);
+const char* __wrap__ZN3kel11expand_wordERNS_13word_steppingEj(kel::word_stepping& state, uint32_t pos) {
+    ++probes;
+    return __real__ZN3kel11expand_wordERNS_13word_steppingEj(state, pos);
+}
+}
+
+namespace {
+
+const size_t TYPED_TEXTS = 4096;
+
+bool word_less(const std::string& a, const std::string& b) { return kel::word_compare(a.c_str(), b.c_str()) < 0; }
+
+struct loaded_dictionary {
+    pc::test_pc pc;
+    kel::dict_state state;
+    std::vector<std::string> words;  // the peer's list: every word expanded
+    std::vector<std::string> typed;
+    std::vector<uint32_t> found;     // find_closest's answer for each typed text
+    bool ok = false;
+
+    loaded_dictionary() {
+        const std::filesystem::path build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(build);
+        kel::command_words none;
+        try {
+            kel::load_dictionary(state.dict, none);
+        } catch (const pc::program_end&) {
+            std::fprintf(stderr, "KELSMALL.DCT did not load from %s:\n%s\n", build.c_str(), pc.host.teletype.c_str());
+            std::filesystem::current_path(previous);
+            return;
+        }
+        std::filesystem::current_path(previous);
+
+        kel::dictionary& d = state.dict;
+        for (const char* w = kel::expand_first(d.steps, d.first_word); w; w = kel::expand_next(d.steps))
+            words.push_back(w);
+        words.shrink_to_fit();
+
+        std::mt19937 rng(1);
+        while (typed.size() < TYPED_TEXTS) {
+            std::string t = words[rng() % words.size()];
+            t[rng() % t.size()] = char('A' + rng() % 26);
+            typed.push_back(t);
+        }
+        // Both ways must agree on every text before either is timed.
+        ok = true;
+        for (const std::string& t : typed) {
+            const uint32_t at = kel::find_closest(d, t.c_str(), d.first_word, d.last_word);
+            found.push_back(at);
+            auto peer = std::lower_bound(words.begin(), words.end(), t, word_less);
+            if (peer == words.end()) --peer;
+            if (*peer != kel::expand_word(d.steps, at)) {
+                std::fprintf(stderr, "disagree on %s: %s / %s\n", t.c_str(), kel::expand_word(d.steps, at), peer->c_str());
+                ok = false;
+            }
+        }
+    }
+};
+
+loaded_dictionary& dictionary() {
+    static loaded_dictionary loaded;
+    return loaded;
+}
+
+// Bytes per word held by each form: the word area, and the vector's records with
+// the heap blocks of the strings too long to sit inside them.
+double area_bytes_per_word(const loaded_dictionary& l) {
+    return double(l.state.dict.steps.area.size) / double(l.words.size());
+}
+double vector_bytes_per_word(const loaded_dictionary& l) {
+    double bytes = double(l.words.capacity() * sizeof(std::string));
+    for (const std::string& w : l.words) {
+        const char* data = w.data();
+        const char* object = reinterpret_cast<const char*>(&w);
+        const bool inside = data >= object && data < object + sizeof(std::string);
+        if (!inside) bytes += double(w.capacity() + 1);
+    }
+    return bytes / double(l.words.size());
+}
+
+bool ready(benchmark::State& state, const loaded_dictionary& l) {
+    if (!l.ok) state.SkipWithError("the default dictionary did not load, or the lookups disagree");
+    return l.ok;
+}
+
+void report(benchmark::State& state, const loaded_dictionary& l) {
+    state.SetItemsProcessed(state.iterations());
+    state.counters["words"] = double(l.words.size());
+    state.counters["area_B/word"] = area_bytes_per_word(l);
+    state.counters["vector_B/word"] = vector_bytes_per_word(l);
+}
+
+void BM_find_closest(benchmark::State& state) {
+    loaded_dictionary& l = dictionary();
+    if (!ready(state, l)) return;
+    kel::dictionary& d = l.state.dict;
+    size_t i = 0;
+    probes = 0;
+    for (auto _ : state) {
+        const std::string& t = l.typed[i++ % TYPED_TEXTS];
+        benchmark::DoNotOptimize(kel::find_closest(d, t.c_str(), d.first_word, d.last_word));
+    }
+    state.counters["probes/lookup"] = benchmark::Counter(double(probes), benchmark::Counter::kAvgIterations);
+    report(state, l);
+}
+BENCHMARK(BM_find_closest);
+
+void BM_lower_bound_peer(benchmark::State& state) {
+    loaded_dictionary& l = dictionary();
+    if (!ready(state, l)) return;
+    size_t i = 0;
+    int64_t compares = 0;
+    auto counted_less = [&compares](const std::string& a, const std::string& b) {
+        ++compares;
+        return word_less(a, b);
+    };
+    for (auto _ : state) {
+        const std::string& t = l.typed[i++ % TYPED_TEXTS];
+        auto at = std::lower_bound(l.words.begin(), l.words.end(), t, counted_less);
+        if (at == l.words.end()) --at;
+        benchmark::DoNotOptimize(at);
+    }
+    state.counters["probes/lookup"] = benchmark::Counter(double(compares), benchmark::Counter::kAvgIterations);
+    report(state, l);
+}
+BENCHMARK(BM_lower_bound_peer);
+
+// The list shown after a lookup: one word expanded whole, ten stepped.
+void BM_fill_list(benchmark::State& state) {
+    loaded_dictionary& l = dictionary();
+    if (!ready(state, l)) return;
+    size_t i = 0;
+    for (auto _ : state) {
+        kel::fill_list(l.state, l.found[i++ % TYPED_TEXTS]);
+        benchmark::DoNotOptimize(l.state.list.list_text[kel::CURRENT_ROW][0]);
+    }
+    report(state, l);
+}
+BENCHMARK(BM_fill_list);
+
+}  // namespace

@@ -1,0 +1,193 @@
+// The dictionary window and its keys.  Rows and columns count from the window's
+// top-left corner, frame included: the title on the top edge, the prompt on row 1, a
+// rule on row 2 and the eleven list bars on rows 3 to 13.
+#include "dictapp/dict_window.h"
+
+#include "common/char_class.h"
+#include "dictapp/word_list.h"
+#include "kernel/keyboard_service.h"
+#include "screen/colors.h"
+#include "screen/cursor.h"
+#include "screen/draw.h"
+#include "screen/frame_styles.h"
+#include "screen/key_reader.h"
+#include "screen/screen_access.h"
+#include "screen/windows.h"
+
+namespace kel {
+
+const char DICT_TITLE[] = "Kelvane Dictionary";
+
+namespace {
+
+const int16_t WINDOW_WIDTH = 22;
+const int16_t PROMPT_ROW = 1;
+const int16_t INPUT_COL = 2;
+const int16_t RULE_ROW = 2;
+const int16_t LIST_TOP_ROW = 3;
+const int16_t BAR_WIDTH = 20;
+const uint8_t RULE_CHAR = 196;
+
+const int16_t KEY_BACKSPACE = 8;
+const int16_t KEY_CTRL_L = 12;
+const int16_t KEY_RETURN = 13;
+const int16_t KEY_CTRL_U = 21;
+const int16_t KEY_ESC = 27;
+const int16_t KEY_ALT_E = 1018;
+const int16_t KEY_HOME = 1071;
+const int16_t KEY_UP = 1072;
+const int16_t KEY_PGUP = 1073;
+const int16_t KEY_END = 1079;
+const int16_t KEY_DOWN = 1080;
+const int16_t KEY_PGDN = 1081;
+
+int16_t text_length(const char* text) {
+    int16_t n = 0;
+    while (text[n] != 0) ++n;
+    return n;
+}
+
+bool is_word_char(int16_t code) { return (code >= 'A' && code <= 'Z') || code == '-' || code == '\''; }
+
+// The list moves, each with the cursor key and the keypad digit of the same key.
+struct list_move {
+    int16_t key;
+    int16_t digit;
+    void (*move)(dict_state&);
+};
+
+const list_move LIST_MOVES[] = {
+    {KEY_UP, '8', word_up},   {KEY_DOWN, '2', word_down}, {KEY_HOME, '7', go_first},
+    {KEY_END, '1', go_last},  {KEY_PGUP, '9', page_up},   {KEY_PGDN, '3', page_down},
+};
+
+const list_move* find_move(int16_t code) {
+    for (const list_move& m : LIST_MOVES)
+        if (code == m.key || code == m.digit) return &m;
+    return nullptr;
+}
+
+}  // namespace
+
+void draw_prompt(kernel_state& k, popup_app* app, const dict_state& d) {
+    use_main_colors(k.screen, app);
+    window_goto(k.screen, PROMPT_ROW, 1);
+    put_cell(k.screen, '>', 1);
+    write_string(k.screen, d.list.input_text);
+}
+
+void draw_list(kernel_state& k, popup_app* app, const dict_state& d) {
+    screen_state& s = k.screen;
+    begin_screen_update(s);
+    use_main_colors(s, app);
+    for (int16_t i = 0; i < LIST_ROWS; ++i) {
+        if (i == CURRENT_ROW) use_highlight_colors(s, app);
+        window_goto(s, int16_t(LIST_TOP_ROW + i), 1);
+        put_cell(s, ' ', BAR_WIDTH);
+        if (d.list.list_word[i] != NO_WORD) {
+            // The word takes the colours of its bar.
+            window_goto(s, int16_t(LIST_TOP_ROW + i), 1);
+            write_string_chars(s, d.list.list_text[i]);
+        }
+        if (i == CURRENT_ROW) use_main_colors(s, app);
+    }
+    end_screen_update(s);
+}
+
+void add_input_char(kernel_state& k, popup_app* app, dict_state& d, uint8_t ch) {
+    word_list& list = d.list;
+    use_main_colors(k.screen, app);
+    if (list.input_fresh) {
+        list.input_len = 0;
+        list.input_text[0] = 0;
+        window_goto(k.screen, PROMPT_ROW, INPUT_COL);
+        put_cell(k.screen, ' ', INPUT_MAX);
+        list.input_fresh = 0;
+    }
+    ch = list.display_upper ? upper_case(ch) : lower_case(ch);
+    if (list.input_len >= INPUT_MAX) return;
+    list.input_text[list.input_len] = char(ch);
+    list.input_text[list.input_len + 1] = 0;
+    window_goto(k.screen, PROMPT_ROW, int16_t(list.input_len + INPUT_COL));
+    list.input_len = int16_t(list.input_len + 1);
+    put_cell(k.screen, ch, 1);
+}
+
+void erase_input_char(kernel_state& k, popup_app* app, dict_state& d) {
+    (void)app;  // the erased cell keeps the colours of the prompt line
+    word_list& list = d.list;
+    if (list.input_len < 1) return;
+    list.input_len = int16_t(list.input_len - 1);
+    list.input_text[list.input_len] = 0;
+    window_goto(k.screen, PROMPT_ROW, INPUT_COL);
+    write_string(k.screen, list.input_text);
+    put_cell(k.screen, ' ', 1);
+    window_goto(k.screen, PROMPT_ROW, int16_t(list.input_len + INPUT_COL));
+    list.input_fresh = 0;
+}
+
+void look_up_input(kernel_state& k, popup_app* app, dict_state& d) {
+    char target[WORD_MAX + 1];
+    int16_t i = 0;
+    for (; d.list.input_text[i] != 0 && i < WORD_MAX; ++i) target[i] = d.list.input_text[i];
+    target[i] = 0;
+    upper_in_place(target);
+    uint32_t found = find_closest(d.dict, target, d.dict.first_word, d.dict.last_word);
+    fill_list(d, found);
+    draw_list(k, app, d);
+    d.list.input_fresh = 1;
+}
+
+void change_case(kernel_state& k, popup_app* app, dict_state& d, int16_t key_code) {
+    set_display_case(d.list, key_code == KEY_CTRL_U ? 1 : 0);
+    draw_prompt(k, app, d);
+    draw_list(k, app, d);
+}
+
+void export_word(kernel_state& k, const dict_state& d) {
+    if (d.list.list_word[CURRENT_ROW] != NO_WORD) stuff_text(k, d.list.list_text[CURRENT_ROW]);
+}
+
+void run_dict_window(kernel_state& k, popup_app* app, dict_state& d) {
+    screen_state& s = k.screen;
+    use_main_colors(s, app);
+    fill_window(s, ' ');
+    use_highlight_colors(s, app);
+    frame_window(s, FRAME_DOUBLE);
+    window_goto(s, 0, int16_t((WINDOW_WIDTH - text_length(DICT_TITLE)) / 2));
+    write_string(s, DICT_TITLE);
+    draw_prompt(k, app, d);
+    use_main_colors(s, app);
+    window_goto(s, RULE_ROW, 1);
+    put_cell(s, RULE_CHAR, BAR_WIDTH);
+    draw_list(k, app, d);
+
+    for (;;) {
+        window_goto(s, PROMPT_ROW, int16_t(d.list.input_len + INPUT_COL));
+        int16_t code = read_key(k);
+        if (code < 256 && is_lower_class(uint8_t(code))) code = int16_t(code - 32);
+        if (code == KEY_ESC) return;
+        if (code == app->hotkey) {
+            pass_key(k, uint16_t((app->hotkey - 1000) << 8));
+            return;
+        }
+        if (code == KEY_ALT_E) {
+            export_word(k, d);
+            return;
+        }
+        if (is_word_char(code)) {
+            add_input_char(k, app, d, uint8_t(code));
+        } else if (code == KEY_RETURN) {
+            look_up_input(k, app, d);
+        } else if (code == KEY_BACKSPACE) {
+            erase_input_char(k, app, d);
+        } else if (const list_move* m = find_move(code)) {
+            m->move(d);
+            draw_list(k, app, d);
+        } else if (code == KEY_CTRL_U || code == KEY_CTRL_L) {
+            change_case(k, app, d, code);
+        }
+    }
+}
+
+}  // namespace kel

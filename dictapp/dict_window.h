@@ -1,0 +1,26 @@
+// The dictionary window: its layout and the key commands of dict_run.  Every function
+// draws into the top window, which is the dictionary's while it runs, in the colours
+// of `app` (the dictionary's record).
+#pragma once
+
+#include <stdint.h>
+
+#include "dictapp/dict_state.h"
+#include "kernel/kernel_state.h"
+
+namespace kel {
+
+extern const char DICT_TITLE[];  // "Kelvane Dictionary", over the top edge
+
+// The whole window from the state, then keys until ESC, Alt-P or Alt-E.
+void run_dict_window(kernel_state& k, popup_app* app, dict_state& d);
+
+void draw_prompt(kernel_state& k, popup_app* app, const dict_state& d);
+void draw_list(kernel_state& k, popup_app* app, const dict_state& d);
+void add_input_char(kernel_state& k, popup_app* app, dict_state& d, uint8_t ch);
+void erase_input_char(kernel_state& k, popup_app* app, dict_state& d);
+void look_up_input(kernel_state& k, popup_app* app, dict_state& d);
+void change_case(kernel_state& k, popup_app* app, dict_state& d, int16_t key_code);
+void export_word(kernel_state& k, const dict_state& d);
+
+}  // namespace kel

@@ -1,0 +1,163 @@
+// Loading the dictionary file into its word area.  The words stay front-coded, only
+// upper-cased, so the resident program holds no more than the file's word bytes and
+// three NULs.  Any fault ends the program with its one message: the program must
+// never stay resident without a dictionary.
+#include "dictapp/dictionary_loader.h"
+
+#include "common/char_class.h"
+#include "common/header_field.h"
+#include "kernel/ascii.h"
+#include "kernel/console.h"
+#include "kernel/options.h"
+
+namespace kel {
+
+namespace {
+
+const int16_t OPTION_NAME_MAX = 70;                  // characters of /D taken
+const int16_t FILE_NAME_SIZE = OPTION_NAME_MAX + 5;  // a dot, "DCT" and the NUL more
+const char DEFAULT_NAME[] = "KELSMALL";
+const char EXTENSION[] = "DCT";
+const int32_t PROGRESS_STEP = 100;
+
+// The option value (or the default), cut, ASCII upper-cased, with its extension
+// forced to DCT.  The last dot anywhere counts, also one inside a directory part.
+void form_file_name(const command_words& words, char name[FILE_NAME_SIZE]) {
+    const char* value = option_text(words, 'D');
+    if (value == nullptr) value = DEFAULT_NAME;
+    int16_t n = 0;
+    int16_t last_dot = -1;
+    for (; n < OPTION_NAME_MAX && value[n] != 0; ++n) {
+        name[n] = ascii_upper(value[n]);
+        if (name[n] == '.') last_dot = n;
+    }
+    if (last_dot < 0) {
+        last_dot = n;
+        name[last_dot] = '.';
+    }
+    n = int16_t(last_dot + 1);
+    for (const char* e = EXTENSION; *e != 0; ++e) name[n++] = *e;
+    name[n] = '\0';
+}
+
+[[noreturn]] void corrupted() { fatal_text("\nDictionary has been corrupted\n"); }
+
+// Reads word_count stored words into the area after its two leading NULs and closes
+// the list with the empty word.  Each word with its NUL must end before end_limit,
+// so the closing NUL lies inside the block whatever the header claims.
+void read_words(dictionary& d, dos_stream* file) {
+    const huge_block block = d.steps.area.block;
+    put_text("Reading words --> ");
+    uint32_t p = d.first_word;
+    int32_t n = 0;
+    char word[STORED_WORD_BUFFER];
+    while (n < d.word_count) {
+        if (read_stored_word(file, word) == -1) corrupted();
+        uint32_t length = 0;
+        while (word[length] != 0) ++length;
+        if (p + length >= d.end_limit) corrupted();
+        if (n > 0 && n % PROGRESS_STEP == 0) {
+            put_text("\rReading words --> ");
+            print_number(n);
+        }
+        for (uint32_t i = 0; i <= length; ++i) huge_put(block, p + i, upper_case(uint8_t(word[i])));
+        d.last_word = p;
+        p += length + 1;
+        ++n;
+    }
+    huge_put(block, p, 0);
+    // The area ends at its closing NUL: the spare bytes a generous byte size leaves
+    // were never written, and every read past this point yields NUL.
+    d.steps.area.size = p + 1;
+    put_text("\rReading words --> ");
+    print_number(n);
+    put_text(" <-- Done\n\n");
+}
+
+}  // namespace
+
+void load_dictionary(dictionary& d, const command_words& words) {
+    char name[FILE_NAME_SIZE];
+    form_file_name(words, name);
+    put_text("Reading dictionary ");
+    put_text(name);
+    put_text("\n\n");
+
+    dos_stream* file = stream_open(name, read_binary);
+    if (file == nullptr) {
+        put_text("File ");
+        put_text(name);
+        fatal_text(" not found\n");
+    }
+
+    d.word_count = read_header_number(file);
+    if (d.word_count < 1) {
+        put_text("\nBad word count (");
+        print_number(d.word_count);
+        fatal_text(") in file\n");
+    }
+    d.byte_size = read_header_number(file);
+    if (d.byte_size < 1) {
+        put_text("\nBad dictionary size (");
+        print_number(d.byte_size);
+        fatal_text(") in file\n");
+    }
+
+    // byte_size is positive and below 2^31, so neither sum wraps in 32 bits.
+    const huge_block block = mem_alloc_huge(uint32_t(d.byte_size) + 3u);
+    if (!huge_valid(block)) fatal_text("\nNot enough memory to load dictionary\n");
+    huge_put(block, 0, 0);
+    huge_put(block, 1, 0);
+    d.steps.area.block = block;
+    d.steps.area.size = 2;
+    d.steps.step_cursor = NO_WORD;
+    d.first_word = 2;
+    d.last_word = d.first_word;
+    d.end_limit = d.first_word + uint32_t(d.byte_size);
+
+    put_text("Dictionary contains ");
+    print_number(d.word_count);
+    put_text(" words\n\n");
+
+    read_words(d, file);
+    stream_close(file);
+}
+
+int16_t read_stored_word(dos_stream* file, char buffer[STORED_WORD_BUFFER]) {
+    const int16_t keep = STORED_WORD_BUFFER - 1;
+    int16_t stored = 0;
+    for (;;) {
+        const int c = stream_getc(file);
+        if (c < 0) {
+            buffer[stored] = '\0';
+            return -1;
+        }
+        if (c == 0) break;
+        buffer[stored++] = char(c);
+        if (stored == keep) {
+            // Cut: drop the rest of the word, its NUL included.
+            int rest;
+            do {
+                rest = stream_getc(file);
+            } while (rest > 0);
+            buffer[stored] = '\0';
+            return rest < 0 ? int16_t(-1) : int16_t(1);
+        }
+    }
+    buffer[stored] = '\0';
+    return 1;
+}
+
+int32_t read_header_number(dos_stream* file) {
+    char text[STORED_WORD_BUFFER];
+    if (read_stored_word(file, text) == -1) return 0;
+    return read_header_field(text);
+}
+
+void print_number(int32_t value) {
+    char text[HEADER_FIELD_SIZE];
+    format_header_field(value, text);
+    put_text(text);
+}
+
+}  // namespace kel

@@ -1,0 +1,76 @@
+#include "fuzz/fuzz_pc.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace fuzz {
+
+namespace fs = std::filesystem;
+
+void fuzz_host::end_program(pc::machine&, int exit_code) { throw program_end{exit_code}; }
+
+void fuzz_host::keep_process(pc::machine&, int exit_code, uint16_t) { throw program_end{exit_code}; }
+
+void fuzz_host::poll_keys(pc::machine&) {}
+
+void fuzz_host::wait_for_key(pc::machine&) { throw no_keys{}; }
+
+void fuzz_host::teletype_output(uint8_t) {}
+
+void fuzz_host::bottom_row_in_use(bool) {}
+
+namespace {
+
+pc::machine_settings fuzz_settings() {
+    pc::machine_settings s;
+    s.memory_limit_bytes = uint64_t(1) << 20;
+    return s;
+}
+
+// Owns the scratch folder so that it goes when the process ends normally.
+struct scratch {
+    fs::path path;
+    ~scratch() {
+        std::error_code ignored;
+        if (!path.empty()) fs::remove_all(path, ignored);
+    }
+};
+
+}  // namespace
+
+fuzz_pc::fuzz_pc() : m(host, fuzz_settings()) { pc::set_current(&m); }
+
+fuzz_pc::~fuzz_pc() { pc::set_current(nullptr); }
+
+const fs::path& scratch_folder(const char* tag) {
+    static scratch folder;
+    if (folder.path.empty()) {
+        std::string pattern = (fs::temp_directory_path() / (std::string("kel-fuzz-") + tag + "-XXXXXX")).string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        folder.path = pattern;
+    }
+    return folder.path;
+}
+
+void write_file(const fs::path& path, const void* bytes, size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(bytes), std::streamsize(size));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void fail(const char* what) {
+    fprintf(stderr, "fuzz: %s\n", what);
+    fflush(stderr);
+    abort();
+}
+
+}  // namespace fuzz

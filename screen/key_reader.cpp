@@ -1,0 +1,45 @@
+// The key reader.  F1 and Alt-S are served here and never reach the application; the
+// help pages and the menu read their own keys through this same reader, which is
+// how Alt-S works on a help page and F1 reaches the menu instead of the help.
+#include "screen/key_reader.h"
+
+#include "kernel/activation.h"
+#include "kernel/keyboard_service.h"
+#include "screen/help_pages.h"
+#include "screen/screen_control.h"
+
+namespace kel {
+
+namespace {
+
+// Keypad digits '1' to '9' in order, and the cursor key each stands for ('5' none).
+const int16_t keypad_keys[9] = {
+    keys::END, keys::DOWN, keys::PG_DN, keys::LEFT, 0, keys::RIGHT, keys::HOME, keys::UP, keys::PG_UP,
+};
+
+}  // namespace
+
+int16_t cursor_key(int16_t key_code) {
+    if (key_code < '1' || key_code > '9') return key_code;
+    int16_t key = keypad_keys[key_code - '1'];
+    return key != 0 ? key : key_code;
+}
+
+int16_t read_key(kernel_state& k) {
+    for (;;) {
+        int16_t code = key_word_to_code(read_key_word());
+        if (code == keys::ALT_S && !k.chain.in_screen_control) {
+            screen_control(k);
+            continue;
+        }
+        if (code == keys::F1 && !k.chain.in_help && !k.chain.in_screen_control) {
+            show_help(k);
+            continue;
+        }
+        k.chain.last_key_word = key_code_to_word(code);
+        dispatch_hotkey(k);
+        return code;
+    }
+}
+
+}  // namespace kel

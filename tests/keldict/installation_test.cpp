@@ -1,0 +1,248 @@
+// Installation of keldict on the emulated PC: the sign-on, the options, the machine,
+// every failure with its text and exit code 1 with nothing hooked, a second copy, the
+// resident size and test mode.
+#include <gtest/gtest.h>
+
+#include "dictapp/keldict_main.h"
+#include "kernel/installation.h"
+#include "tests/keldict/keldict_fixture.h"
+
+namespace keldict_test {
+namespace {
+
+const std::vector<std::string> WORDS = {"ABLE", "BAKER", "CHARLIE"};
+
+// The console text as a user reads it: CR LF as one line end.
+std::string plain(const std::string& teletype) {
+    std::string out;
+    for (size_t i = 0; i < teletype.size(); ++i)
+        if (!(teletype[i] == '\r' && i + 1 < teletype.size() && teletype[i + 1] == '\n')) out += teletype[i];
+    return out;
+}
+
+const char SIGN_ON[] =
+    "\nScrivlet's Dictionary\nVersion 1.02\nSerial Number KD-0010265\n\n"
+    "Copyright (C) 2026 The Kelvane Project. All rights reserved.\n\n"
+    "This program is proprietary software.  It is licensed, not sold, for\n"
+    "use by the holder of this copy alone, and may not be copied, altered,\n"
+    "reproduced or passed on, in whole or in part, except as the license\n"
+    "allows or with the written permission of The Kelvane Project.\n\n";
+
+TEST(Installation, SignOnLoadingAndAnnouncementInTheirOrderThenKeepProcess) {
+    keldict_pc pc;
+    std::string path = pc.write_dictionary("ABC.DCT", WORDS);
+    const uint32_t vector_before = pc.keyboard_vector();
+    run_result r = pc.run({"/d", path});
+    ASSERT_EQ(r.how, run_result::kept) << plain(pc.host.teletype);
+    EXPECT_EQ(r.exit_code, 0);
+    std::string name = path;
+    for (char& c : name) c = char(c >= 'a' && c <= 'z' ? c - 32 : c);
+    EXPECT_EQ(plain(pc.host.teletype), std::string(SIGN_ON) + "Reading dictionary " + name +
+                                           "\n\nDictionary contains 3 words\n\nReading words --> "
+                                           "\rReading words --> 3 <-- Done\n\n"
+                                           "Kelvane Dictionary installed\n\n"
+                                           "Press Alt-P to activate the Scrivlet's Dictionary\n");
+    EXPECT_NE(pc.keyboard_vector(), vector_before);  // INT 16h now goes through the kernel
+}
+
+TEST(Installation, OptionsSetTheSettingsInTheirFixedOrder) {
+    struct option_case {
+        std::vector<std::string> words;
+        uint16_t bios_mode, display_choice, retrace_wait, graphics_option, mono_segment, color_segment;
+    };
+    const option_case cases[] = {
+        {{}, 0, 0, 0, 0, 0xB000, 0xB800},
+        {{"bios"}, 1, 0, 0, 0, 0xB000, 0xB800},
+        {{"BIOS", "NOBIOS"}, 0, 0, 0, 0, 0xB000, 0xB800},
+        {{"NOBIOS", "BIOS"}, 0, 0, 0, 0, 0xB000, 0xB800},
+        {{"COLOR", "MONO"}, 0, 2, 0, 0, 0xB000, 0xB800},
+        {{"MONO", "AUTO"}, 0, 1, 0, 0, 0xB000, 0xB800},
+        {{"retrace"}, 0, 0, 1, 0, 0xB000, 0xB800},
+        {{"GRAPHICS"}, 0, 0, 0, 1, 0xB000, 0xB800},
+        {{"/MB800", "/C", "b000"}, 0, 0, 0, 0, 0xB800, 0xB000},
+        {{"KEEP/Ma000"}, 0, 0, 0, 0, 0xA000, 0xB800},
+        {{"/M", "0", "/CXYZ"}, 0, 0, 0, 0, 0xB000, 0xB800},
+    };
+    for (const option_case& c : cases) {
+        std::string joined;
+        for (const std::string& w : c.words) joined += w + " ";
+        SCOPED_TRACE(joined);
+        keldict_pc pc;
+        std::vector<std::string> args = c.words;
+        args.push_back("/D");
+        args.push_back(pc.write_dictionary("ABC.DCT", WORDS));
+        ASSERT_EQ(pc.run(args).how, run_result::kept) << plain(pc.host.teletype);
+        const kel::install_settings& s = pc.k.settings;
+        EXPECT_EQ(s.bios_mode, c.bios_mode);
+        EXPECT_EQ(s.display_choice, c.display_choice);
+        EXPECT_EQ(s.retrace_wait, c.retrace_wait);
+        EXPECT_EQ(s.graphics_option, c.graphics_option);
+        EXPECT_EQ(s.mono_segment, c.mono_segment);
+        EXPECT_EQ(s.color_segment, c.color_segment);
+        EXPECT_EQ(pc.k.screen.settings.bios_mode, c.bios_mode);  // the screen layer's copy
+    }
+}
+
+TEST(Installation, FailuresSayWhyAndEndWithCode1WithNothingHooked) {
+    struct failure_case {
+        const char* name;
+        std::vector<std::string> words;
+        uint8_t dos_major;
+        std::string rom_text;
+        std::string text;  // the end of what the console shows
+    };
+    const failure_case cases[] = {
+        {"DOS 1", {}, 1, "IBM", "\nKelvane Dictionary needs DOS 2.0 or greater to run\n"},
+        {"DOS reporting 0", {}, 0, "IBM", "\nKelvane Dictionary needs DOS 2.0 or greater to run\n"},
+        {"GRAPHICS after BIOS", {"BIOS", "GRAPHICS"}, 3, "IBM", "\nThe GRAPHICS option is not available in BIOS mode\n"},
+        {"GRAPHICS before BIOS", {"GRAPHICS", "BIOS"}, 3, "IBM", "\nThe GRAPHICS option is not available in BIOS mode\n"},
+        {"GRAPHICS on the Morvo 2000", {"GRAPHICS"}, 3, "MORVO 2000 BIOS",
+         "\nThe GRAPHICS option is not available on the Morvo 2000\n"},
+        {"GRAPHICS on the Morvo 2000 with NOBIOS", {"GRAPHICS", "NOBIOS"}, 3, "Morvo",
+         "\nThe GRAPHICS option is not available on the Morvo 2000\n"},
+    };
+    for (const failure_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pc::machine_settings settings;
+        settings.dos_major = c.dos_major;
+        settings.rom_text = c.rom_text;
+        keldict_pc pc(settings);
+        std::vector<std::string> args = c.words;
+        args.push_back("/D");
+        args.push_back(pc.write_dictionary("ABC.DCT", WORDS));
+        const uint32_t vector_before = pc.keyboard_vector();
+        run_result r = pc.run(args);
+        EXPECT_EQ(r.how, run_result::ended);
+        EXPECT_EQ(r.exit_code, 1);
+        std::string shown = plain(pc.host.teletype);
+        ASSERT_GE(shown.size(), c.text.size()) << shown;
+        EXPECT_EQ(shown.substr(shown.size() - c.text.size()), c.text);
+        EXPECT_EQ(pc.keyboard_vector(), vector_before);
+    }
+}
+
+TEST(Installation, TheMachineIsKnownByItsRomTextAnywhereInTheFirst128Bytes) {
+    struct rom_case {
+        std::string rom_text;
+        uint16_t morvo, tandon;
+    };
+    const rom_case cases[] = {
+        {"IBM COMPATIBLE BIOS", 0, 0},
+        {"(c) Tandon Corporation", 0, 1},
+        {std::string(122, ' ') + "tandon", 0, 1},   // the last position of the 128 bytes
+        {std::string(123, ' ') + "TANDON", 0, 0},   // one past it is cut off
+        {"MoRvO 2000", 1, 0},
+    };
+    for (const rom_case& c : cases) {
+        SCOPED_TRACE(c.rom_text);
+        pc::machine_settings settings;
+        settings.rom_text = c.rom_text;
+        keldict_pc pc(settings);
+        ASSERT_EQ(pc.run({"/D", pc.write_dictionary("ABC.DCT", WORDS)}).how, run_result::kept)
+            << plain(pc.host.teletype);
+        EXPECT_EQ(pc.k.settings.machine_morvo, c.morvo);
+        EXPECT_EQ(pc.k.settings.machine_tandon, c.tandon);
+        const std::string note = "\nSystem will not work properly on your Model 1200 unless"
+                                 "\nANSI.SYS has been loaded in your CONFIG.SYS file.\n\n";
+        EXPECT_EQ(plain(pc.host.teletype).find(note) != std::string::npos, c.tandon == 1);
+        if (c.morvo) {
+            EXPECT_EQ(pc.k.settings.bios_mode, 1);  // the Morvo 2000 draws through the BIOS
+            EXPECT_EQ(pc.k.settings.mono_segment, uint16_t((640 + 2) * 64));
+        }
+    }
+}
+
+TEST(Installation, ASecondCopyLoadsItsDictionaryThenSaysItIsInstalledAndEnds) {
+    keldict_pc pc;
+    std::string path = pc.write_dictionary("ABC.DCT", WORDS);
+    ASSERT_EQ(pc.run({"/D", path}).how, run_result::kept);
+    const uint32_t resident_vector = pc.keyboard_vector();
+    pc.host.teletype.clear();
+
+    kel::kernel_state second;
+    kel::dict_app second_dictionary;
+    std::vector<const char*> argv = {"keldict", "/D", path.c_str()};
+    run_result r;
+    try {
+        kel::keldict_start(second, second_dictionary, 3, argv.data(), kel::KERNEL_ID);
+    } catch (const pc::program_end& end) {
+        r.how = run_result::ended;
+        r.exit_code = end.exit_code;
+    }
+    EXPECT_EQ(r.how, run_result::ended);
+    EXPECT_EQ(r.exit_code, 1);
+    std::string shown = plain(pc.host.teletype);
+    EXPECT_NE(shown.find("Reading words --> 3 <-- Done\n\n"), std::string::npos) << shown;
+    const std::string ending = "Kelvane Dictionary is already installed\n\n"
+                               "Press Alt-P to activate the Scrivlet's Dictionary\n";
+    ASSERT_GE(shown.size(), ending.size());
+    EXPECT_EQ(shown.substr(shown.size() - ending.size()), ending);
+    EXPECT_EQ(pc.keyboard_vector(), resident_vector);  // the first copy stays in place
+}
+
+TEST(Installation, ResidentSizeHoldsWhatWasAllocatedAndGraphicsKeeps1026ParagraphsMore) {
+    keldict_pc graphics_pc;
+    run_result with_graphics = graphics_pc.run({"GRAPHICS", "/D", graphics_pc.write_dictionary("ABC.DCT", WORDS)});
+    ASSERT_EQ(with_graphics.how, run_result::kept);
+    keldict_pc plain_again;
+    // A word of the same length that is no option, so that both keep the same words.
+    run_result without = plain_again.run({"GRAPHICX", "/D", plain_again.write_dictionary("ABC.DCT", WORDS)});
+    EXPECT_EQ(with_graphics.paragraphs, without.paragraphs + 1026);
+    EXPECT_EQ(without.paragraphs, kel::program_paragraphs());  // everything allocated counts
+
+    // A larger dictionary is kept whole: 22,000 bytes of words more than the small one.
+    keldict_pc larger;
+    std::vector<std::string> many;
+    for (int i = 0; i < 2000; ++i) many.push_back("WORD" + std::to_string(100000 + i));
+    run_result big = larger.run({"/D", larger.write_dictionary("BIG.DCT", many)});
+    ASSERT_EQ(big.how, run_result::kept);
+    EXPECT_GE(big.paragraphs, without.paragraphs + (2000 * 11 - 32) / 16);
+}
+
+TEST(Installation, ADictionaryTooLargeToStayResidentIsRefusedAndUnhooked) {
+    keldict_pc pc;
+    std::vector<std::string> many;  // about 800 KB of words
+    for (int i = 0; i < 42000; ++i) many.push_back("ABCDEFGHIJKL" + std::to_string(100000 + i));
+    const uint32_t vector_before = pc.keyboard_vector();
+    run_result r = pc.run({"/D", pc.write_dictionary("HUGE.DCT", many)});
+    EXPECT_EQ(r.how, run_result::ended);
+    EXPECT_EQ(r.exit_code, 1);
+    std::string shown = plain(pc.host.teletype);
+    const std::string text = "\nSystem cannot be installed - you may need more memory\n\n";
+    ASSERT_GE(shown.size(), text.size());
+    EXPECT_EQ(shown.substr(shown.size() - text.size()), text);
+    EXPECT_EQ(pc.keyboard_vector(), vector_before);
+}
+
+TEST(Installation, TestModeRunsThePopUpInTheForegroundAndReturns) {
+    struct test_mode_case {
+        const char* name;
+        std::vector<uint16_t> keys;
+        int16_t depth_seen;  // pop-ups open while key 1 is awaited
+    };
+    const test_mode_case cases[] = {
+        {"ESC before any pop-up", {ESC}, 0},
+        {"ordinary keys are read and dropped", {0x1E61, 0x3062, ESC}, 0},
+        {"Alt-P opens, ESC closes, and test mode ends", {ALT_P, ESC}, 1},
+    };
+    for (const test_mode_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keldict_pc pc;
+        const uint32_t vector_before = pc.keyboard_vector();
+        pc.host.keys = c.keys;
+        int16_t depth = -1;
+        pc.host.before_key = [&](size_t i) {
+            if (i == 1) depth = pc.k.chain.popup_depth;
+        };
+        run_result r = pc.run({"test", "/D", pc.write_dictionary("ABC.DCT", WORDS)});
+        EXPECT_EQ(r.how, run_result::returned);
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(pc.host.next_key, c.keys.size());  // every key was read, and no more
+        if (c.keys.size() > 1) EXPECT_EQ(depth, c.depth_seen);
+        EXPECT_EQ(pc.keyboard_vector(), vector_before);  // nothing hooked in test mode
+        EXPECT_NE(plain(pc.host.teletype).find("Kelvane Dictionary installed\n\n"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace keldict_test
