@@ -30,6 +30,8 @@ using namespace std::string_literals;
 const std::map<std::string, std::string> FIXTURES = {
     {"A.DCT", "3\0" "11\0" "CAT\0" "3S\0" "DOG\0"s},
     {"B.DCT", "5\0" "11\0" "EMU\0" "3S\0"s},  // fewer records than its count
+    {"C.DCT", "0\0" "4\0" "CAT\0"s},          // a bad count
+    {"D.DCT", "2\0" "30\0" "5ABC\0" "EMUSEMUSEMUSEMUSEMUSEMUS\0"s},  // coded first, over 20
     {"A.B.X", "cat dog\n"},
     {"NOTES.TXT", "Don't stop-- it's rock-and-roll, 1986's BEST!\n"},
     {"PLAIN", "plain words\n"},

@@ -9,6 +9,7 @@
 
 #include "builder/builder_state.h"
 #include "builder/stages.h"
+#include "common/dictionary_limits.h"
 #include "fuzz/fuzz_pc.h"
 
 namespace {

@@ -58,7 +58,7 @@ void terminal_host::wait_for_key(pc::machine& m) {
 }
 
 void terminal_host::teletype_output(uint8_t ch) {
-    if (!full_screen_active()) write_teletype_byte(stdout, ch);
+    if (!full_screen_active()) echo_.put(ch);
 }
 
 void terminal_host::bottom_row_in_use(bool in_use) {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "host/full_screen.h"
+#include "host/teletype_echo.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 
@@ -42,6 +43,7 @@ private:
     const char* program_name_;
     std::unique_ptr<full_screen> screen_;
     bool bottom_row_in_use_ = false;
+    teletype_echo echo_{stdout};
 };
 
 }  // namespace host

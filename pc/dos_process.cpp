@@ -35,13 +35,15 @@ void dos_get_version(machine& m, kel::regs& r) {
 
 void dos_end_program(machine& m, kel::regs& r) {
     finish_output(m);
-    m.the_host().end_program(m, r.al());
+    // The host does not come back; should one return anyway, it is asked again
+    // rather than let the program run on.
+    for (;;) m.the_host().end_program(m, r.al());
 }
 
 void dos_keep_process(machine& m, kel::regs& r) {
     uint16_t paragraphs = r.dx < KEEP_PARAGRAPHS_MIN ? KEEP_PARAGRAPHS_MIN : r.dx;
     finish_output(m);
-    m.the_host().keep_process(m, r.al(), paragraphs);
+    for (;;) m.the_host().keep_process(m, r.al(), paragraphs);
 }
 
 void dos_resize_block(machine& m, kel::regs& r) {

@@ -13,7 +13,8 @@ namespace {
 
 std::string plain_text(const std::string& bytes) {
     std::FILE* out = std::tmpfile();
-    for (unsigned char c : bytes) host::write_teletype_byte(out, c);
+    host::teletype_echo echo(out);
+    for (unsigned char c : bytes) echo.put(c);
     std::rewind(out);
     std::string text;
     int c;
@@ -30,6 +31,9 @@ TEST(TeletypeEcho, ControlBytesBecomePlainTextAndGlyphsBecomeUtf8) {
     const echo_case cases[] = {
         {"Loaded.\r\n", "Loaded.\n"},
         {"\a\r", ""},
+        // A line started over (a progress count) keeps its carriage return.
+        {"\rWords --> 100\rWords --> 200 <-- Done\r\n\r\n", "\rWords --> 100\rWords --> 200 <-- Done\n\n"},
+        {"ab\r\rc", "ab\r\rc"},
         {"ab\bc", "ab\bc"},
         {"\x01\xC9\xCD\xBB", "\u263A\u2554\u2550\u2557"},
         {std::string("\0", 1), " "},

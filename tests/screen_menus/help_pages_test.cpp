@@ -59,29 +59,6 @@ TEST(HelpPages, StepByPageBetweenTheSeparators) {
     }
 }
 
-// The help window (row 0, column 38, 42 x 18) as it should look with `lines` on it.
-std::vector<std::string> framed_page(const std::vector<std::string>& lines) {
-    std::string edge;
-    for (int i = 0; i < 40; ++i) edge += "═";
-    std::vector<std::string> rows{"╔" + edge + "╗"};
-    for (int r = 0; r < 16; ++r) {
-        std::string text = r < int(lines.size()) ? lines[size_t(r)] : "";
-        rows.push_back("║" + text + std::string(40 - text.size(), ' ') + "║");
-    }
-    rows.push_back("╚" + edge + "╝");
-    return rows;
-}
-
-std::vector<std::string> help_window_rows(const picture& p) {
-    std::vector<std::string> rows;
-    for (int r = 0; r < 18; ++r) rows.push_back(p.text(r, 38, 42));
-    return rows;
-}
-
-std::vector<std::string> help_lines(int first, int last) {
-    return std::vector<std::string>(dictionary_help + first, dictionary_help + last + 1);
-}
-
 TEST(HelpPages, APageIsDrawnFramedInTheHelpColoursWithoutItsSeparator) {
     popup_pc pc;
     kel::screen_state& s = pc.k.screen;
@@ -94,7 +71,7 @@ TEST(HelpPages, APageIsDrawnFramedInTheHelpColoursWithoutItsSeparator) {
 
     kel::draw_help_page(s, help, h, dictionary_help);
     picture page1 = pc.now();
-    EXPECT_EQ(help_window_rows(page1), framed_page(help_lines(0, 13)));
+    EXPECT_EQ(help_window_text(page1, 0, 38), framed_help_page(0, 13));
     EXPECT_EQ(page1.text(14, 39, 38), "                               More...");
     EXPECT_EQ(h.help_index, 0);
     EXPECT_EQ(h.help_line, dictionary_help);
@@ -109,13 +86,13 @@ TEST(HelpPages, APageIsDrawnFramedInTheHelpColoursWithoutItsSeparator) {
 
     kel::next_help_page(h, dictionary_help);
     kel::draw_help_page(s, help, h, dictionary_help);
-    EXPECT_EQ(help_window_rows(pc.now()), framed_page(help_lines(15, 29)));
+    EXPECT_EQ(help_window_text(pc.now(), 0, 38), framed_help_page(15, 29));
     EXPECT_EQ(h.help_index, 15);
 
     // Back to the shorter page: the last line of the longer one must not linger.
     kel::previous_help_page(h, dictionary_help);
     kel::draw_help_page(s, help, h, dictionary_help);
-    EXPECT_EQ(help_window_rows(pc.now()), framed_page(help_lines(0, 13)));
+    EXPECT_EQ(help_window_text(pc.now(), 0, 38), framed_help_page(0, 13));
 }
 
 }  // namespace

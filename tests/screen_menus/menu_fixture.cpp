@@ -106,6 +106,8 @@ void popup_pc::open_popup(int16_t row, int16_t col) {
         m.byte_at(seg, uint16_t(i * 2 + 1)) = uint8_t(0x20 + i % 7);
     }
     for (uint16_t c = 0; c < 10; ++c) m.byte_at(seg, uint16_t((STRAY_ROW * 80 + c) * 2 + 1)) = MAIN;
+    kel::set_cursor(s, 12, 5);
+    background = now();
 
     app.name = "Scrivlet's Dictionary";
     app.hotkey = 1025;
@@ -130,7 +132,6 @@ void popup_pc::open_popup(int16_t row, int16_t col) {
     app.active = 1;
     k.chain.popup_depth = 1;
     k.chain.current_app = &app;
-    kel::set_cursor(s, 12, 5);
     kel::open_window(s, app.window);
     kel::prepare_app_colors(s, &app);
     kel::draw_status_line(s, k.chain);
@@ -183,5 +184,23 @@ line_picture expected_line(const std::vector<segment>& segments, uint8_t main, u
 }
 
 line_picture bottom_line_of(const pc::screen_dump& d) { return line_picture{d.lines[24], d.attrs[24]}; }
+
+std::vector<std::string> help_window_text(const picture& p, int row, int col) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < 18; ++r) rows.push_back(p.text(row + r, col, 42));
+    return rows;
+}
+
+std::vector<std::string> framed_help_page(int first, int last) {
+    std::string edge;
+    for (int i = 0; i < 40; ++i) edge += "═";
+    std::vector<std::string> rows{"╔" + edge + "╗"};
+    for (int r = 0; r < 16; ++r) {
+        std::string text = first + r <= last ? dictionary_help[first + r] : "";
+        rows.push_back("║" + text + std::string(40 - text.size(), ' ') + "║");
+    }
+    rows.push_back("╚" + edge + "╝");
+    return rows;
+}
 
 }  // namespace menus_test

@@ -83,6 +83,7 @@ struct popup_pc {
     pc::machine m;
     kel::kernel_state k;
     kel::popup_app app{};
+    picture background;  // the screen before the pop-up opened
 
     explicit popup_pc(path p = path::direct, uint16_t mode = 3);
     ~popup_pc();
@@ -112,5 +113,10 @@ struct line_picture {
 };
 line_picture expected_line(const std::vector<segment>& segments, uint8_t main, uint8_t highlight);
 line_picture bottom_line_of(const pc::screen_dump& d);
+
+// The 18 rows of a 42-column help window at (row, col) of a picture, and the framed
+// page of the dictionary's help lines first ... last as they should show there.
+std::vector<std::string> help_window_text(const picture& p, int row, int col);
+std::vector<std::string> framed_help_page(int first, int last);
 
 }  // namespace menus_test
