@@ -45,6 +45,8 @@ void next_help_page(help_state& h, const char* const* lines) {
 }
 
 void previous_help_page(help_state& h, const char* const* lines) {
+    // With no lines the final step forward would leave the table.
+    if (h.help_last < 0) return;
     while (page_line(h)) step(h, lines, -1);  // to the separator above, or off the table
     if (line_valid(h)) step(h, lines, -1);    // over it
     while (page_line(h)) step(h, lines, -1);

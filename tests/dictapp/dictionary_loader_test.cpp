@@ -63,20 +63,21 @@ TEST(LoadDictionary, FormsTheFileNameFromTheDOption) {
 }
 
 TEST(LoadDictionary, CutsTheOptionTo70CharactersBeforeTheExtension) {
-    dict_on_pc pc;
-    const std::string option(80, 'q');
-    const std::string name = std::string(70, 'Q') + ".DCT";
-    pc.folder.write(name, dct_file({"CAT"}));
-    pc.command_tail(("/D" + option).c_str());
-    EXPECT_EQ(pc.load(), 0);
-    EXPECT_EQ(pc.host.teletype, loaded_text(name, 1));
-
-    dict_on_pc dotted;
-    const std::string dotted_name = std::string(69, 'Q') + ".DCT";  // the 70th is the dot
-    dotted.folder.write(dotted_name, dct_file({"CAT"}));
-    dotted.command_tail(("/D" + std::string(69, 'q') + ".txt").c_str());
-    EXPECT_EQ(dotted.load(), 0);
-    EXPECT_EQ(dotted.host.teletype, loaded_text(dotted_name, 1));
+    const struct {
+        std::string option;
+        std::string name;
+    } cases[] = {
+        {std::string(80, 'q'), std::string(70, 'Q') + ".DCT"},
+        {std::string(69, 'q') + ".txt", std::string(69, 'Q') + ".DCT"},  // the 70th is the dot
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        dict_on_pc pc;
+        pc.folder.write(c.name, dct_file({"CAT"}));
+        pc.command_tail(("/D" + c.option).c_str());
+        EXPECT_EQ(pc.load(), 0);
+        EXPECT_EQ(pc.host.teletype, loaded_text(c.name, 1));
+    }
 }
 
 TEST(LoadDictionary, LaysOutTheWordAreaUpperCased) {
