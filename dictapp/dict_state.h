@@ -1,6 +1,3 @@
-// TEMPORARY NOTE FOR THE ENGINEER WRITING dictionary_loader.cpp AND word_list.cpp (build folder name dictD):
-// before anything else read /tmp/briefs/common.md -- the binding rules of this project (own build
-// folder, no git commands, no mention of the spec in code, freestanding code, test rules).  I remove this note.
 // The dictionary application's state: the loaded dictionary, the word list on show
 // and the typed-input line.  One instance lives for the resident life; it keeps its
 // values between activations, so the window reopens where it was left.

@@ -82,9 +82,16 @@ void move_mode(kernel_state& k) {
 void color_menu(kernel_state& k, const char* title, int16_t which) {
     // The arrows: up and down for the foreground, left and right for the background.
     const line_segment color_line[] = {
-        {"Change ", true}, {title, true},      {" Color ->", true},        {"  ", false},
-        {"\x18\x19", true}, {" - Foreground  ", false}, {"\x1B\x1A", true}, {" - Background  ", false},
-        {"ESC", true},     {" - Quit", false},
+        {"Change ", true},
+        {title, true},
+        {" Color ->", true},
+        {"  ", false},
+        {"\x18\x19", true},
+        {" - Foreground  ", false},
+        {"\x1B\x1A", true},
+        {" - Background  ", false},
+        {"ESC", true},
+        {" - Quit", false},
     };
     draw_line(k.screen, k.chain.current_app, color_line,
               int(sizeof color_line / sizeof color_line[0]));

@@ -238,7 +238,9 @@ TEST(Installation, TestModeRunsThePopUpInTheForegroundAndReturns) {
         EXPECT_EQ(r.how, run_result::returned);
         EXPECT_EQ(r.exit_code, 0);
         EXPECT_EQ(pc.host.next_key, c.keys.size());  // every key was read, and no more
-        if (c.keys.size() > 1) EXPECT_EQ(depth, c.depth_seen);
+        if (c.keys.size() > 1) {
+            EXPECT_EQ(depth, c.depth_seen);
+        }
         EXPECT_EQ(pc.keyboard_vector(), vector_before);  // nothing hooked in test mode
         EXPECT_NE(plain(pc.host.teletype).find("Kelvane Dictionary installed\n\n"), std::string::npos);
     }
