@@ -8,7 +8,6 @@
 // run: the builder writes where it is told, and this harness runs as whatever user
 // it is given.  After each run the scratch folder must be as it was, and `work/` is
 // put back to its fixtures for the next input.
-#include <fcntl.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <sys/stat.h>

@@ -38,7 +38,6 @@ void check_words(const builder_state& state, bool from_text) {
 
 // Reads the one file `name` with the reader of its list and checks the words kept.
 void read_as(char* name, bool dictionary) {
-    fuzz::fuzz_pc pc;
     builder_state state;
     file_list& list = dictionary ? state.dictionary_list : state.text_list;
     list.dictionary = dictionary;
@@ -63,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::write_file(folder / "FUZZ.DCT", data, size);
     fuzz::write_file(folder / "FUZZ.TXT", data, size);
     char dictionary_name[] = "FUZZ.DCT", text_name[] = "FUZZ.TXT";
+    fuzz::fuzz_pc pc;
     read_as(dictionary_name, true);
     read_as(text_name, false);
     return 0;

@@ -3,10 +3,18 @@
 // its shape on any area: the current row holds a word, every row holds none or the
 // start of a stored word inside the area, and the filled rows are one run of
 // neighbouring words that stops only where the stepping finds no further word.
+// Positions are checked against the area itself: its bytes outside read as NUL, so a
+// stray position would not show as a bad read.  When the area is well formed (every
+// word expands from the ones before it, all in dictionary order) a lookup also has
+// one right answer, found here by walking the whole list.
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
 
+#include <string>
+#include <vector>
+
+#include "common/collation.h"
 #include "common/word_area.h"
 #include "common/word_stepping.h"
 #include "dictapp/dictionary_loader.h"
@@ -35,8 +43,12 @@ void check_list(const dict_state& s) {
         if (!memchr(list.list_text[row], '\0', sizeof list.list_text[row])) fuzz::fail("row text not terminated");
         if (list.list_word[row] == NO_WORD && list.list_text[row][0] != '\0') fuzz::fail("text in an empty row");
     }
+    // An empty stored word ends the list for stepping, yet a lookup or the last word
+    // read can land on one; next to it the rows keep no order, only the bounds.
+    auto empty_word = [&](uint32_t w) { return w != NO_WORD && area_byte(area, w) == 0; };
     for (int16_t row = 0; row + 1 < LIST_ROWS; ++row) {
         uint32_t above = list.list_word[row], below = list.list_word[row + 1];
+        if (empty_word(above) || empty_word(below)) continue;
         if (above != NO_WORD) {
             uint32_t next = next_word(area, above);
             if (below != NO_WORD && below != next) fuzz::fail("rows are not neighbouring words");
@@ -45,6 +57,45 @@ void check_list(const dict_state& s) {
             fuzz::fail("list starts after the first word");
         }
     }
+}
+
+// The words of a well-formed area with their expansions, made from the stored bytes;
+// false when the area is not well formed.
+struct word_entry {
+    uint32_t start;
+    std::string text;
+};
+
+bool well_formed_words(const dictionary& d, std::vector<word_entry>& words) {
+    const word_area& area = d.steps.area;
+    std::string previous;
+    for (uint32_t w = d.first_word; w != NO_WORD; w = next_word(area, w)) {
+        std::string stored;
+        for (uint32_t p = w; area_byte(area, p) != 0; ++p) stored += char(area_byte(area, p));
+        if (stored.empty()) return false;
+        std::string text = stored;
+        if (stored[0] >= '1' && stored[0] <= '9') {
+            size_t shared = size_t(stored[0] - '0');
+            if (words.empty() || shared > previous.size()) return false;
+            text = previous.substr(0, shared) + stored.substr(1);
+        }
+        if (text.size() > size_t(WORD_MAX)) return false;
+        if (!words.empty() && word_compare(previous.c_str(), text.c_str()) > 0) return false;
+        words.push_back({w, text});
+        previous = text;
+    }
+    return !words.empty() && words.back().start == d.last_word;
+}
+
+// The first word that sorts at or after `target`, or the last word; a word equal to
+// the target in dictionary order is as good as the first.
+void check_closest(const std::vector<word_entry>& words, const char* target, uint32_t found) {
+    size_t i = 0;
+    while (i + 1 < words.size() && word_compare(target, words[i].text.c_str()) > 0) ++i;
+    if (found == words[i].start) return;
+    for (const word_entry& w : words)
+        if (w.start == found && word_compare(target, w.text.c_str()) == 0) return;
+    fuzz::fail("lookup missed the closest word");
 }
 
 // Up to the 19 characters of a typed line, from the end of the input.
@@ -56,9 +107,10 @@ void typed_text_from_tail(const uint8_t* data, size_t size, char out[INPUT_MAX +
     upper_in_place(out);
 }
 
-void look_up(dict_state& s, const char* target) {
+void look_up(dict_state& s, const std::vector<word_entry>& words, const char* target) {
     uint32_t found = find_closest(s.dict, target, s.dict.first_word, s.dict.last_word);
     check_position(s.dict, found);
+    if (!words.empty()) check_closest(words, target, found);
     fill_list(s, found);
     check_list(s);
 }
@@ -106,7 +158,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char typed[INPUT_MAX + 1];
     typed_text_from_tail(data, size, typed);
     const char* const targets[] = {"", "A", "M", "DON'T", "ZZZZ", typed};
-    for (const char* target : targets) look_up(s, target);
+    std::vector<word_entry> sorted;
+    if (!well_formed_words(s.dict, sorted)) sorted.clear();
+    for (const char* target : targets) look_up(s, sorted, target);
     move_around(s);
     return 0;
 }
