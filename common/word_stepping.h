@@ -18,6 +18,11 @@ struct word_stepping {
     char expand_buffer[WORD_MAX + 2] = {};  // result of expand_word
     char step_buffer[WORD_MAX + 2] = {};    // expanded text of the word at step_cursor
     uint32_t step_cursor = NO_WORD;
+    // While remembering (see remember_expansions): two words expand_word gave, by
+    // start and full text, the latest one and the nearest one before it.
+    uint16_t remembering = 0;
+    uint32_t known_word[2] = {NO_WORD, NO_WORD};
+    char known_text[2][WORD_MAX + 1] = {};
 };
 
 // The start of the stored word that contains `pos` or ends at it (pos on its NUL).
@@ -30,6 +35,12 @@ uint32_t prev_word(const word_area& area, uint32_t pos);
 // The full text of the stored word containing `pos`, in expand_buffer (null for
 // NO_WORD).  Leaves step_cursor and step_buffer alone.
 const char* expand_word(word_stepping& state, uint32_t pos);
+
+// Turns remembering on (1) or off (0), forgetting what was remembered either way.
+// While it is on, expand_word keeps its latest results and may end its walk back at
+// a word it expanded before, which pays when the words asked for lie close together,
+// as a bisection's last probes do.  The area must not change while it is on.
+void remember_expansions(word_stepping& state, uint16_t on);
 
 // The full text of the word containing `pos`, in step_buffer; step_cursor becomes
 // its start.  Null (and step_cursor NO_WORD) for NO_WORD.

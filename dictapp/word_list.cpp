@@ -55,18 +55,19 @@ void fill_list(dict_state& s, uint32_t target) {
     }
 }
 
-uint32_t find_closest(dictionary& d, const char* target, uint32_t lo, uint32_t hi) {
+namespace {
+
+uint32_t bisect(dictionary& d, const char* target, uint32_t lo, uint32_t hi) {
     const word_area& area = d.steps.area;
     const uint32_t upper_end = hi;
     uint32_t m = NO_WORD;
     int16_t diff = 0;
-    char probe[WORD_MAX + 1];
     // Each probe moves lo past m or hi before it, so the range loses at least one
     // word every time, on any area: lo is always a word start and m lies in [lo, hi].
     while (lo != NO_WORD && hi != NO_WORD && lo <= hi) {
         m = word_start(area, lo + (hi - lo) / 2);
-        copy_word(probe, expand_word(d.steps, m));
-        diff = word_compare(target, probe);
+        // The expansion holds at most WORD_MAX characters and stays until the next one.
+        diff = word_compare(target, expand_word(d.steps, m));
         if (diff > 0)
             lo = next_word(area, m);
         else if (diff < 0)
@@ -81,6 +82,17 @@ uint32_t find_closest(dictionary& d, const char* target, uint32_t lo, uint32_t h
         if (after != NO_WORD) return after;
     }
     return m;
+}
+
+}  // namespace
+
+// The probes of one lookup close in on each other, so the expansion may build on
+// the earlier ones; the area stays as it is meanwhile.
+uint32_t find_closest(dictionary& d, const char* target, uint32_t lo, uint32_t hi) {
+    remember_expansions(d.steps, 1);
+    const uint32_t found = bisect(d, target, lo, hi);
+    remember_expansions(d.steps, 0);
+    return found;
 }
 
 void word_up(dict_state& s) { fill_list(s, prev_word(s.dict.steps.area, s.list.list_word[CURRENT_ROW])); }

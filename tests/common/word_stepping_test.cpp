@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -191,6 +192,166 @@ TEST(WordStepping, GarbageAreaNeverLeavesItsBounds) {
                 }
                 EXPECT_LE(steps, 200);  // each step moves forward, so the walk ends
             }
+        }
+    }
+}
+
+// The stepping and expansion read byte by byte, as plainly as they can be said, over
+// the same bytes: outside them every position reads as NUL, and positions wrap.
+struct plain_walk {
+    const std::vector<uint8_t>& bytes;
+
+    uint8_t at(uint32_t p) const { return p < bytes.size() ? bytes[p] : 0; }
+    uint32_t start(uint32_t p) const {
+        if (p == NO_WORD) return NO_WORD;
+        if (at(p) == 0) --p;
+        while (at(p) != 0) --p;
+        return p + 1;
+    }
+    uint32_t next(uint32_t p) const {
+        if (p == NO_WORD) return NO_WORD;
+        while (at(p) != 0) ++p;
+        ++p;
+        return at(p) == 0 ? NO_WORD : p;
+    }
+    uint32_t prev(uint32_t p) const {
+        if (p == NO_WORD) return NO_WORD;
+        uint32_t q = start(p) - 2;
+        if (at(q) == 0) return NO_WORD;
+        while (at(q) != 0) --q;
+        return q + 1;
+    }
+    static int digit(uint8_t c) { return c >= '1' && c <= '9' ? c - '0' : 0; }
+    // Walks back word by word until the shared characters are filled; those no word
+    // supplies stay NUL, which ends the text.
+    std::string expand(uint32_t p) const {
+        const uint32_t q = start(p);
+        const int k = digit(at(q));
+        char buf[kel::WORD_MAX + 2] = {};
+        int remaining = k;
+        for (uint32_t r = q; remaining > 0;) {
+            r = prev(r);
+            if (r == NO_WORD) break;
+            const int j = digit(at(r));
+            const uint32_t text = j > 0 ? r + 1 : r;
+            if (j < remaining) {
+                for (int i = 0; i < remaining - j && at(text + uint32_t(i)) != 0; ++i)
+                    buf[j + i] = char(at(text + uint32_t(i)));
+                remaining = j;
+            }
+        }
+        int length = k;
+        for (uint32_t from = k > 0 ? q + 1 : q; length < kel::WORD_MAX && at(from) != 0; ++from)
+            buf[length++] = char(at(from));
+        buf[length] = '\0';
+        return buf;
+    }
+};
+
+// Word areas of every kind: well-formed front coding, damaged records, and bytes with
+// no structure at all, from a handful of bytes (all read near an edge) to a few
+// hundred.  The bytes include the neighbours of the digits ('/', ':'), 0x01 and the
+// values with the top bit set, which a test of several bytes at once can mistake.
+std::vector<std::vector<uint8_t>> assorted_areas(uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<std::vector<uint8_t>> areas;
+    for (size_t count : {1u, 2u, 5u, 40u, 400u}) {
+        kel::word_encoder encoder{};
+        std::vector<std::string> records;
+        for (const std::string& w : kel_test::sample_words(count, uint32_t(count) + seed))
+            records.push_back(kel::encode_word(encoder, w.c_str()));
+        areas.push_back(kel_test::make_area(records).bytes);
+    }
+    const std::string record_bytes = "AB19050\x01\xB1\xFF:/";
+    for (int n = 0; n < 60; ++n) {
+        std::vector<std::string> records(size_t(1 + rng() % 40));
+        for (std::string& r : records) {
+            r.resize(size_t(rng() % 24));
+            for (char& c : r) c = record_bytes[rng() % record_bytes.size()];
+        }
+        areas.push_back(kel_test::make_area(records).bytes);
+    }
+    const uint8_t garbage_bytes[] = {0, 0, 0, '1', '5', '9', '0', 'A', ':', '/', 0x01, 0x7F, 0x80, 0xB1, 0xFF};
+    for (int n = 0; n < 60; ++n) {
+        std::vector<uint8_t> bytes(size_t(1 + rng() % (n < 20 ? 12 : 300)));
+        for (uint8_t& b : bytes) b = garbage_bytes[rng() % sizeof garbage_bytes];
+        areas.push_back(bytes);
+    }
+    return areas;
+}
+
+kel::word_area area_of(std::vector<uint8_t>& bytes) {
+    kel::word_area a;
+    a.block = kel::huge_block_of(bytes.data());
+    a.size = uint32_t(bytes.size());
+    return a;
+}
+
+// Every operation from every position in and around the area, and from positions that
+// wrap, against the plain byte walk.
+TEST(WordStepping, AgreesWithAPlainByteWalkEverywhere) {
+    for (std::vector<uint8_t>& bytes : assorted_areas(21)) {
+        const plain_walk plain{bytes};
+        kel::word_stepping state;
+        state.area = area_of(bytes);
+        std::vector<uint32_t> positions;
+        for (uint32_t p = 0; p <= state.area.size + 9; ++p) positions.push_back(p);
+        for (uint32_t p : {NO_WORD - 9, NO_WORD - 2, NO_WORD - 1}) positions.push_back(p);
+        // In no order, so that no expansion finds the buffer as the one before left it.
+        std::shuffle(positions.begin(), positions.end(), std::mt19937(uint32_t(bytes.size())));
+        for (uint32_t p : positions) {
+            SCOPED_TRACE("size " + std::to_string(bytes.size()) + " pos " + std::to_string(p));
+            ASSERT_EQ(kel::word_start(state.area, p), plain.start(p));
+            ASSERT_EQ(kel::next_word(state.area, p), plain.next(p));
+            ASSERT_EQ(kel::prev_word(state.area, p), plain.prev(p));
+            ASSERT_EQ(std::string(kel::expand_word(state, p)), plain.expand(p));
+        }
+    }
+}
+
+// With remembering on, expansions build on earlier ones.  Probes as a bisection makes
+// them (each at the start of the word holding a midpoint, the range closing in from
+// either side), probes anywhere, a probe repeated, and stepping in between must all
+// give what the plain walk gives; turning remembering on again forgets, so the area
+// may change while it is off.
+TEST(WordStepping, RememberedExpansionsGiveTheFreshResult) {
+    std::mt19937 rng(8);
+    for (std::vector<uint8_t>& bytes : assorted_areas(22)) {
+        const plain_walk plain{bytes};
+        kel::word_stepping state;
+        state.area = area_of(bytes);
+        const uint32_t size = state.area.size;
+        auto expect_fresh = [&](uint32_t p) {
+            SCOPED_TRACE("size " + std::to_string(size) + " pos " + std::to_string(p));
+            ASSERT_EQ(std::string(kel::expand_word(state, p)), plain.expand(p));
+        };
+        for (int round = 0; round < 2; ++round) {
+            kel::remember_expansions(state, 1);
+            for (int lookup = 0; lookup < 12; ++lookup) {
+                uint32_t lo = plain.start(std::min<uint32_t>(2, size - 1)), hi = plain.start(size - 1);
+                uint32_t m = NO_WORD;
+                while (lo != NO_WORD && hi != NO_WORD && lo <= hi) {
+                    m = plain.start(lo + (hi - lo) / 2);
+                    expect_fresh(m);
+                    if (rng() % 2)
+                        lo = plain.next(m);
+                    else
+                        hi = plain.prev(m);
+                }
+                if (m != NO_WORD) expect_fresh(m);  // the same word again
+                expect_fresh(uint32_t(rng() % (size + 2)));
+                const uint32_t first = uint32_t(rng() % size);
+                if (kel::expand_first(state, first) != nullptr) {
+                    EXPECT_EQ(std::string(state.step_buffer), plain.expand(first));
+                    expect_fresh(state.step_cursor + 1);
+                    EXPECT_EQ(std::string(state.step_buffer), plain.expand(first));  // left alone
+                    if (kel::expand_next(state) != nullptr) expect_fresh(state.step_cursor);
+                }
+            }
+            kel::remember_expansions(state, 0);
+            // The same block and size, other bytes: what was remembered must be gone.
+            for (uint8_t& b : bytes)
+                if (b >= 'A' && b <= 'B') b = uint8_t('A' + 'B' - b);
         }
     }
 }

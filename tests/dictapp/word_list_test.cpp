@@ -74,6 +74,26 @@ TEST(FindClosest, PassesOverPunctuationAndPrefersTheShorter) {
     }
 }
 
+// A lookup's expansions build on one another, but nothing of them may outlast it: the
+// area rewritten in place afterwards (the same block and size, as a reload into the
+// same memory would leave it) must expand as it now stands.
+TEST(FindClosest, LeavesNothingOfItsProbesBehind) {
+    std::vector<std::string> words = kel_test::sample_words(400, 5);
+    laid_out_dictionary l(kel_test::front_coded(words));
+    kel::dictionary& d = l.state.dict;
+    auto rotate = [](char c) { return c >= 'A' && c <= 'Z' ? char('A' + (c - 'A' + 1) % 26) : c; };
+    const std::vector<std::string> typed = typed_texts(std::vector<std::string>(words.begin(), words.begin() + 40), 3);
+    for (const std::string& t : typed) {
+        SCOPED_TRACE(t);
+        kel::find_closest(d, t.c_str(), d.first_word, d.last_word);
+        // Every letter one further on: the coding stays, each word comes out rotated.
+        for (uint8_t& b : l.stored.bytes) b = uint8_t(rotate(char(b)));
+        for (std::string& w : words) std::transform(w.begin(), w.end(), w.begin(), rotate);
+        for (size_t i = 0; i < words.size(); ++i)
+            ASSERT_EQ(kel::expand_word(d.steps, l.stored.starts[i]), words[i]) << i;
+    }
+}
+
 // The list shows words[current - 5 .. current + 5] where they exist, in the display case.
 void expect_list(const kel::dict_state& s, const laid_out_dictionary& l, const std::vector<std::string>& words,
                  size_t current) {
