@@ -58,21 +58,6 @@ std::string keldict_pc::write_dictionary(const std::string& name, const std::vec
     return dos_name;
 }
 
-run_result run_install(kel::kernel_state& k, uint16_t kernel_id) {
-    run_result result;
-    try {
-        kel::install(k, kernel_id);
-    } catch (const pc::program_end& end) {
-        result.how = run_result::ended;
-        result.exit_code = end.exit_code;
-    } catch (const pc::program_kept& kept) {
-        result.how = run_result::kept;
-        result.exit_code = kept.exit_code;
-        result.paragraphs = kept.paragraphs;
-    }
-    return result;
-}
-
 run_result keldict_pc::run(const std::vector<std::string>& args, uint16_t kernel_id) {
     std::vector<const char*> argv = {"keldict"};
     for (const std::string& a : args) argv.push_back(a.c_str());

@@ -67,8 +67,4 @@ struct keldict_pc {
     uint32_t keyboard_vector() const;
 };
 
-// Installs and runs `k` as the program does, its applications already in k.apps and
-// its words split.
-run_result run_install(kel::kernel_state& k, uint16_t kernel_id);
-
 }  // namespace keldict_test

@@ -16,39 +16,6 @@
 
 namespace menus_test {
 
-const char* const dictionary_help[30] = {
-    "",
-    "  Scrivlet's Dictionary Help Screen",
-    "",
-    " F1           Help",
-    " Alt-P        Invoke/exit Dictionary",
-    " Alt-S        Screen Control",
-    " Alt-E        Export Word",
-    "",
-    " Ctrl-U       Change to upper-case",
-    " Ctrl-L       Change to lower-case",
-    "",
-    " ESC          Exit Dictionary",
-    "",
-    "                               More...",
-    "\f",
-    "",
-    " Up-arrow     Scroll up by word",
-    " Down-arrow   Scroll down by word",
-    " Pg Up        Scroll up by page",
-    " Pg Dn        Scroll down by page",
-    " Home         Beginning of dictionary",
-    " End          End of dictionary",
-    "",
-    " You may look up a word by typing in",
-    " a full or partial spelling and pressing",
-    " the return key.  The Speller will find",
-    " the word in the dictionary that most",
-    " closely matches your request.",
-    "",
-    "       End of Dictionary Help",
-};
-
 std::string picture::text(int row, int col, int count) const {
     std::string out;
     for (int i = 0; i < count; ++i) out += pc::cp437_glyph(ch(row, col + i));

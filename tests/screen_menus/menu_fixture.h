@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dictapp/dict_app.h"
 #include "kernel/kernel_state.h"
 #include "pc/machine.h"
 #include "tests/support/screen_dump.h"
@@ -36,9 +37,9 @@ const uint16_t PG_DN = 0x5100;
 inline uint16_t ch(char c) { return uint16_t(uint8_t(c)); }
 }  // namespace key
 
-// The dictionary's help: two pages, the first ending in "More...".
-extern const char* const dictionary_help[30];
-const int DICTIONARY_HELP_COUNT = 30;
+// The dictionary's own help table: two pages, the first ending in "More...".
+inline const char* const* const dictionary_help = kel::dict_help_lines;
+const int DICTIONARY_HELP_COUNT = kel::DICT_HELP_COUNT;
 
 // The screen: every cell's character and attribute, and the BIOS cursor.
 struct picture {
