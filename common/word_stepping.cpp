@@ -32,10 +32,7 @@ __attribute__((noinline)) uint64_t eight_bytes_at_edge(word_area area, uint32_t 
 
 // The eight bytes from `pos` on, which the caller knows lie inside the area.
 inline __attribute__((always_inline)) uint64_t eight_bytes_inside(huge_block b, uint32_t pos) {
-    return uint64_t(huge_get(b, pos)) | uint64_t(huge_get(b, pos + 1)) << 8 | uint64_t(huge_get(b, pos + 2)) << 16 |
-           uint64_t(huge_get(b, pos + 3)) << 24 | uint64_t(huge_get(b, pos + 4)) << 32 |
-           uint64_t(huge_get(b, pos + 5)) << 40 | uint64_t(huge_get(b, pos + 6)) << 48 |
-           uint64_t(huge_get(b, pos + 7)) << 56;
+    return huge_get8(b, pos);
 }
 
 // The eight bytes from `pos` on, the bounds checked once for all eight.

@@ -123,6 +123,9 @@ huge_block mem_alloc_huge(uint32_t bytes);  // memory null on failure
 inline bool huge_valid(huge_block b) { return b.memory != nullptr; }
 uint8_t huge_get(huge_block b, uint32_t pos);
 void huge_put(huge_block b, uint32_t pos, uint8_t v);
+// The eight bytes from `pos` on (all within the block), the byte at `pos` lowest:
+// the same bytes as eight huge_get calls, for scans that test them together.
+uint64_t huge_get8(huge_block b, uint32_t pos);
 
 // The program's PSP segment and the size of its memory block in paragraphs.
 uint16_t psp_segment();

@@ -16,4 +16,11 @@ inline huge_block huge_block_of(uint8_t* bytes) { return huge_block{reinterpret_
 inline uint8_t huge_get(huge_block b, uint32_t pos) { return huge_bytes(b)[pos]; }
 inline void huge_put(huge_block b, uint32_t pos, uint8_t v) { huge_bytes(b)[pos] = v; }
 
+// One load: the host is little-endian, as the PC is.
+inline uint64_t huge_get8(huge_block b, uint32_t pos) {
+    uint64_t v;
+    __builtin_memcpy(&v, huge_bytes(b) + pos, sizeof v);
+    return v;
+}
+
 }  // namespace kel
