@@ -113,8 +113,7 @@ void add_input_char(kernel_state& k, popup_app* app, dict_state& d, uint8_t ch) 
     put_cell(k.screen, ch, 1);
 }
 
-void erase_input_char(kernel_state& k, popup_app* app, dict_state& d) {
-    (void)app;  // the erased cell keeps the colours of the prompt line
+void erase_input_char(kernel_state& k, dict_state& d) {
     word_list& list = d.list;
     if (list.input_len < 1) return;
     list.input_len = int16_t(list.input_len - 1);
@@ -180,7 +179,7 @@ void run_dict_window(kernel_state& k, popup_app* app, dict_state& d) {
         } else if (code == KEY_RETURN) {
             look_up_input(k, app, d);
         } else if (code == KEY_BACKSPACE) {
-            erase_input_char(k, app, d);
+            erase_input_char(k, d);
         } else if (const list_move* m = find_move(code)) {
             m->move(d);
             draw_list(k, app, d);

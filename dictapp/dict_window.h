@@ -18,7 +18,8 @@ void run_dict_window(kernel_state& k, popup_app* app, dict_state& d);
 void draw_prompt(kernel_state& k, popup_app* app, const dict_state& d);
 void draw_list(kernel_state& k, popup_app* app, const dict_state& d);
 void add_input_char(kernel_state& k, popup_app* app, dict_state& d, uint8_t ch);
-void erase_input_char(kernel_state& k, popup_app* app, dict_state& d);
+// The erased cell keeps the prompt line's colours, so it needs no application.
+void erase_input_char(kernel_state& k, dict_state& d);
 void look_up_input(kernel_state& k, popup_app* app, dict_state& d);
 void change_case(kernel_state& k, popup_app* app, dict_state& d, int16_t key_code);
 void export_word(kernel_state& k, const dict_state& d);
