@@ -1,20 +1,42 @@
 #include "host/dos_program.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/resident_kernels.h"
 #include "host/terminal_host.h"
 #include "kernel/platform.h"
 #include "pc/machine.h"
 
 namespace host {
 
+namespace {
+
+// The words after the first "--": the command to run under the program should it
+// stay resident.  The program itself stops reading its arguments there.
+std::vector<std::string> session_command(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--") == 0) return std::vector<std::string>(argv + i + 1, argv + argc);
+    return {};
+}
+
+}  // namespace
+
 void run_dos_program(const char* name, dos_main program, int argc, char** argv) {
     terminal_host host(name);
-    pc::machine machine(host);
+    host.set_session_command(session_command(argc, argv));
+    pc::machine_settings settings;
+    settings.resident_kernel_ids = parse_kernel_ids(std::getenv(RESIDENT_KERNELS_VARIABLE));
+    pc::machine machine(host, settings);
     pc::set_current(&machine);
     int code = program(argc, argv);
     // End-program does not come back; the host ends the process.
     for (;;) {
         kel::regs r;
-        r.ax = uint16_t(0x4C00 | (code & 0xFF));
+        r.set_ah(0x4C);
+        r.set_al(uint8_t(code & 0xFF));
         kel::int86(0x21, r);
     }
 }

@@ -25,6 +25,7 @@ public:
     bool active() const;
 
     display& screen() { return display_; }
+    terminal& term() { return terminal_; }
     terminal_keyboard& keyboard() { return keyboard_; }
 
 private:

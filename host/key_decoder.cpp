@@ -131,9 +131,8 @@ char32_t utf8_decode(const uint8_t* b, size_t length) {
 // A typed character outside ASCII: its code page 437 byte with scan code 0, as Alt and
 // the keypad give it on a PC; 0 when the PC has no such character.
 uint16_t cp437_word(char32_t c) {
-    for (unsigned byte = 1; byte <= 0xFF; ++byte)
-        if (pc::cp437_to_unicode(uint8_t(byte)) == c) return uint16_t(byte);
-    return 0;
+    uint8_t byte = 0;
+    return pc::cp437_from_unicode(c, byte) ? uint16_t(byte) : 0;
 }
 
 // Held bytes starting with a byte of 80h or more: a UTF-8 character, or else a lone

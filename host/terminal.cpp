@@ -195,6 +195,15 @@ bool terminal::take_resize() {
     return true;
 }
 
+void terminal::take_in_wait(int sig) {
+    if (!active()) return;
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+    sigdelset(&input_wait_mask, sig);
+}
+
 const sigset_t* terminal::wait_mask() const { return active() ? &input_wait_mask : nullptr; }
 
 bool full_screen_active() { return active_terminal != nullptr; }

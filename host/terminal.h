@@ -37,6 +37,9 @@ public:
     // the next wait instead of being missed by it.  Null when not active.  A process
     // forked meanwhile inherits the blocked resize and must unblock it before exec.
     const sigset_t* wait_mask() const;
+    // Holds signal `sig` back like a resize, so that it too is taken only inside the
+    // wait for input and ends that wait.  While active only.
+    void take_in_wait(int sig);
 };
 
 // True when some terminal is active in this process: BIOS teletype output then stays

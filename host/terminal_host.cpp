@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/session.h"
 #include "host/teletype_echo.h"
 #include "host/terminal.h"
 
@@ -24,8 +25,22 @@ const char* terminal_host::start_full_screen(pc::machine& m) {
 }
 
 void terminal_host::stop_full_screen() {
+    session_.reset();
     if (screen_) screen_->stop();
     screen_.reset();
+}
+
+void terminal_host::set_session_command(std::vector<std::string> command) {
+    session_command_ = std::move(command);
+}
+
+void terminal_host::refuse(const char* problem, const std::string& detail) {
+    stop_full_screen();
+    if (detail.empty())
+        std::fprintf(stderr, "%s: %s\n", program_name_, problem);
+    else
+        std::fprintf(stderr, "%s: %s (%s)\n", program_name_, problem, detail.c_str());
+    std::exit(1);
 }
 
 void terminal_host::end_program(pc::machine&, int exit_code) {
@@ -33,12 +48,17 @@ void terminal_host::end_program(pc::machine&, int exit_code) {
     std::exit(exit_code);
 }
 
-void terminal_host::keep_process(pc::machine&, int, uint16_t) {
-    // Nothing runs under the resident copy yet, so staying would only hang here.
-    stop_full_screen();
-    std::fprintf(stderr, "%s: staying resident is not available yet; the TEST option runs the pop-up here\n",
-                 program_name_);
-    std::exit(1);
+void terminal_host::keep_process(pc::machine& m, int, uint16_t) {
+    if (const char* problem = start_full_screen(m)) refuse(problem);
+    std::vector<std::string> command = session_command_;
+    if (command.empty()) command = default_session_command();
+    session_ = std::make_unique<session>(m, *screen_, command);
+    if (const char* problem = session_->start()) {
+        std::string detail = session_->problem_detail();  // the session goes first
+        refuse(problem, detail);
+    }
+    // It runs until the program in it ends, and the process with it.
+    session_->run();
 }
 
 void terminal_host::poll_keys(pc::machine& m) {
@@ -46,13 +66,10 @@ void terminal_host::poll_keys(pc::machine& m) {
 }
 
 void terminal_host::wait_for_key(pc::machine& m) {
+    // Keys are typed on the full screen; without a terminal for it nothing will ever
+    // come, so the program ends instead of waiting for ever.
     if (!screen_) {
-        // Keys are typed on the full screen; without a terminal for it nothing will
-        // ever come, so the program ends instead of waiting for ever.
-        if (const char* problem = start_full_screen(m)) {
-            std::fprintf(stderr, "%s: %s\n", program_name_, problem);
-            std::exit(1);
-        }
+        if (const char* problem = start_full_screen(m)) refuse(problem);
     }
     screen_->keyboard().wait_for_key(m);
 }

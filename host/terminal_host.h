@@ -1,8 +1,9 @@
 // The emulated PC's host for the real programs: this process and its terminal.
 //
 // End-program ends the process with the program's exit code, the terminal given back
-// first.  Keep-process says that no program can run under a resident copy yet and
-// ends with status 1.  Teletype output goes to standard output as plain text
+// first.  Keep-process goes on with a session: the resident program stays in this
+// process, and the command given (by default the user's shell) runs under it in a
+// pseudo-terminal until it ends, and the process with it.  Teletype output goes to standard output as plain text
 // while no full-screen display runs (it shows on the emulated screen anyway), so
 // that sign-on and error messages reach the user.  Keys come from the real keyboard
 // through a full-screen display of the PC, started by the program or, at the first
@@ -10,8 +11,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "host/full_screen.h"
+#include "host/session.h"
 #include "host/teletype_echo.h"
 #include "pc/host.h"
 #include "pc/machine.h"
@@ -29,6 +33,8 @@ public:
     // Shows machine m's screen in the terminal and reads its keys there.  Null once
     // it does (or already did), otherwise why it cannot (nothing is changed then).
     const char* start_full_screen(pc::machine& m);
+    // What runs under the program once it stays resident (empty: the user's shell).
+    void set_session_command(std::vector<std::string> command);
     // Gives the terminal back exactly as it was.
     void stop_full_screen();
 
@@ -40,8 +46,12 @@ public:
     void bottom_row_in_use(bool in_use) override;
 
 private:
+    [[noreturn]] void refuse(const char* problem, const std::string& detail = "");
+
     const char* program_name_;
+    std::vector<std::string> session_command_;
     std::unique_ptr<full_screen> screen_;
+    std::unique_ptr<session> session_;  // once the program stays resident
     bool bottom_row_in_use_ = false;
     teletype_echo echo_{stdout};
 };

@@ -27,14 +27,17 @@ int64_t monotonic_ms() {
 terminal_keyboard::terminal_keyboard(int input_fd, display* shown, terminal* term)
     : fd_(input_fd), shown_(shown), term_(term) {}
 
-terminal_keyboard::input terminal_keyboard::read_input(int timeout_ms) {
-    struct pollfd p = {fd_, POLLIN, 0};
+terminal_keyboard::input terminal_keyboard::read_input(pc::machine& m, int timeout_ms) {
+    struct pollfd p[2] = {{fd_, POLLIN, 0}, {-1, 0, 0}};
+    if (companion_) p[1].fd = companion_->watched_fd(m, p[1].events);
     struct timespec limit = {timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
-    int ready = ::ppoll(&p, 1, timeout_ms >= 0 ? &limit : nullptr,
+    int ready = ::ppoll(p, p[1].fd >= 0 ? 2 : 1, timeout_ms >= 0 ? &limit : nullptr,
                         term_ ? term_->wait_mask() : nullptr);
     if (ready == 0) return input::none;
     // A signal (a resize) woke the wait; any other failure would fail again at once.
     if (ready < 0) return errno == EINTR || errno == EAGAIN ? input::none : input::ended;
+    if (p[1].fd >= 0 && p[1].revents != 0) companion_->on_ready(m, p[1].revents);
+    if (p[0].revents == 0) return input::none;
     // Every byte may complete a key: no more bytes than the decoder can hold keys.
     uint8_t bytes[DECODED_KEYS_MAX];
     ssize_t n = ::read(fd_, bytes, sizeof bytes);
@@ -60,14 +63,18 @@ bool terminal_keyboard::deliver(pc::machine& m) {
     }
 }
 
+int terminal_keyboard::escape_wait_left() const {
+    int64_t waited = monotonic_ms() - last_input_ms_;
+    return waited >= ESCAPE_TIMEOUT_MS ? 0 : int(ESCAPE_TIMEOUT_MS - waited);
+}
+
 void terminal_keyboard::poll(pc::machine& m) {
     deliver(m);
     if (holding_) return;  // the BIOS ring is full; the decoder keeps the rest
-    read_input(0);
+    read_input(m, 0);
     // A program that only looks for keys never waits, so the pause that settles held
     // bytes (a lone ESC) is measured from when they came.
-    if (decoder_.pending() && monotonic_ms() - last_input_ms_ >= ESCAPE_TIMEOUT_MS)
-        decoder_.timeout();
+    if (decoder_.pending() && escape_wait_left() == 0) decoder_.timeout();
     deliver(m);
 }
 
@@ -75,10 +82,12 @@ void terminal_keyboard::wait_for_key(pc::machine& m) {
     for (;;) {
         if (deliver(m)) return;
         if (term_ && term_->take_resize() && shown_) shown_->invalidate();
+        if (companion_) companion_->before_wait(m);
         if (shown_) shown_->refresh();
-        input got = read_input(decoder_.pending() ? ESCAPE_TIMEOUT_MS : -1);
+        input got = read_input(m, decoder_.pending() ? escape_wait_left() : -1);
         // Nothing followed the held bytes in time: they are all there is (a lone ESC).
-        if (decoder_.pending() && got != input::some) decoder_.timeout();
+        // Other wake-ups (the companion, a resize) do not settle them early.
+        if (decoder_.pending() && got != input::some && escape_wait_left() == 0) decoder_.timeout();
         if (got == input::ended) {
             if (deliver(m)) return;
             // The terminal has gone: nothing will ever be typed again.  It is given
@@ -89,6 +98,8 @@ void terminal_keyboard::wait_for_key(pc::machine& m) {
         }
     }
 }
+
+void terminal_keyboard::set_companion(wait_companion* companion) { companion_ = companion; }
 
 bool terminal_keyboard::take_typed(uint16_t word, terminal_key& key) {
     for (size_t i = 0; i < typed_.size(); ++i) {

@@ -22,6 +22,20 @@ namespace host {
 class display;
 class terminal;
 
+// Something else the wait for a key looks after while the program waits: the program
+// running in a pseudo-terminal under the resident one, whose output is shown while
+// nothing has been typed.
+class wait_companion {
+public:
+    virtual ~wait_companion() = default;
+    // Before each wait, just before the display is refreshed.
+    virtual void before_wait(pc::machine& m) = 0;
+    // The descriptor to watch now and for which poll events; -1 for none.
+    virtual int watched_fd(pc::machine& m, short& events) = 0;
+    // The watched descriptor reported `revents`.
+    virtual void on_ready(pc::machine& m, short revents) = 0;
+};
+
 const size_t TYPED_KEYS_MAX = 64;
 
 class terminal_keyboard {
@@ -41,10 +55,16 @@ public:
     // program).
     bool take_typed(uint16_t word, terminal_key& key);
 
+    // Looked after in every wait from now on (null: nothing else).
+    void set_companion(wait_companion* companion);
+
 private:
     enum class input { none, some, ended };
-    // Reads what input is there, waiting at most timeout_ms (-1: until some comes).
-    input read_input(int timeout_ms);
+    // Reads what input is there, waiting at most timeout_ms (-1: until some comes)
+    // and looking after the companion's descriptor meanwhile.
+    input read_input(pc::machine& m, int timeout_ms);
+    // Milliseconds still to wait before held bytes are settled (0: settle now).
+    int escape_wait_left() const;
     // Moves decoded keys into the ring; true when any went in.
     bool deliver(pc::machine& m);
 
@@ -56,6 +76,7 @@ private:
     bool holding_ = false;
     int64_t last_input_ms_ = 0;  // when bytes last came (monotonic clock)
     key_ring<terminal_key, TYPED_KEYS_MAX> typed_;
+    wait_companion* companion_ = nullptr;
 };
 
 }  // namespace host

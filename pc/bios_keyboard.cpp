@@ -42,6 +42,15 @@ void int16_check_key(machine& m, kel::regs& r) {
     r.ax = ring_front(m);
 }
 
+// FFh, a resident program's installation query (its identifier in CX): a plain BIOS
+// changes nothing, so AX comes back as asked only when a kernel answers.  Kernels
+// resident in the process this one runs under answer here, since their handlers are
+// on another machine.
+void int16_installed_query(machine& m, kel::regs& r) {
+    for (uint16_t id : m.settings().resident_kernel_ids)
+        if (id == r.cx) r.ax = id;
+}
+
 }  // namespace
 
 bool bios_add_key_to_buffer(machine& m, uint16_t key_word) {
@@ -69,7 +78,8 @@ void int16_handler(kel::regs& r, void* context) {
     case 0x01:
     case 0x11: int16_check_key(m, r); break;
     case 0x02: r.set_al(m.byte_at(BIOS_DATA_SEG, BDA_SHIFT_FLAGS)); break;
-    default: break;  // e.g. FFh, a resident program's query: a plain BIOS changes nothing
+    case 0xFF: int16_installed_query(m, r); break;
+    default: break;
     }
 }
 

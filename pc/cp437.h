@@ -15,4 +15,8 @@ char32_t cp437_to_unicode(uint8_t byte);
 // and returns its length, 1 to 3.
 size_t cp437_utf8(uint8_t byte, char out[4]);
 
+// The byte whose glyph is `c`, if code page 437 has it.  A space is 20h and U+00A0
+// is FFh; a blank at 00h is never the answer.
+bool cp437_from_unicode(char32_t c, uint8_t& byte);
+
 }  // namespace pc

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kernel/platform.h"
 #include "pc/host.h"
@@ -54,6 +55,10 @@ struct machine_settings {
     uint16_t program_paragraphs = 0x0400;          // the program image before any allocation
     // Memory blocks the program may obtain in all; allocations beyond fail (null).
     uint64_t memory_limit_bytes = uint64_t(4) << 30;
+    // Kernels resident in another process that this one runs under: the installation
+    // query (INT 16h FFh with the identifier in CX) finds them as it would find a
+    // resident copy on this machine.
+    std::vector<uint16_t> resident_kernel_ids;
 };
 
 class machine {
@@ -85,6 +90,9 @@ public:
     // last one switched to.
     uint32_t stack_switches() const;
     kel::program_segments last_stack_switch() const;
+    // True while such a call runs: a resident program has interrupted the one
+    // underneath (a pop-up is open).
+    bool interrupting_program() const;
 
     // Counts of BIOS calls, by interrupt and AH, so tests can check what a path costs.
     uint32_t bios_calls(uint8_t vector, uint8_t ah) const;

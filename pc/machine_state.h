@@ -27,6 +27,7 @@ struct machine::state {
     // Calls run on the program's own stack, and the segments the last one switched to.
     uint32_t stack_switches = 0;
     kel::program_segments last_stack_switch;
+    uint16_t program_stack_depth = 0;  // calls on a program's stack still running
 };
 
 // Far address of the routine with index i, and back.

@@ -16,6 +16,7 @@ const uint16_t PROGRAM_STACK_TOP = 0xFFFE;
 
 uint32_t machine::stack_switches() const { return state_->stack_switches; }
 kel::program_segments machine::last_stack_switch() const { return state_->last_stack_switch; }
+bool machine::interrupting_program() const { return state_->program_stack_depth > 0; }
 
 }  // namespace pc
 
@@ -32,7 +33,9 @@ void call_on_program_stack(const program_segments& program, void (*routine)(void
     pc::machine& m = pc::current();
     ++m.st().stack_switches;
     m.st().last_stack_switch = program;
+    ++m.st().program_stack_depth;
     routine(context);
+    --m.st().program_stack_depth;
 }
 
 }  // namespace kel

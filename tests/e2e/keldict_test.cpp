@@ -88,14 +88,14 @@ TEST(Keldict, ASignalInTestModeStillGivesTheTerminalBack) {
     EXPECT_TRUE(e2e::find_text(s.screen(), "terminal modes kept", row, col)) << s.last_screen_text();
 }
 
-TEST(Keldict, ALoadingFaultOrAResidentStartSaysSoInTheTerminalAndFails) {
+TEST(Keldict, ALoadingFaultOrAProgramThatCannotRunSaysSoInTheTerminalAndFails) {
     struct fault_case {
         std::string args;
         std::string message;
     };
     const fault_case cases[] = {
         {"/D nowhere", "File NOWHERE.DCT not found"},
-        {"", "keldict: staying resident is not available yet"},
+        {"-- /nonexistent/x", "keldict: The program cannot be run (/nonexistent/x: No such file or directory)"},
     };
     for (const fault_case& c : cases) {
         SCOPED_TRACE(c.args);

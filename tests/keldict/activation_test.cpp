@@ -177,6 +177,19 @@ TEST(Activation, AGraphicsScreenIsSavedForThePopUpAndGivenBack) {
     for (uint16_t i = 0; i < 16384; ++i) ASSERT_EQ(kel::peek_byte(0xB800, i), uint8_t(i * 7 + 3)) << i;
 }
 
+TEST(Activation, TheMachineTellsWhenAPopUpInterruptsTheProgram) {
+    // The host stalls the program underneath while a pop-up is open, and only then:
+    // once the window closes the kernel waits for the program's key again.
+    keldict_pc pc;
+    notes_app notes(1016);
+    install_with(pc, notes);
+    pc.host.keys = {ALT_P, ESC, 0x2D78};
+    std::vector<bool> interrupting;
+    pc.host.before_key = [&](size_t) { interrupting.push_back(pc.m.interrupting_program()); };
+    EXPECT_EQ(pc.read_key(), 0x2D78);
+    EXPECT_EQ(interrupting, (std::vector<bool>{false, true, false}));
+}
+
 TEST(Activation, CtrlBreakCheckingIsOffInsideAndAsItWasAfter) {
     for (uint8_t state : {0, 1}) {
         SCOPED_TRACE(int(state));

@@ -180,6 +180,36 @@ TEST(Installation, ASecondCopyLoadsItsDictionaryThenSaysItIsInstalledAndEnds) {
     EXPECT_EQ(pc.keyboard_vector(), resident_vector);  // the first copy stays in place
 }
 
+TEST(Installation, ACopyUnderOneResidentInAnotherProcessIsRefusedYetTestModeRuns) {
+    pc::machine_settings under_session;
+    under_session.resident_kernel_ids = {kel::KERNEL_ID};
+    {
+        keldict_pc pc(under_session);
+        const uint32_t vector_before = pc.keyboard_vector();
+        run_result r = pc.run({"/D", pc.write_dictionary("ABC.DCT", WORDS)});
+        EXPECT_EQ(r.how, run_result::ended);
+        EXPECT_EQ(r.exit_code, 1);
+        std::string shown = plain(pc.host.teletype);
+        EXPECT_NE(shown.find("Reading words --> 3 <-- Done\n\n"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Kelvane Dictionary is already installed\n\n"), std::string::npos) << shown;
+        EXPECT_EQ(pc.keyboard_vector(), vector_before);
+    }
+    {
+        keldict_pc pc(under_session);
+        pc.host.keys = {ALT_P, ESC};
+        run_result r = pc.run({"TEST", "/D", pc.write_dictionary("ABC.DCT", WORDS)});
+        EXPECT_EQ(r.how, run_result::returned);
+        EXPECT_EQ(pc.host.next_key, 2u);
+    }
+    {
+        // Another product's kernel above does not stop this one.
+        pc::machine_settings other;
+        other.resident_kernel_ids = {0x1234};
+        keldict_pc pc(other);
+        EXPECT_EQ(pc.run({"/D", pc.write_dictionary("ABC.DCT", WORDS)}).how, run_result::kept);
+    }
+}
+
 TEST(Installation, ResidentSizeHoldsWhatWasAllocatedAndGraphicsKeeps1026ParagraphsMore) {
     keldict_pc graphics_pc;
     run_result with_graphics = graphics_pc.run({"GRAPHICS", "/D", graphics_pc.write_dictionary("ABC.DCT", WORDS)});

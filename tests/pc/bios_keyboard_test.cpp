@@ -128,5 +128,21 @@ TEST(BiosKeyboard, UnknownFunctionsChangeNothing) {
     EXPECT_EQ(call_int(0x16, 0).ax, 0x1E61);
 }
 
+TEST(BiosKeyboard, TheInstallationQueryFindsKernelsResidentInTheProcessAbove) {
+    machine_settings settings;
+    settings.resident_kernel_ids = {0x1234, 0x4B44};
+    powered_pc pc(settings);
+    struct {
+        uint16_t asked;
+        uint16_t answer;
+    } cases[] = {{0x4B44, 0x4B44}, {0x1234, 0x1234}, {0x4B45, 0xFF00}, {0x0000, 0xFF00}};
+    for (const auto& c : cases) {
+        kel::regs r = call_int(0x16, 0xFF00, 0x1111, c.asked);
+        EXPECT_EQ(r.ax, c.answer) << std::hex << c.asked;
+        EXPECT_EQ(r.bx, 0x1111);
+        EXPECT_EQ(r.cx, c.asked);
+    }
+}
+
 }  // namespace
 }  // namespace pc
