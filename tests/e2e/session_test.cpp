@@ -4,6 +4,7 @@
 // exit status, a program writing while the pop-up is open, and a 24-row terminal.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -85,17 +86,51 @@ TEST(Session, AWordLookedUpOverTheShellIsTypedIntoItsCommandLine) {
     look_up_recieve_into_the_shell(s, 24);
 }
 
+// Runs `stty size` in the shell until it shows the program's rows and columns (tmux
+// passes a new size on in its own time, so the first may come too early).
+void expect_size(e2e::tmux_session& s, const std::string& size) {
+    bool shown = false;
+    for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
+        s.send_text("clear; stty size");
+        s.send_keys({"Enter"});
+        shown = s.wait_until([&](const std::vector<std::string>& rows) {
+            for (const std::string& row : rows)
+                if (row == size) return true;
+            return false;
+        }, 2.0);
+    }
+    EXPECT_TRUE(shown) << s.last_screen_text();
+}
+
 TEST(Session, OnA24RowTerminalTheLookupWorksWithTheBottomLineOnTheLastRow) {
     e2e::tmux_session s(session_command(""), 80, 24);
     start_shell(s);
-    s.send_text("tput lines");
-    s.send_keys({"Enter"});
-    ASSERT_TRUE(s.wait_until([](const std::vector<std::string>& rows) {
-        for (const std::string& row : rows)
-            if (row == "24") return true;
-        return false;
-    })) << s.last_screen_text();
+    expect_size(s, "24 80");
     look_up_recieve_into_the_shell(s, 23);
+}
+
+TEST(Session, TheProgramFollowsTheTerminalBetween25And24Rows) {
+    e2e::tmux_session s(session_command(""), 100, 30);
+    start_shell(s);
+    expect_size(s, "25 80");
+    s.resize(80, 24);
+    expect_size(s, "24 80");
+    s.resize(80, 25);
+    expect_size(s, "25 80");
+}
+
+TEST(Session, ASignalToKeldictGivesTheTerminalBack) {
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        e2e::tmux_session s(session_command(""), 80, 25);
+        start_shell(s);
+        s.send_keys({"M-p"});
+        ASSERT_TRUE(s.wait_for(TITLE_ROW)) << s.last_screen_text();
+        s.signal_children(signal);
+        ASSERT_TRUE(s.wait_for("keldict ended with " + std::to_string(128 + signal))) << s.last_screen_text();
+        EXPECT_GE(row_of(s.screen(), "terminal modes kept"), 0) << s.last_screen_text();
+        EXPECT_EQ(row_of(s.screen(), TITLE_ROW), -1) << s.last_screen_text();
+    }
 }
 
 TEST(Session, APopUpOverAFullScreenProgramLeavesItsScreenAsItWas) {
