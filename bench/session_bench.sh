@@ -31,10 +31,12 @@ if [ ! -x "$build/bench/key_latency" ] || [ ! -x "$build/keldict" ] || [ ! -r "$
     cmake -S "$root" -B "$build" -G Ninja -DKEL_BENCH=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     ninja -C "$build" key_latency >/dev/null
 fi
+build=$(cd "$build" && pwd)  # the tmux windows run elsewhere
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/session-bench-XXXXXX")
 server="session-bench-$$"
-trap 'tmux -L "$server" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+socket=
+trap 'tmux -L "$server" kill-server 2>/dev/null || true; rm -f "$socket"; rm -rf "$work"' EXIT
 
 "$build/bench/key_latency" "$build/keldict" "$build/KELSMALL.DCT"
 
@@ -54,6 +56,12 @@ echo "$start $end" > "$2.part"
 mv "$2.part" "$2"
 SH
 
+# A private tmux server whose windows are 80 x 25; its first window only keeps it up.
+# tmux leaves its socket file behind; the trap removes it.
+tmux -L "$server" -f /dev/null new-session -d -x 80 -y 25 -s bench cat
+socket=$(tmux -L "$server" display-message -p '#{socket_path}')
+tmux -L "$server" set-option -g default-size 80x25
+
 python3 - "$build" "$work" "$server" "$rounds" <<'PY'
 import os, statistics, subprocess, sys, time
 
@@ -69,11 +77,6 @@ def tmux(*args):
     return subprocess.run(["tmux", "-L", server, *args], check=True, capture_output=True,
                           text=True).stdout.strip()
 
-# A private server whose windows are 80 x 25; its first window only keeps it up.
-subprocess.run(["tmux", "-L", server, "-f", "/dev/null", "new-session", "-d", "-x", "80",
-                "-y", "25", "-s", "bench", "cat"], check=True)
-tmux("set-option", "-g", "default-size", "80x25")
-
 def windows():
     return tmux("list-windows", "-a", "-F", "#{window_id}").split()
 
@@ -86,7 +89,7 @@ def timed(name, command):
         sys.exit(f"the tmux window is {size}, not 80x25")
     deadline = time.monotonic() + RESULT_TIMEOUT_S
     while not os.path.exists(result):
-        if time.monotonic() > deadline or window not in windows():
+        if time.monotonic() > deadline or (window not in windows() and not os.path.exists(result)):
             sys.exit(f"{name}: no timing after {RESULT_TIMEOUT_S} s, or the window closed first")
         time.sleep(0.05)
     # The window closes when its program ends (for keldict: once its sh has ended).
