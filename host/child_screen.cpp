@@ -1,8 +1,10 @@
-// libvterm's screen of the child program, copied into the emulated PC's text screen.
+// The child program's screen: libvterm's terminal state drawing into rows of PC text
+// cells, copied into the emulated PC's text screen.
 #include "host/child_screen.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "host/child_keys.h"
 #include "host/pc_cell.h"
@@ -16,29 +18,37 @@ namespace {
 
 const uint8_t MONO_MODE = 7;
 const uint16_t HIDDEN_CURSOR = 0x2000;  // start line bit 5: no cursor
-const uint32_t WIDE_CONTINUATION = 0xFFFFFFFFu;  // the second cell of a wide character
 
 bool is_eighty_column_text(uint8_t mode) { return mode == 2 || mode == 3 || mode == MONO_MODE; }
+
+bool is_whole(const VTermRect& rect, int rows, int cols) {
+    return rect.start_row == 0 && rect.end_row == rows && rect.start_col == 0 && rect.end_col == cols;
+}
 
 }  // namespace
 
 child_screen::child_screen(int rows, int cols) : rows_(rows), cols_(cols) {
+    primary_.cells.assign(size_t(rows) * size_t(cols), pen_blank_);
+    alternate_grid_.cells = primary_.cells;
+    dirty_.assign(size_t(rows), 1);
     vt_ = vterm_new(rows, cols);
     vterm_set_utf8(vt_, 1);
     vterm_output_set_callback(vt_, on_output, this);
-    screen_ = vterm_obtain_screen(vt_);
+    state_ = vterm_obtain_state(vt_);
     // libvterm keeps the pointer, so the table outlives every screen.
-    static VTermScreenCallbacks callbacks = [] {
-        VTermScreenCallbacks c = {};
-        c.damage = on_damage;
+    static const VTermStateCallbacks callbacks = [] {
+        VTermStateCallbacks c = {};
+        c.putglyph = on_glyph;
+        c.scrollrect = on_scroll;
+        c.moverect = on_move;
+        c.erase = on_erase;
+        c.setpenattr = on_pen;
         c.settermprop = on_term_prop;
+        c.resize = on_resize;
         return c;
     }();
-    vterm_screen_set_callbacks(screen_, &callbacks, this);
-    // Scrolling is reported as one damaged screen, not row by row.
-    vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_SCROLL);
-    vterm_screen_enable_altscreen(screen_, 1);
-    vterm_screen_reset(screen_, 1);
+    vterm_state_set_callbacks(state_, &callbacks, this);
+    vterm_state_reset(state_, 1);
 }
 
 child_screen::~child_screen() { vterm_free(vt_); }
@@ -50,9 +60,10 @@ void child_screen::seed_from(pc::machine& m) {
     if (!is_eighty_column_text(mode)) return;
     pc::cursor_pos cursor = pc::get_page_cursor(m, 0);
     uint16_t seg = pc::mode_segment(mode);
+    int last_row = std::min<int>(cursor.row, rows_ - 1);
     std::string text;
     char move[32];
-    for (int row = 0; row <= std::min<int>(cursor.row, rows_ - 1); ++row) {
+    for (int row = 0; row <= last_row; ++row) {
         int end = cols_;
         while (end > 0 && m.byte_at(seg, pc::cell_offset(m, 0, uint8_t(row), uint8_t(end - 1))) == ' ')
             --end;
@@ -64,8 +75,7 @@ void child_screen::seed_from(pc::machine& m) {
             text.append(glyph, pc::cp437_utf8(byte, glyph));
         }
     }
-    std::snprintf(move, sizeof move, "\x1b[%d;%dH", std::min<int>(cursor.row, rows_ - 1) + 1,
-                  std::min<int>(cursor.col, cols_ - 1) + 1);
+    std::snprintf(move, sizeof move, "\x1b[%d;%dH", last_row + 1, std::min<int>(cursor.col, cols_ - 1) + 1);
     text += move;
     write(text.data(), text.size());
 }
@@ -73,33 +83,25 @@ void child_screen::seed_from(pc::machine& m) {
 void child_screen::write(const char* bytes, size_t length) { vterm_input_write(vt_, bytes, length); }
 
 void child_screen::copy_to(pc::machine& m) {
-    vterm_screen_flush_damage(screen_);
     uint8_t mode = pc::video_mode(m);
     if (!is_eighty_column_text(mode)) return;
     bool mono = mode == MONO_MODE;
     uint16_t seg = pc::mode_segment(mode);
-    int bottom = std::min(dirty_.end_row, std::min(rows_, int(pc::TEXT_ROWS)));
-    int right = std::min(dirty_.end_col, std::min(cols_, int(pc::screen_columns(m))));
-    for (int row = dirty_.start_row; row < bottom; ++row) {
-        uint16_t before = 0;
-        for (int col = dirty_.start_col; col < right; ++col) {
-            VTermScreenCell cell;
-            if (!vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell)) continue;
-            uint16_t word = pc_cell(cell, mono);
-            // libvterm leaves the colours of a wide character's second half as they
-            // were; it shows in the character's own.
-            if (cell.chars[0] == WIDE_CONTINUATION && col > 0) {
-                if (col == dirty_.start_col) before = m.word_at(seg, pc::cell_offset(m, 0, uint8_t(row), uint8_t(col - 1)));
-                word = uint16_t((before & 0xFF00) | (word & 0x00FF));
-            }
-            m.set_word_at(seg, pc::cell_offset(m, 0, uint8_t(row), uint8_t(col)), word);
-            before = word;
+    int rows = std::min(rows_, int(pc::TEXT_ROWS));
+    int cols = std::min(cols_, int(pc::screen_columns(m)));
+    for (int row = 0; row < rows; ++row) {
+        if (!dirty_[size_t(row)]) continue;
+        dirty_[size_t(row)] = 0;
+        const cell* cells = row_cells(row);
+        uint16_t offset = pc::cell_offset(m, 0, uint8_t(row), 0);
+        for (int col = 0; col < cols; ++col) {
+            const cell& c = cells[col];
+            m.set_word_at(seg, uint16_t(offset + 2 * col), uint16_t(c.glyph | (mono ? c.mono : c.color) << 8));
         }
     }
-    dirty_ = {0, 0, 0, 0};
 
     VTermPos cursor;
-    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &cursor);
+    vterm_state_get_cursorpos(state_, &cursor);
     if (cursor.row != cursor_shown_.row || cursor.col != cursor_shown_.col) {
         kel::regs r;
         r.set_ah(0x02);
@@ -120,32 +122,151 @@ void child_screen::copy_to(pc::machine& m) {
 
 void child_screen::resize(int rows, int cols) {
     if (rows == rows_ && cols == cols_) return;
-    rows_ = rows;
-    cols_ = cols;
-    vterm_set_size(vt_, rows, cols);
-    damage(VTermRect{0, rows, 0, cols});
+    vterm_set_size(vt_, rows, cols);  // comes back through on_resize
 }
 
 bool child_screen::send_key_word(uint16_t key_word) { return host::send_key_word(vt_, key_word); }
 
-void child_screen::damage(const VTermRect& rect) {
-    if (dirty_.end_row <= dirty_.start_row || dirty_.end_col <= dirty_.start_col) {
-        dirty_ = rect;
-        return;
-    }
-    dirty_.start_row = std::min(dirty_.start_row, rect.start_row);
-    dirty_.end_row = std::max(dirty_.end_row, rect.end_row);
-    dirty_.start_col = std::min(dirty_.start_col, rect.start_col);
-    dirty_.end_col = std::max(dirty_.end_col, rect.end_col);
+// ---------------------------------------------------------------- drawing
+
+void child_screen::mark_all() { std::fill(dirty_.begin(), dirty_.end(), 1); }
+
+void child_screen::fill(int row, int start_col, int end_col, cell with) {
+    cell* cells = row_cells(row);
+    std::fill(cells + start_col, cells + end_col, with);
+    dirty_[size_t(row)] = 1;
 }
 
-int child_screen::on_damage(VTermRect rect, void* user) {
-    static_cast<child_screen*>(user)->damage(rect);
+void child_screen::erase(const VTermRect& rect) {
+    for (int row = std::max(rect.start_row, 0); row < std::min(rect.end_row, rows_); ++row)
+        fill(row, std::max(rect.start_col, 0), std::min(rect.end_col, cols_), pen_blank_);
+}
+
+// A scroll of the whole screen turns the ring; others are left to libvterm, which
+// does them as a move and an erase.
+bool child_screen::scroll(const VTermRect& rect, int downward, int rightward) {
+    if (rightward != 0 || !is_whole(rect, rows_, cols_)) return false;
+    grid& g = shown();
+    if (downward >= rows_ || -downward >= rows_) {
+        erase(rect);
+        return true;
+    }
+    if (downward > 0) {
+        g.top = (g.top + downward) % rows_;
+        for (int row = rows_ - downward; row < rows_; ++row) fill(row, 0, cols_, pen_blank_);
+    } else {
+        g.top = (g.top + rows_ + downward) % rows_;
+        for (int row = 0; row < -downward; ++row) fill(row, 0, cols_, pen_blank_);
+    }
+    mark_all();
+    return true;
+}
+
+void child_screen::move(const VTermRect& dest, const VTermRect& src) {
+    int height = src.end_row - src.start_row;
+    int width = src.end_col - src.start_col;
+    // Rows in the order that never reads a row already written.
+    bool upward = dest.start_row < src.start_row;
+    for (int i = 0; i < height; ++i) {
+        int k = upward ? i : height - 1 - i;
+        const cell* from = row_cells(src.start_row + k) + src.start_col;
+        cell* to = row_cells(dest.start_row + k) + dest.start_col;
+        std::memmove(to, from, size_t(width) * sizeof(cell));
+        dirty_[size_t(dest.start_row + k)] = 1;
+    }
+}
+
+void child_screen::set_pen(VTermAttr attr, const VTermValue& value) {
+    switch (attr) {
+    case VTERM_ATTR_BOLD: pen_.attrs.bold = value.boolean ? 1 : 0; break;
+    case VTERM_ATTR_UNDERLINE: pen_.attrs.underline = unsigned(value.number) & 3; break;
+    case VTERM_ATTR_ITALIC: pen_.attrs.italic = value.boolean ? 1 : 0; break;
+    case VTERM_ATTR_BLINK: pen_.attrs.blink = value.boolean ? 1 : 0; break;
+    case VTERM_ATTR_REVERSE: pen_.attrs.reverse = value.boolean ? 1 : 0; break;
+    case VTERM_ATTR_STRIKE: pen_.attrs.strike = value.boolean ? 1 : 0; break;
+    case VTERM_ATTR_FOREGROUND: pen_.fg = value.color; break;
+    case VTERM_ATTR_BACKGROUND: pen_.bg = value.color; break;
+    default: return;
+    }
+    pen_blank_ = cell{' ', pc_attribute(pen_, false), pc_attribute(pen_, true)};
+}
+
+// The terminal's rows change: the screen keeps its top rows, unless on the primary
+// screen the cursor would fall below the new bottom; then the top rows go first, as
+// libvterm's own screen does.  The alternate screen is cut at the bottom (its
+// program redraws it anyway).
+void child_screen::change_size(int rows, int cols, VTermPos& delta) {
+    VTermPos cursor;
+    vterm_state_get_cursorpos(state_, &cursor);
+    int dropped = alternate_ ? 0 : std::max(0, cursor.row - (rows - 1));
+    for (grid* g : {&primary_, &alternate_grid_}) {
+        std::vector<cell> cells(size_t(rows) * size_t(cols), cell{' ', 0x07, 0x07});
+        for (int row = 0; row < rows && row + dropped < rows_; ++row) {
+            const cell* from = &g->cells[size_t((g->top + row + dropped) % rows_) * size_t(cols_)];
+            std::copy(from, from + std::min(cols, cols_), &cells[size_t(row) * size_t(cols)]);
+        }
+        g->cells.swap(cells);
+        g->top = 0;
+    }
+    rows_ = rows;
+    cols_ = cols;
+    dirty_.assign(size_t(rows), 1);
+    delta.row -= dropped;
+}
+
+// ---------------------------------------------------------------- libvterm's calls
+
+int child_screen::on_glyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
+    child_screen& s = *static_cast<child_screen*>(user);
+    if (pos.row < 0 || pos.row >= s.rows_ || pos.col < 0 || pos.col >= s.cols_) return 1;
+    VTermScreenCell drawn{};
+    drawn.chars[0] = info->chars[0];
+    drawn.width = char(info->width);
+    cell c = s.pen_blank_;
+    c.glyph = pc_glyph(drawn);
+    cell* cells = s.row_cells(pos.row);
+    cells[pos.col] = c;
+    // The second half of a wide character shows blank in the character's colours.
+    for (int col = pos.col + 1; col < pos.col + info->width && col < s.cols_; ++col) cells[col] = s.pen_blank_;
+    s.dirty_[size_t(pos.row)] = 1;
+    return 1;
+}
+
+int child_screen::on_scroll(VTermRect rect, int downward, int rightward, void* user) {
+    return static_cast<child_screen*>(user)->scroll(rect, downward, rightward) ? 1 : 0;
+}
+
+int child_screen::on_move(VTermRect dest, VTermRect src, void* user) {
+    static_cast<child_screen*>(user)->move(dest, src);
+    return 1;
+}
+
+int child_screen::on_erase(VTermRect rect, int, void* user) {
+    static_cast<child_screen*>(user)->erase(rect);
+    return 1;
+}
+
+int child_screen::on_pen(VTermAttr attr, VTermValue* value, void* user) {
+    static_cast<child_screen*>(user)->set_pen(attr, *value);
     return 1;
 }
 
 int child_screen::on_term_prop(VTermProp prop, VTermValue* value, void* user) {
-    if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<child_screen*>(user)->cursor_visible_ = value->boolean;
+    child_screen& s = *static_cast<child_screen*>(user);
+    switch (prop) {
+    case VTERM_PROP_CURSORVISIBLE: s.cursor_visible_ = value->boolean != 0; break;
+    case VTERM_PROP_ALTSCREEN:
+        // Entering, libvterm erases the alternate screen next.
+        s.alternate_ = value->boolean != 0;
+        s.mark_all();
+        break;
+    default: break;
+    }
+    return 1;
+}
+
+int child_screen::on_resize(int rows, int cols, VTermPos* delta, void* user) {
+    static_cast<child_screen*>(user)->change_size(rows, cols, *delta);
     return 1;
 }
 

@@ -1,7 +1,13 @@
-// The screen of the program running in the pseudo-terminal: libvterm keeps it from
-// the program's output, and what changed is copied into page 0 of the emulated PC's
-// text screen (glyphs as code page 437, colours as the PC's, the cursor as the BIOS
-// cursor), where the display shows it and a pop-up finds it.
+// The screen of the program running in the pseudo-terminal: libvterm's terminal state
+// follows the program's output, and this keeps the cells it draws, already as PC
+// text cells (code page 437 glyphs, the PC's colours), copying the rows that changed
+// into page 0 of the emulated PC's text screen, with the cursor as the BIOS cursor,
+// where the display shows it and a pop-up finds it.
+//
+// The cells are kept here rather than in libvterm's own screen so that a scroll of
+// the whole screen, the usual effect of a program writing line after line, is a turn
+// of a ring of rows instead of a move of every cell.  The primary and the alternate
+// screen (full-screen programs) are kept apart, as a terminal keeps them.
 //
 // Bytes libvterm answers the program with (to its queries) and the keys sent to it
 // through libvterm's keyboard functions collect in `output()` for the program.
@@ -10,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <vterm.h>
 
@@ -29,7 +36,7 @@ public:
     void seed_from(pc::machine& m);
     // Takes bytes the program wrote.
     void write(const char* bytes, size_t length);
-    // Copies what changed since the last copy into m's page 0 and BIOS cursor.
+    // Copies the rows changed since the last copy into m's page 0, and the cursor.
     void copy_to(pc::machine& m);
     void resize(int rows, int cols);
     int rows() const { return rows_; }
@@ -39,18 +46,51 @@ public:
     // What is to be written to the program, oldest first; the caller takes from it.
     std::string& output() { return output_; }
 
+    // One kept cell: the glyph, and its attribute for a colour and a monochrome
+    // display (the mode in force decides at copy time).
+    struct cell {
+        uint8_t glyph;
+        uint8_t color;
+        uint8_t mono;
+    };
+
 private:
-    static int on_damage(VTermRect rect, void* user);
+    // A screen's rows as a ring: row r is stored at (top + r) % rows.
+    struct grid {
+        std::vector<cell> cells;
+        int top = 0;
+    };
+
+    static int on_glyph(VTermGlyphInfo* info, VTermPos pos, void* user);
+    static int on_scroll(VTermRect rect, int downward, int rightward, void* user);
+    static int on_move(VTermRect dest, VTermRect src, void* user);
+    static int on_erase(VTermRect rect, int selective, void* user);
+    static int on_pen(VTermAttr attr, VTermValue* value, void* user);
     static int on_term_prop(VTermProp prop, VTermValue* value, void* user);
+    static int on_resize(int rows, int cols, VTermPos* delta, void* user);
     static void on_output(const char* bytes, size_t length, void* user);
-    void damage(const VTermRect& rect);
+
+    grid& shown() { return alternate_ ? alternate_grid_ : primary_; }
+    cell* row_cells(int row) { return &shown().cells[size_t((shown().top + row) % rows_) * size_t(cols_)]; }
+    void fill(int row, int start_col, int end_col, cell with);
+    void erase(const VTermRect& rect);
+    bool scroll(const VTermRect& rect, int downward, int rightward);
+    void move(const VTermRect& dest, const VTermRect& src);
+    void set_pen(VTermAttr attr, const VTermValue& value);
+    void change_size(int rows, int cols, VTermPos& delta);
+    void mark_all();
 
     VTerm* vt_;
-    VTermScreen* screen_;
+    VTermState* state_;
     int rows_;
     int cols_;
-    // The rows and columns changed since the last copy (empty when end <= start).
-    VTermRect dirty_ = {0, 0, 0, 0};
+    grid primary_;
+    grid alternate_grid_;
+    bool alternate_ = false;
+    // The pen's rendition as a libvterm cell, and the kept cell a blank drawn with it.
+    VTermScreenCell pen_{};
+    cell pen_blank_{' ', 0x07, 0x07};
+    std::vector<uint8_t> dirty_;  // per row: changed since the last copy
     bool cursor_visible_ = true;
     bool cursor_shown_visible_ = true;
     VTermPos cursor_shown_ = {-1, -1};

@@ -1,0 +1,219 @@
+// The child program's screen against libvterm's own screen as the reference: the
+// same bytes in, the same PC cells out (through the cell mapping) and the same
+// cursor, for scrolling, scroll regions, inserts and deletes, erases in colour, the
+// alternate screen, wide characters, wrapping and resizes; then the copy into the
+// emulated PC: only changed rows, the cursor and its visibility.
+#include "host/child_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "host/pc_cell.h"
+#include "kernel/platform.h"
+#include "pc/bios_video.h"
+#include "tests/support/test_host.h"
+
+namespace host {
+namespace {
+
+// libvterm's screen layer, fed the same bytes.
+class reference_screen {
+public:
+    reference_screen(int rows, int cols) : rows_(rows), cols_(cols) {
+        vt_ = vterm_new(rows, cols);
+        vterm_set_utf8(vt_, 1);
+        screen_ = vterm_obtain_screen(vt_);
+        vterm_screen_enable_altscreen(screen_, 1);
+        vterm_screen_reset(screen_, 1);
+    }
+    ~reference_screen() { vterm_free(vt_); }
+    void write(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+    void resize(int rows, int cols) {
+        rows_ = rows;
+        cols_ = cols;
+        vterm_set_size(vt_, rows, cols);
+    }
+    // The PC cell of (row, col); the second half of a wide character takes the first
+    // half's attribute (libvterm leaves it stale).
+    uint16_t cell(int row, int col, bool mono) const {
+        VTermScreenCell c;
+        vterm_screen_get_cell(screen_, VTermPos{row, col}, &c);
+        uint16_t word = pc_cell(c, mono);
+        if (c.chars[0] == 0xFFFFFFFFu && col > 0) word = uint16_t((cell(row, col - 1, mono) & 0xFF00) | (word & 0xFF));
+        return word;
+    }
+    VTermPos cursor() const {
+        VTermPos p;
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
+        return p;
+    }
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+
+private:
+    VTerm* vt_;
+    VTermScreen* screen_;
+    int rows_;
+    int cols_;
+};
+
+std::string lines(int from, int to, const std::string& prefix = "line ") {
+    std::string out;
+    for (int i = from; i <= to; ++i) out += prefix + std::to_string(i) + "\r\n";
+    return out;
+}
+
+// Compares every cell of the emulated page 0 and the BIOS cursor with the reference.
+void expect_same(pc::machine& m, const reference_screen& want, bool mono) {
+    uint16_t seg = pc::mode_segment(pc::video_mode(m));
+    int differences = 0;
+    for (int row = 0; row < want.rows() && row < 25; ++row) {
+        for (int col = 0; col < want.cols() && col < 80; ++col) {
+            uint16_t got = m.word_at(seg, pc::cell_offset(m, 0, uint8_t(row), uint8_t(col)));
+            uint16_t expected = want.cell(row, col, mono);
+            if (got != expected && ++differences <= 5) {
+                ADD_FAILURE() << "row " << row << " col " << col << ": " << std::hex << got << " want " << expected;
+            }
+        }
+    }
+    pc::cursor_pos cursor = pc::get_page_cursor(m, 0);
+    EXPECT_EQ(cursor.row, want.cursor().row);
+    EXPECT_EQ(cursor.col, want.cursor().col);
+}
+
+struct stream_case {
+    const char* name;
+    std::string bytes;
+};
+
+const std::string CSI = "\x1b[";
+
+const stream_case STREAMS[] = {
+    {"lines that scroll the screen", lines(1, 60)},
+    {"lines scrolled in under a coloured pen", CSI + "44m" + lines(1, 30) + CSI + "0m" + lines(1, 3) + CSI + "43m" + CSI + "2T"},
+    {"colours scrolled in and erased in the pen's colour",
+     CSI + "31;44mred on blue\r\n" + lines(1, 30) + CSI + "0;1;33mbold\r\n" + CSI + "45m" + CSI + "2J" +
+         CSI + "10;5Hhere" + CSI + "K" + CSI + "1K" + CSI + "J" + CSI + "0m\n\n\n"},
+    {"a scroll region with line feeds and reverse index",
+     lines(1, 24) + CSI + "5;10r" + CSI + "10;1H" + lines(100, 110, "x") + CSI + "5;1H\x1bM\x1bMtop" +
+         CSI + "r" + CSI + "25;1H\r\n"},
+    {"scrolling up and down by count", lines(1, 25) + CSI + "3S" + CSI + "2T" + CSI + "30S" + "after"},
+    {"inserted and deleted lines and characters",
+     lines(1, 24) + CSI + "3;1H" + CSI + "2L" + CSI + "10;1H" + CSI + "3M" + CSI + "12;3H" + CSI + "4@" +
+         CSI + "13;2H" + CSI + "3P" + CSI + "14;1H" + CSI + "42m" + CSI + "5X" + CSI + "0m"},
+    {"the alternate screen over the primary one",
+     lines(1, 30) + CSI + "?1049h" + CSI + "44m" + CSI + "Hfull screen\r\n" + lines(1, 40, "alt ") +
+         CSI + "0m" + CSI + "?1049l" + "back\r\n" + CSI + "?47h" + "old alt" + CSI + "?47l" + CSI + "?1047h" +
+         "alt again" + CSI + "?1047l"},
+    {"wide characters, combining marks and stand-ins",
+     CSI + "41m\xe6\xbc\xa2\xe5\xad\x97 e\xcc\x81 \xe2\x82\xac " + CSI + "0m" + CSI + "1;1H\xe2\x94\x80\xe2\x94\x82"},
+    {"wrapping, tabs, backspace and carriage return",
+     std::string(200, 'w') + "\tt\x08" + "b\rstart" + "\r\n" + "a\tb\tc\r\n" + CSI + "?7l" + std::string(100, 'n') +
+         CSI + "?7h"},
+    {"rendition: bold, reverse, blink, underline, 256 and direct colour",
+     CSI + "1mB" + CSI + "7mR" + CSI + "5mK" + CSI + "0;4mU" + CSI + "38;5;196;48;5;21mX" + CSI +
+         "38;2;255;135;0mO" + CSI + "0m" + CSI + "7m" + CSI + "K" + CSI + "0m\r\n"},
+    {"cursor hidden and shown, saved and restored", CSI + "?25l" + CSI + "5;5H\x1b" "7" + CSI + "20;20H\x1b" "8x"},
+};
+
+TEST(ChildScreen, DrawsWhatLibvtermsOwnScreenShows) {
+    for (bool mono : {false, true}) {
+        for (const stream_case& c : STREAMS) {
+            SCOPED_TRACE(std::string(c.name) + (mono ? " (monochrome)" : ""));
+            pc::test_pc pc;
+            if (mono) {
+                kel::regs r;
+                r.ax = 0x0007;
+                kel::int86(0x10, r);
+            }
+            child_screen mine(25, 80);
+            reference_screen want(25, 80);
+            // In two parts, copied in between, so that what changes after a copy
+            // is copied again.
+            size_t half = c.bytes.size() / 2;
+            mine.write(c.bytes.data(), half);
+            mine.copy_to(pc.m);
+            mine.write(c.bytes.data() + half, c.bytes.size() - half);
+            mine.copy_to(pc.m);
+            want.write(c.bytes);
+            expect_same(pc.m, want, mono);
+        }
+    }
+}
+
+TEST(ChildScreen, FollowsTheTerminalBetween25And24Rows) {
+    struct resize_case {
+        const char* name;
+        std::string before;
+    } cases[] = {
+        {"cursor at the bottom", lines(1, 40)},
+        {"cursor near the top", lines(1, 3)},
+        {"on the alternate screen", lines(1, 40) + CSI + "?1049h" + lines(1, 30, "alt ")},
+    };
+    for (const resize_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pc::test_pc pc;
+        child_screen mine(25, 80);
+        reference_screen want(25, 80);
+        mine.write(c.before.data(), c.before.size());
+        want.write(c.before);
+        for (int rows : {24, 25}) {
+            mine.resize(rows, 80);
+            want.resize(rows, 80);
+            std::string more = "after " + std::to_string(rows) + "\r\n";
+            mine.write(more.data(), more.size());
+            want.write(more);
+            EXPECT_EQ(mine.rows(), rows);
+            mine.copy_to(pc.m);
+            expect_same(pc.m, want, false);
+        }
+    }
+}
+
+TEST(ChildScreen, CopiesOnlyRowsThatChangedAndTheCursorsVisibility) {
+    pc::test_pc pc;
+    child_screen mine(25, 80);
+    std::string text = "hello\r\nworld";
+    mine.write(text.data(), text.size());
+    mine.copy_to(pc.m);
+    // Something else draws on row 5 (a pop-up would); rows the program left alone
+    // are not copied again.
+    pc.m.set_word_at(0xB800, pc::cell_offset(pc.m, 0, 5, 0), 0x1F41);
+    std::string more = "!";
+    mine.write(more.data(), more.size());
+    mine.copy_to(pc.m);
+    EXPECT_EQ(pc.m.word_at(0xB800, pc::cell_offset(pc.m, 0, 5, 0)), 0x1F41);
+    EXPECT_EQ(pc.m.word_at(0xB800, pc::cell_offset(pc.m, 0, 1, 5)), 0x0721);  // "!" after "world"
+    EXPECT_EQ(pc::get_page_cursor(pc.m, 0).col, 6);
+
+    std::string hide = CSI + "?25l";
+    mine.write(hide.data(), hide.size());
+    mine.copy_to(pc.m);
+    EXPECT_TRUE(pc::bda_word(pc.m, pc::BDA_CURSOR_SHAPE) & 0x2000);
+    std::string show = CSI + "?25h";
+    mine.write(show.data(), show.size());
+    mine.copy_to(pc.m);
+    EXPECT_FALSE(pc::bda_word(pc.m, pc::BDA_CURSOR_SHAPE) & 0x2000);
+}
+
+TEST(ChildScreen, StartsBelowWhatThePcShowsAndAnswersTheProgramsQueries) {
+    pc::test_pc pc;
+    kel::regs r;
+    for (char ch : std::string("Sign-on\r\ninstalled\r\n")) {
+        r.ax = uint16_t(0x0E00 | uint8_t(ch));
+        kel::int86(0x10, r);
+    }
+    child_screen mine(25, 80);
+    mine.seed_from(pc.m);
+    std::string prompt = "$ " + CSI + "6n";  // and where is the cursor?
+    mine.write(prompt.data(), prompt.size());
+    mine.copy_to(pc.m);
+    EXPECT_EQ(pc.m.word_at(0xB800, pc::cell_offset(pc.m, 0, 0, 0)), 0x0753);  // "S" stays
+    EXPECT_EQ(pc.m.word_at(0xB800, pc::cell_offset(pc.m, 0, 2, 0)), 0x0724);  // "$" below
+    EXPECT_EQ(mine.output(), "\x1b[3;3R");
+}
+
+}  // namespace
+}  // namespace host
