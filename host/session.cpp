@@ -131,6 +131,8 @@ void session::on_ready(pc::machine&, short revents) {
     if (revents & (POLLIN | POLLHUP | POLLERR)) read_program_output();
 }
 
+bool session::takes_unnamed_keys(pc::machine& m) { return !m.interrupting_program(); }
+
 void session::read_program_output() {
     char buffer[65536];
     int64_t until = monotonic_ns() + READ_SLICE_NS;

@@ -7,7 +7,9 @@
 // service, which may swallow a hotkey and run its pop-up inside that call, and hands
 // every key it gets to the program: a key the user typed goes on as exactly the bytes
 // the terminal sent, a key the resident program stuffed as the bytes a terminal sends
-// for it.  While the wait for a key goes on, the program's output is read and shown;
+// for it.  Typed bytes the PC has no key for (a character outside code page 437)
+// go the same way while no pop-up is open, as key word 0.  While the wait for a key
+// goes on, the program's output is read and shown;
 // while a pop-up is open nothing is read, so the program stalls as a DOS program
 // would and nothing it writes lands in the pop-up.
 //
@@ -49,6 +51,7 @@ public:
     void before_wait(pc::machine& m) override;
     int watched_fd(pc::machine& m, short& events) override;
     void on_ready(pc::machine& m, short revents) override;
+    bool takes_unnamed_keys(pc::machine& m) override;
 
 private:
     void read_program_output();

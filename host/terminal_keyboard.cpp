@@ -53,7 +53,8 @@ bool terminal_keyboard::deliver(pc::machine& m) {
     for (;;) {
         if (!holding_) {
             if (!decoder_.next(held_)) return any;
-            if (held_.word == 0) continue;  // no PC key for these bytes
+            // No PC key for these bytes: only a companion may want them.
+            if (held_.word == 0 && !(companion_ && companion_->takes_unnamed_keys(m))) continue;
             holding_ = true;
         }
         if (!m.push_key(held_.word)) return any;  // ring full: keep it for later

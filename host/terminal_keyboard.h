@@ -3,7 +3,8 @@
 // Whenever a program waits for a key, the display is brought up to date first; then
 // terminal input is read from standard input and decoded into BIOS key words, which
 // go into the BIOS keyboard ring.  An ESC with nothing after it is settled as the ESC
-// key after ESCAPE_TIMEOUT_MS.  Bytes that name no PC key are dropped.
+// key after ESCAPE_TIMEOUT_MS.  Bytes that name no PC key are dropped, unless a
+// companion takes them.
 //
 // The bytes the terminal sent for each key that went into the ring are kept, oldest
 // first, so that a key the program passes on can be handed to another program
@@ -34,6 +35,10 @@ public:
     virtual int watched_fd(pc::machine& m, short& events) = 0;
     // The watched descriptor reported `revents`.
     virtual void on_ready(pc::machine& m, short revents) = 0;
+    // True when typed bytes that name no PC key (a character code page 437 lacks, a
+    // key the PC has not got) are to go into the ring as key word 0, for the
+    // companion to take with take_typed; otherwise they are dropped.
+    virtual bool takes_unnamed_keys(pc::machine& m) = 0;
 };
 
 const size_t TYPED_KEYS_MAX = 64;

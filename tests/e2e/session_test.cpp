@@ -172,7 +172,7 @@ TEST(Session, APopUpOverAFullScreenProgramLeavesItsScreenAsItWas) {
     rmdir(folder);
 }
 
-TEST(Session, TheHotkeyPressedTwiceReachesTheProgram) {
+TEST(Session, TheHotkeyPressedTwiceAndKeysThePcLacksReachTheProgram) {
     e2e::tmux_session s(session_command("-- cat -v"), 80, 25);
     ASSERT_TRUE(s.started());
     ASSERT_TRUE(s.wait_for("Kelvane Dictionary installed")) << s.last_screen_text();
@@ -186,6 +186,14 @@ TEST(Session, TheHotkeyPressedTwiceReachesTheProgram) {
         return false;
     })) << s.last_screen_text();
     EXPECT_EQ(row_of(s.screen(), TITLE_ROW), -1) << s.last_screen_text();
+    // A character the PC has no key for still reaches the program as typed.
+    s.send_text("\u20ac");
+    s.send_keys({"Enter"});
+    ASSERT_TRUE(s.wait_until([](const std::vector<std::string>& rows) {
+        for (const std::string& row : rows)
+            if (row == "M-bM-^BM-,") return true;
+        return false;
+    })) << s.last_screen_text();
     s.send_keys({"C-d"});
     EXPECT_TRUE(s.wait_for("keldict ended with 0")) << s.last_screen_text();
 }
