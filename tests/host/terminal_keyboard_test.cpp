@@ -3,6 +3,7 @@
 // bytes that were typed for it.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <string>
@@ -139,6 +140,64 @@ TEST(TerminalKeyboard, ALoneEscapeIsSettledForAProgramThatOnlyPolls) {
     }
     EXPECT_FALSE(r.zero);
     EXPECT_EQ(r.ax, 0x011B);
+}
+
+// Another input watched by the wait: each wake takes one byte of its pipe and
+// counts; at wake `type_at` it types `late` on the keyboard.
+struct busy_companion : host::wait_companion {
+    int fds[2] = {-1, -1};
+    piped_keyboard* keyboard = nullptr;
+    int wakes = 0;
+    int type_at = -1;
+    std::string late;
+    bool unnamed = false;
+    busy_companion() { EXPECT_EQ(pipe(fds), 0); }
+    ~busy_companion() override {
+        close(fds[0]);
+        close(fds[1]);
+    }
+    void before_wait(pc::machine&) override {}
+    int watched_fd(pc::machine&, short& events) override {
+        events = POLLIN;
+        return fds[0];
+    }
+    void on_ready(pc::machine&, short) override {
+        char byte;
+        EXPECT_EQ(read(fds[0], &byte, 1), 1);
+        if (++wakes == type_at) keyboard->type(late);
+    }
+    bool takes_unnamed_keys(pc::machine&) override { return unnamed; }
+};
+
+TEST(TerminalKeyboard, ACompanionWakingTheWaitDoesNotSettleAnEscapeEarly) {
+    piped_keyboard k;
+    busy_companion other;
+    other.keyboard = &k;
+    other.type_at = 3;  // a few wakes, far within the escape pause
+    other.late = "p";
+    ASSERT_EQ(write(other.fds[1], "xxxxx", 5), 5);
+    k.keys->set_companion(&other);
+    k.type("\x1b");
+    EXPECT_EQ(k.read_key(), 0x1900);  // Alt-P, not ESC and then p
+    EXPECT_GE(other.wakes, 3);
+}
+
+TEST(TerminalKeyboard, KeysThePcLacksGoToACompanionThatTakesThemAsWordZero) {
+    for (bool unnamed : {false, true}) {
+        SCOPED_TRACE(unnamed);
+        piped_keyboard k;
+        busy_companion other;
+        other.unnamed = unnamed;
+        k.keys->set_companion(&other);
+        k.type("\xe2\x82\xac" "a");  // the euro sign, which code page 437 lacks
+        host::terminal_key key;
+        if (unnamed) {
+            EXPECT_EQ(k.read_key(), 0x0000);
+            ASSERT_TRUE(k.keys->take_typed(0x0000, key));
+            EXPECT_EQ(std::string(key.bytes, key.length), "\xe2\x82\xac");
+        }
+        EXPECT_EQ(k.read_key(), 0x1E61);
+    }
 }
 
 TEST(TerminalKeyboardDeathTest, AClosedTerminalEndsTheProgramWithAMessage) {
