@@ -46,6 +46,15 @@ int row_of(const std::vector<std::string>& screen, const std::string& text) {
     return e2e::find_text(screen, text, row, col) ? row : -1;
 }
 
+// Waits until some row is exactly `text` (a whole line of output).
+bool wait_for_row(e2e::tmux_session& s, const std::string& text, double seconds = 10.0) {
+    return s.wait_until([&](const std::vector<std::string>& rows) {
+        for (const std::string& row : rows)
+            if (row == text) return true;
+        return false;
+    }, seconds);
+}
+
 // Starts the session and waits for the shell's first prompt below the sign-on.
 void start_shell(e2e::tmux_session& s) {
     ASSERT_TRUE(s.started());
@@ -73,11 +82,7 @@ void look_up_recieve_into_the_shell(e2e::tmux_session& s, int bottom_row) {
     ASSERT_TRUE(s.wait_for(PROMPT + "echo recife")) << s.last_screen_text();
     EXPECT_EQ(row_of(s.screen(), TITLE_ROW), -1) << s.last_screen_text();
     s.send_keys({"Enter"});
-    ASSERT_TRUE(s.wait_until([](const std::vector<std::string>& rows) {
-        for (const std::string& row : rows)
-            if (row == "recife") return true;
-        return false;
-    })) << s.last_screen_text();
+    ASSERT_TRUE(wait_for_row(s, "recife")) << s.last_screen_text();
 }
 
 TEST(Session, AWordLookedUpOverTheShellIsTypedIntoItsCommandLine) {
@@ -93,11 +98,7 @@ void expect_size(e2e::tmux_session& s, const std::string& size) {
     for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
         s.send_text("clear; stty size");
         s.send_keys({"Enter"});
-        shown = s.wait_until([&](const std::vector<std::string>& rows) {
-            for (const std::string& row : rows)
-                if (row == size) return true;
-            return false;
-        }, 2.0);
+        shown = wait_for_row(s, size, 2.0);
     }
     EXPECT_TRUE(shown) << s.last_screen_text();
 }
@@ -180,20 +181,12 @@ TEST(Session, TheHotkeyPressedTwiceAndKeysThePcLacksReachTheProgram) {
     ASSERT_TRUE(s.wait_for(TITLE_ROW)) << s.last_screen_text();
     s.send_keys({"M-p"});
     s.send_keys({"Enter"});
-    ASSERT_TRUE(s.wait_until([](const std::vector<std::string>& rows) {
-        for (const std::string& row : rows)
-            if (row == "^[p") return true;
-        return false;
-    })) << s.last_screen_text();
+    ASSERT_TRUE(wait_for_row(s, "^[p")) << s.last_screen_text();
     EXPECT_EQ(row_of(s.screen(), TITLE_ROW), -1) << s.last_screen_text();
     // A character the PC has no key for still reaches the program as typed.
     s.send_text("\u20ac");
     s.send_keys({"Enter"});
-    ASSERT_TRUE(s.wait_until([](const std::vector<std::string>& rows) {
-        for (const std::string& row : rows)
-            if (row == "M-bM-^BM-,") return true;
-        return false;
-    })) << s.last_screen_text();
+    ASSERT_TRUE(wait_for_row(s, "M-bM-^BM-,")) << s.last_screen_text();
     s.send_keys({"C-d"});
     EXPECT_TRUE(s.wait_for("keldict ended with 0")) << s.last_screen_text();
 }
@@ -255,11 +248,7 @@ TEST(Session, AProgramWritingWhileThePopUpIsOpenNeitherSpoilsItNorLosesItsPlace)
     // Once it is stopped and the screen settles, the lines are whole and in order:
     // nothing was lost or torn on the way.
     s.send_keys({"C-c"});
-    ASSERT_TRUE(s.wait_until([](const std::vector<std::string>& rows) {
-        for (const std::string& row : rows)
-            if (row == PROMPT_SHOWN) return true;
-        return false;
-    })) << s.last_screen_text();
+    ASSERT_TRUE(wait_for_row(s, PROMPT_SHOWN)) << s.last_screen_text();
     std::vector<std::string> after = s.screen();
     for (size_t row = 0; row + 1 < after.size(); ++row) {
         int a = 0, b = 0;
