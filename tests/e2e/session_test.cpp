@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -121,7 +122,7 @@ TEST(Session, TheProgramFollowsTheTerminalBetween25And24Rows) {
 }
 
 TEST(Session, ASignalToKeldictGivesTheTerminalBack) {
-    for (int signal : {SIGTERM, SIGHUP}) {
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal);
         e2e::tmux_session s(session_command(""), 80, 25);
         start_shell(s);
@@ -259,6 +260,21 @@ TEST(Session, AProgramWritingWhileThePopUpIsOpenNeitherSpoilsItNorLosesItsPlace)
     s.send_text("exit");
     s.send_keys({"Enter"});
     EXPECT_TRUE(s.wait_for("keldict ended with", 20.0)) << s.last_screen_text();
+}
+
+TEST(Session, ATerminalTooSmallForTheDisplayGetsAMessageAndNoSession) {
+    const std::string errors = "/tmp/kel-session-small-" + std::to_string(getpid());
+    const std::string command = "cd " + e2e::shell_quote(BUILD_DIR) + " && " + e2e::shell_quote(KELDICT) +
+                                " 2>" + e2e::shell_quote(errors) + "; echo \"keldict ended with $?\"; exec sleep 600";
+    e2e::tmux_session s(command, 79, 30);
+    ASSERT_TRUE(s.started());
+    ASSERT_TRUE(s.wait_for("keldict ended with 1")) << s.last_screen_text();
+    std::ifstream in(errors);
+    std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(errors.c_str());
+    EXPECT_EQ(message,
+              "keldict: The terminal has 79 columns and 30 rows; the display needs at least 80 columns and 24 rows\n");
+    EXPECT_GE(row_of(s.screen(), "Kelvane Dictionary installed"), 0) << s.last_screen_text();
 }
 
 }  // namespace
