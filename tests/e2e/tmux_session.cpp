@@ -59,7 +59,13 @@ tmux_session::tmux_session(const std::string& command, int cols, int rows) {
                std::string::npos;
 }
 
-tmux_session::~tmux_session() { tmux("kill-server"); }
+tmux_session::~tmux_session() {
+    // The server leaves its socket file behind; it goes too.
+    std::string socket_path = tmux("display-message -p '#{socket_path}'");
+    while (!socket_path.empty() && socket_path.back() == '\n') socket_path.pop_back();
+    tmux("kill-server");
+    if (!socket_path.empty()) unlink(socket_path.c_str());
+}
 
 std::string tmux_session::tmux(const std::string& arguments) const {
     return run_output("LC_ALL=C.UTF-8 tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
