@@ -25,7 +25,6 @@ const char* terminal_host::start_full_screen(pc::machine& m) {
 }
 
 void terminal_host::stop_full_screen() {
-    session_.reset();
     if (screen_) screen_->stop();
     screen_.reset();
 }
@@ -53,10 +52,7 @@ void terminal_host::keep_process(pc::machine& m, int, uint16_t) {
     std::vector<std::string> command = session_command_;
     if (command.empty()) command = default_session_command();
     session_ = std::make_unique<session>(m, *screen_, command);
-    if (const char* problem = session_->start()) {
-        std::string detail = session_->problem_detail();  // the session goes first
-        refuse(problem, detail);
-    }
+    if (const char* problem = session_->start()) refuse(problem, session_->problem_detail());
     // It runs until the program in it ends, and the process with it.
     session_->run();
 }
