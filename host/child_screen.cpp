@@ -27,7 +27,7 @@ bool is_whole(const VTermRect& rect, int rows, int cols) {
 
 }  // namespace
 
-child_screen::child_screen(int rows, int cols) : rows_(rows), cols_(cols) {
+child_screen::child_screen(int rows, int cols) : guard_(rows, cols), rows_(rows), cols_(cols) {
     primary_.cells.assign(size_t(rows) * size_t(cols), pen_blank_);
     alternate_grid_.cells = primary_.cells;
     dirty_.assign(size_t(rows), 1);
@@ -80,7 +80,16 @@ void child_screen::seed_from(pc::machine& m) {
     write(text.data(), text.size());
 }
 
-void child_screen::write(const char* bytes, size_t length) { vterm_input_write(vt_, bytes, length); }
+void child_screen::write(const char* bytes, size_t length) {
+    // In pieces, so that what libvterm takes in one call (it decodes a call's text
+    // onto its stack) stays small whatever the guard makes of the bytes.
+    const size_t PIECE = 16384;
+    for (size_t done = 0; done < length; done += PIECE) {
+        guarded_.clear();
+        guard_.filter(bytes + done, std::min(PIECE, length - done), guarded_);
+        vterm_input_write(vt_, guarded_.data(), guarded_.size());
+    }
+}
 
 void child_screen::copy_to(pc::machine& m) {
     uint8_t mode = pc::video_mode(m);
@@ -123,6 +132,7 @@ void child_screen::copy_to(pc::machine& m) {
 void child_screen::resize(int rows, int cols) {
     if (rows == rows_ && cols == cols_) return;
     vterm_set_size(vt_, rows, cols);  // comes back through on_resize
+    guard_.resize(rows, cols);
 }
 
 bool child_screen::send_key_word(uint16_t key_word) { return host::send_key_word(vt_, key_word); }

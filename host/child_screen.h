@@ -20,6 +20,7 @@
 
 #include <vterm.h>
 
+#include "host/output_guard.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -34,7 +35,7 @@ public:
     // Starts from what m's screen shows: the text of page 0 down to the cursor's row,
     // and the cursor, so that the program goes on below what is there.
     void seed_from(pc::machine& m);
-    // Takes bytes the program wrote.
+    // Takes bytes the program wrote; they reach libvterm through the output guard.
     void write(const char* bytes, size_t length);
     // Copies the rows changed since the last copy into m's page 0, and the cursor.
     void copy_to(pc::machine& m);
@@ -80,6 +81,8 @@ private:
     void change_size(int rows, int cols, VTermPos& delta);
     void mark_all();
 
+    output_guard guard_;
+    std::string guarded_;  // what the guard lets through of one write
     VTerm* vt_;
     VTermState* state_;
     int rows_;

@@ -1,0 +1,308 @@
+// The guard in front of the terminal model: libvterm 0.1.4's recogniser, followed
+// byte for byte, handing on whole units with their faults taken out.
+#include "host/output_guard.h"
+
+#include <algorithm>
+
+#include "host/combining_marks.h"
+
+namespace host {
+
+namespace {
+
+const uint8_t BEL = 0x07;
+const uint8_t CAN = 0x18;
+const uint8_t SUB = 0x1A;
+const uint8_t ESC = 0x1B;
+const uint8_t DEL = 0x7F;
+
+const char REPLACEMENT_CHARACTER[] = "\xEF\xBF\xBD";
+// A device status report of status 0 is a reply, which libvterm ignores; like every
+// control sequence it handles, it ends by putting the cursor back on the screen.
+const char CURSOR_ONTO_SCREEN[] = "\x1b[0n";
+
+// SGR's colour selections and their palettes.
+const uint32_t SGR_UNDERLINE = 4;
+const uint32_t SGR_FOREGROUND = 38;
+const uint32_t SGR_BACKGROUND = 48;
+const uint32_t PALETTE_RGB = 2;
+const uint32_t PALETTE_INDEXED = 5;
+
+// DEC private modes that save (set) and restore (reset) the cursor.
+const uint32_t MODE_SAVE_CURSOR = 1048;
+const uint32_t MODE_ALTERNATE_SCREEN_SAVING_CURSOR = 1049;
+
+bool is_intermediate(uint8_t c) { return c >= 0x20 && c <= 0x2F; }
+
+}  // namespace
+
+output_guard::output_guard(int rows, int cols) : rows_(rows), cols_(cols), rows_at_save_(rows), cols_at_save_(cols) {}
+
+void output_guard::resize(int rows, int cols) {
+    rows_ = rows;
+    cols_ = cols;
+}
+
+void output_guard::filter(const char* bytes, size_t length, std::string& out) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes);
+    const uint8_t* end = p + length;
+    while (p < end) {
+        // Plain ASCII text, the bulk of most output, goes on in one piece.
+        if (state_ == state::ground && utf8_needed_ == 0) {
+            const uint8_t* run = p;
+            while (p < end && *p >= 0x20 && *p < DEL) ++p;
+            if (p != run) {
+                out.append(reinterpret_cast<const char*>(run), size_t(p - run));
+                repeatable_ = true;
+                continue;
+            }
+        }
+        take(*p++, out);
+    }
+}
+
+void output_guard::take(uint8_t c, std::string& out) {
+    // What libvterm does with these in every state.
+    if (c == 0x00 || c == DEL) return;  // nothing
+    if (c == CAN || c == SUB) {         // the sequence is abandoned
+        state_ = state::ground;
+        return;
+    }
+    if (c == ESC) {
+        if (state_ == state::string) {
+            state_ = state::string_escape;
+            return;
+        }
+        state_ = state::escape;
+        held_.assign(1, char(ESC));
+        intermediates_ = 0;
+        return;
+    }
+    // Any other control is done at once, and a sequence around it goes on.
+    if (c < 0x20 && !(c == BEL && state_ == state::string)) {
+        out.push_back(char(c));
+        return;
+    }
+
+    switch (state_) {
+    case state::ground:
+        take_text(c, out);
+        return;
+    case state::escape:
+        take_escape(c, out);
+        return;
+    case state::csi_leader:
+    case state::csi_parameters:
+    case state::csi_markers:
+        take_csi(c, out);
+        return;
+    case state::string:
+        if (c == BEL) {
+            out += held_;
+            out.push_back(char(BEL));
+            state_ = state::ground;
+        } else if (held_.size() < 2 + STRING_BYTES_MAX) {
+            held_.push_back(char(c));
+        }
+        return;
+    case state::string_escape:
+        if (c == '\\') {
+            out += held_;
+            out += "\x1b\\";
+            state_ = state::ground;
+            return;
+        }
+        // ESC and anything but a backslash: the string is dropped unheard, and the
+        // byte starts an escape sequence.
+        state_ = state::escape;
+        held_.assign(1, char(ESC));
+        intermediates_ = 0;
+        take_escape(c, out);
+        return;
+    }
+}
+
+void output_guard::take_text(uint8_t c, std::string& out) {
+    if (c < 0x80) {
+        if (utf8_needed_) out += REPLACEMENT_CHARACTER;
+        utf8_needed_ = 0;
+        out.push_back(char(c));
+        repeatable_ = true;
+        return;
+    }
+    if (c < 0xC0) {  // a continuation byte
+        if (!utf8_needed_) {
+            out += REPLACEMENT_CHARACTER;
+            repeatable_ = true;
+            return;
+        }
+        utf8_[utf8_length_++] = char(c);
+        if (utf8_length_ < utf8_needed_) return;
+        uint32_t cp = uint8_t(utf8_[0]) & (0x7F >> utf8_needed_);
+        for (size_t i = 1; i < utf8_length_; ++i) cp = cp << 6 | (uint8_t(utf8_[i]) & 0x3F);
+        static const uint32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000, 0x200000, 0x4000000};
+        bool valid = cp >= SMALLEST[utf8_needed_] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) &&
+                     cp != 0xFFFE && cp != 0xFFFF;
+        if (valid)
+            code_point(cp, utf8_, utf8_length_, out);
+        else
+            code_point(0xFFFD, REPLACEMENT_CHARACTER, 3, out);
+        utf8_needed_ = 0;
+        return;
+    }
+    // A lead byte.
+    if (utf8_needed_) {
+        out += REPLACEMENT_CHARACTER;
+        repeatable_ = true;
+    }
+    utf8_needed_ = c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF8 ? 4 : c < 0xFC ? 5 : c < 0xFE ? 6 : 0;
+    if (!utf8_needed_) {
+        out += REPLACEMENT_CHARACTER;
+        repeatable_ = true;
+        return;
+    }
+    utf8_[0] = char(c);
+    utf8_length_ = 1;
+}
+
+void output_guard::code_point(uint32_t cp, const char* bytes, size_t length, std::string& out) {
+    // A C1 control written as a character has the width -1 in libvterm: dropped.
+    if (cp >= 0x80 && cp < 0xA0) return;
+    out.append(bytes, length);
+    repeatable_ = !is_combining_mark(cp);
+}
+
+void output_guard::take_escape(uint8_t c, std::string& out) {
+    switch (c) {
+    case 'P':  // DCS and OSC: strings, whatever came between
+    case ']':
+        held_.assign(1, char(ESC));
+        held_.push_back(char(c));
+        state_ = state::string;
+        return;
+    case '[':
+        start_csi();
+        return;
+    default:
+        break;
+    }
+    if (is_intermediate(c)) {
+        if (intermediates_ < MARKERS_MAX) {
+            held_.push_back(char(c));
+            ++intermediates_;
+        }
+        return;
+    }
+    if (c >= 0x80) return;  // libvterm waits on for a final byte
+    held_.push_back(char(c));
+    out += held_;
+    state_ = state::ground;
+    if (intermediates_ == 0 && c == '7') saved_cursor();
+    if (intermediates_ == 0 && c == '8') restored_cursor(out);
+}
+
+void output_guard::start_csi() {
+    state_ = state::csi_leader;
+    leader_.clear();
+    markers_.clear();
+    parameter_count_ = 0;
+    parameters_full_ = false;
+}
+
+void output_guard::take_csi(uint8_t c, std::string& out) {
+    if (state_ == state::csi_leader) {
+        if (c >= 0x3C && c <= 0x3F) {
+            if (leader_.size() < MARKERS_MAX) leader_.push_back(char(c));
+            return;
+        }
+        state_ = state::csi_parameters;
+        parameters_[0] = {};
+        parameter_count_ = 1;
+    }
+    if (state_ == state::csi_parameters) {
+        parameter& p = parameters_[parameter_count_ - 1];
+        if (c >= '0' && c <= '9') {
+            if (!parameters_full_) {
+                p.value = std::min<uint32_t>(p.value * 10 + uint32_t(c - '0'), PARAMETER_VALUE_MAX);
+                p.present = true;
+            }
+            return;
+        }
+        if (c == ':' || c == ';') {
+            if (parameter_count_ == PARAMETERS_MAX) parameters_full_ = true;
+            if (parameters_full_) return;
+            p.more = c == ':';
+            parameters_[parameter_count_++] = {};
+            return;
+        }
+        state_ = state::csi_markers;
+    }
+    if (is_intermediate(c)) {
+        if (markers_.size() < MARKERS_MAX) markers_.push_back(char(c));
+        return;
+    }
+    if (c >= 0x40 && c <= 0x7E) finish_csi(c, out);
+    state_ = state::ground;  // after the final byte, or a byte no sequence has
+}
+
+void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
+    bool plain = leader_.empty() && markers_.empty();
+    // REP repeats libvterm's last glyph by stepping its width.
+    if (plain && final_byte == 'b' && !repeatable_) return;
+    // A colour selection left without its palette gets an empty one, or goes when
+    // there is no room for it.
+    size_t count = parameter_count_;
+    bool dangling_colour = plain && final_byte == 'm' && sgr_reads_past_its_end();
+    bool empty_palette = dangling_colour && count < PARAMETERS_MAX;
+    if (dangling_colour && !empty_palette) --count;
+
+    out += "\x1b[";
+    out += leader_;
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) out.push_back(parameters_[i - 1].more ? ':' : ';');
+        if (parameters_[i].present) out += std::to_string(parameters_[i].value);
+    }
+    if (empty_palette) out.push_back(';');
+    out += markers_;
+    out.push_back(char(final_byte));
+
+    if (leader_ == "?" && markers_.empty() && parameters_[0].present &&
+        (parameters_[0].value == MODE_SAVE_CURSOR || parameters_[0].value == MODE_ALTERNATE_SCREEN_SAVING_CURSOR)) {
+        if (final_byte == 'h') saved_cursor();
+        if (final_byte == 'l') restored_cursor(out);
+    }
+}
+
+// Walks the parameters as libvterm's SGR does; true when a colour selection is the
+// last parameter, where libvterm reads its palette from past the end.
+bool output_guard::sgr_reads_past_its_end() const {
+    size_t n = parameter_count_;
+    auto value = [&](size_t i) { return parameters_[i].present ? parameters_[i].value : UINT32_MAX; };
+    size_t i = 0;
+    while (i < n) {
+        uint32_t v = value(i);
+        if (v == SGR_UNDERLINE && parameters_[i].more) {
+            ++i;  // its style
+        } else if (v == SGR_FOREGROUND || v == SGR_BACKGROUND) {
+            if (i + 1 == n) return true;
+            uint32_t palette = value(i + 1);
+            size_t rest = n - i - 2;
+            size_t used = palette == PALETTE_RGB ? std::min<size_t>(rest, 3) : palette == PALETTE_INDEXED ? std::min<size_t>(rest, 1) : 0;
+            i += 1 + used;
+        }
+        while (parameters_[i++].more) {
+        }
+    }
+    return false;
+}
+
+void output_guard::saved_cursor() {
+    rows_at_save_ = rows_;
+    cols_at_save_ = cols_;
+}
+
+void output_guard::restored_cursor(std::string& out) {
+    if (rows_ < rows_at_save_ || cols_ < cols_at_save_) out += CURSOR_ONTO_SCREEN;
+}
+
+}  // namespace host

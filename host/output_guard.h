@@ -1,0 +1,94 @@
+// The guard between what a program writes to its terminal and the terminal model
+// (libvterm 0.1.4), whose parser and state have faults that a program's bytes reach:
+// a control sequence of more than 16 parameters writes past its array, a long number
+// overflows, a repeat (REP) of a glyph of no width never ends, a control character
+// written in UTF-8 has the width -1 and walks the cursor off the screen, a string
+// whose ESC ends one write reads before the next, and a cursor saved before the
+// screen shrank is restored below it.
+//
+// The guard reads the bytes with the same recogniser libvterm uses, state for state,
+// so it always knows what libvterm will make of the next byte.  It hands on whole
+// units only (a control sequence once its final byte has come, a string once it is
+// terminated, a character once its UTF-8 is complete), and within them:
+// - a control sequence keeps its first 16 parameters, each at most 65535, and at most
+//   15 leader and intermediate bytes (libvterm keeps no more of them either);
+// - a colour selection (SGR 38 or 48) with nothing after it gets an empty argument
+//   instead of reading whatever the previous sequence left;
+// - a repeat is dropped when the last character drawn is a combining mark (a glyph
+//   that may have no width) or nothing has been drawn yet;
+// - a string (OSC, DCS) keeps its first STRING_BYTES_MAX bytes;
+// - text is well-formed UTF-8: a malformed sequence becomes U+FFFD, and a C1 control
+//   written as a character is dropped;
+// - a cursor restore (ESC 8, CSI ? 1048 l, CSI ? 1049 l) after the screen has become
+//   smaller than it was at the save is followed by a status request that libvterm
+//   ignores but that brings the cursor back on the screen.
+// A stream without such faults comes out with the same meaning for libvterm, byte
+// for byte where nothing was cut (numbers lose leading zeros).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+class output_guard {
+public:
+    static const size_t PARAMETERS_MAX = 16;
+    static const uint32_t PARAMETER_VALUE_MAX = 65535;
+    static const size_t MARKERS_MAX = 15;  // leader or intermediate bytes
+    static const size_t STRING_BYTES_MAX = 256;
+
+    output_guard(int rows, int cols);
+
+    // Appends to `out` what the terminal model may be given of `bytes`; what is not
+    // complete yet is held for the next call.
+    void filter(const char* bytes, size_t length, std::string& out);
+    // The model's screen has a new size.
+    void resize(int rows, int cols);
+
+private:
+    enum class state : uint8_t { ground, escape, csi_leader, csi_parameters, csi_markers, string, string_escape };
+
+    struct parameter {
+        uint32_t value;
+        bool present;
+        bool more;  // followed by ':' (a sub-parameter)
+    };
+
+    void take(uint8_t byte, std::string& out);
+    void take_text(uint8_t byte, std::string& out);
+    void take_escape(uint8_t byte, std::string& out);
+    void take_csi(uint8_t byte, std::string& out);
+    void start_csi();
+    void finish_csi(uint8_t final_byte, std::string& out);
+    bool sgr_reads_past_its_end() const;
+    void code_point(uint32_t cp, const char* bytes, size_t length, std::string& out);
+    void saved_cursor();
+    void restored_cursor(std::string& out);
+
+    state state_ = state::ground;
+    // The escape sequence, string or control sequence markers collected so far.
+    std::string held_;
+    size_t intermediates_ = 0;
+
+    // A control sequence: leader bytes, parameters, intermediate bytes.
+    std::string leader_;
+    std::string markers_;
+    parameter parameters_[PARAMETERS_MAX] = {};
+    size_t parameter_count_ = 0;
+    bool parameters_full_ = false;
+
+    // UTF-8 of a character not complete yet.
+    char utf8_[6] = {};
+    size_t utf8_length_ = 0;
+    size_t utf8_needed_ = 0;
+
+    bool repeatable_ = false;  // the last glyph drawn surely has a width
+    int rows_;
+    int cols_;
+    int rows_at_save_;
+    int cols_at_save_;
+};
+
+}  // namespace host

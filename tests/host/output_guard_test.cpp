@@ -1,0 +1,212 @@
+// The guard in front of libvterm: output that crashed, froze or misled libvterm 0.1.4
+// leaves the program's screen working; well-formed output passes unchanged, whole,
+// however it is split; each rewrite, case by case; and the combining marks the guard
+// knows are exactly libvterm's.
+#include "host/output_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <vterm.h>
+
+#include "host/child_screen.h"
+#include "host/combining_marks.h"
+#include "pc/bios_video.h"
+#include "tests/support/test_host.h"
+
+namespace host {
+namespace {
+
+const std::string ESC = "\x1b";
+const std::string CSI = "\x1b[";
+
+std::string guarded(const std::string& bytes, output_guard& guard) {
+    std::string out;
+    guard.filter(bytes.data(), bytes.size(), out);
+    return out;
+}
+
+std::string guarded(const std::string& bytes) {
+    output_guard guard(25, 80);
+    return guarded(bytes, guard);
+}
+
+std::string many_parameters(int count, const char* separator, const char* final_bytes) {
+    std::string s = CSI;
+    for (int i = 1; i <= count; ++i) s += std::to_string(i) + (i < count ? separator : "");
+    return s + final_bytes;
+}
+
+uint16_t pc_word(pc::machine& m, int row, int col) {
+    return m.word_at(0xB800, pc::cell_offset(m, 0, uint8_t(row), uint8_t(col)));
+}
+
+// Each of these crashed libvterm, froze it in a loop or moved its cursor off the
+// screen.  After it the program's screen must still follow the program: a clear
+// screen and a word land where they should, with the cursor after the word.
+TEST(OutputGuard, HostileOutputLeavesTheScreenWorking) {
+    struct hostile {
+        const char* name;
+        std::string bytes;
+        bool shrink_after;  // the terminal goes from 25 to 24 rows after the bytes
+        std::string more;   // written after that
+    } cases[] = {
+        {"17 parameters", many_parameters(17, ";", "mX\n"), false, ""},
+        {"200 parameters", many_parameters(200, ";", "H"), false, ""},
+        {"sub-parameters without end", CSI + "1" + std::string(300, ':') + ";31m", false, ""},
+        {"a repeat after a zero-width space", "\n\xe2\x80\x8b" + CSI + "b", false, ""},
+        {"a repeat before anything is drawn", CSI + "5b", false, ""},
+        {"a repeat after a combining mark alone", CSI + "5;5H\xcc\x81" + CSI + "20b", false, ""},
+        {"the saved cursor below a shrunk screen", CSI + "25;1H" + ESC + "7", true, ESC + "8" + CSI + "2@x\ty"},
+        {"the alternate screen's saved cursor", CSI + "25;70H" + CSI + "?1049h", true, CSI + "?1049l" + CSI + "3P"},
+        {"C1 controls written in UTF-8", "\xc2\x88\xc2\x85\xc2\x9b" + std::string(30, '\x08') + "\xc2\x88" + ESC + "H",
+         false, ""},
+        {"huge numbers", CSI + "99999999999999999999999;2147483647H" + CSI + "4294967295@" + CSI + "9999999999b",
+         false, ""},
+        {"a colour selection as the last parameter", CSI + "1;38m" + CSI + "48m" + many_parameters(15, ";", ";38m"),
+         false, ""},
+        {"a string whose ESC ends a write", ESC + "]0;title" + ESC, false, "\\" + ESC + "]2;" + ESC},
+        {"an endless string", ESC + "]0;" + std::string(100000, 't'), false, "\x07"},
+        {"a scroll region on the rows that go", CSI + "24;25r" + CSI + "25;1H", true, "\n\n" + CSI + "L" + CSI + "r"},
+    };
+    for (const hostile& c : cases) {
+        SCOPED_TRACE(c.name);
+        pc::test_pc pc;
+        child_screen screen(25, 80);
+        screen.write(c.bytes.data(), c.bytes.size());
+        if (c.shrink_after) screen.resize(24, 80);
+        screen.write(c.more.data(), c.more.size());
+        std::string next = CSI + "0m" + CSI + "2J" + CSI + "3;4Hnext";
+        screen.write(next.data(), next.size());
+        screen.copy_to(pc.m);
+        EXPECT_EQ(pc_word(pc.m, 2, 3), 0x0700 | 'n');
+        EXPECT_EQ(pc_word(pc.m, 2, 6), 0x0700 | 't');
+        pc::cursor_pos cursor = pc::get_page_cursor(pc.m, 0);
+        EXPECT_EQ(cursor.row, 2);
+        EXPECT_EQ(cursor.col, 7);
+    }
+}
+
+// What well-behaved programs write comes out exactly as it went in, in one piece or
+// a byte at a time (units held until whole).
+TEST(OutputGuard, PassesWellFormedOutputUnchanged) {
+    const std::string streams[] = {
+        "plain text\r\n\ttabbed\x08\x07",
+        CSI + "1;31;44mred" + CSI + "0m" + CSI + "38;5;196;48;2;0;0;255mx" + CSI + "38:2::1:2:3m" + CSI + "4:3m" + CSI + "m",
+        CSI + "H" + CSI + "2J" + CSI + "10;20H" + CSI + "K" + CSI + "5;20r" + CSI + "?25l" + CSI + "?1049h" + CSI + "?1049l",
+        ESC + "]0;a title" + "\x07" + ESC + "]2;other" + ESC + "\\" + ESC + "P$qm" + ESC + "\\",
+        ESC + "(0lqk" + ESC + "(B" + ESC + "7" + ESC + "8" + ESC + "M" + ESC + "c" + CSI + "!p" + CSI + " q",
+        "caf\xc3\xa9 \xe6\xbc\xa2\xe5\xad\x97 e\xcc\x81 \xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbf\xbd",
+        "x" + CSI + "5b" + "\xc3\xa9" + CSI + "b" + CSI + "?1h" + ESC + "=" + CSI + "6n" + CSI + ">c",
+    };
+    for (const std::string& s : streams) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(guarded(s), s);
+        output_guard guard(25, 80);
+        std::string out;
+        for (char c : s) {
+            std::string piece = guarded(std::string(1, c), guard);
+            out += piece;
+        }
+        EXPECT_EQ(out, s);
+    }
+}
+
+TEST(OutputGuard, RewritesWhatLibvtermGetsWrong) {
+    const std::string sixteen = many_parameters(16, ";", "m");
+    struct rewrite {
+        const char* name;
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"parameters past the 16th go", many_parameters(20, ";", "m"), sixteen},
+        {"so do sub-parameters", many_parameters(20, ":", "m"), many_parameters(16, ":", "m")},
+        {"numbers stop at 65535", CSI + "0099999;70000;65535H", CSI + "65535;65535;65535H"},
+        {"leaders and intermediates past 15 go", CSI + std::string(20, '?') + "1" + std::string(20, '$') + "p",
+         CSI + std::string(15, '?') + "1" + std::string(15, '$') + "p"},
+        {"a colour selection at the end gets an empty argument", CSI + "1;38m" + CSI + "48m", CSI + "1;38;m" + CSI + "48;m"},
+        {"or goes when the sequence is full", many_parameters(15, ";", ";38m"), many_parameters(15, ";", "m")},
+        {"an underline style is not a colour selection", CSI + "4:38m", CSI + "4:38m"},
+        {"a palette with its arguments is complete", CSI + "38;5;1;48m", CSI + "38;5;1;48;m"},
+        {"a repeat before any glyph goes", CSI + "3b" + "a" + CSI + "3b", "a" + CSI + "3b"},
+        {"a repeat after a combining mark goes", "e\xcc\x81" + CSI + "3b" + "\xe2\x80\x8b" + CSI + "b",
+         "e\xcc\x81\xe2\x80\x8b"},
+        {"a repeat with a leader is another sequence", CSI + "?3b", CSI + "?3b"},
+        {"C1 controls as characters go", "a\xc2\x85" "b\xc2\x9f" "c\xc2\xa0", "abc\xc2\xa0"},
+        {"malformed UTF-8 becomes U+FFFD", "\xc3(\xa9\xe0\x80\x80\xed\xa0\x80\xf4\x90\x80\x80\xff",
+         "\xef\xbf\xbd(\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+        {"a control inside a sequence is done first", CSI + "1\n2H" + ESC + "\r(0", "\n" + CSI + "12H\r" + ESC + "(0"},
+        {"CAN and SUB abandon a sequence", CSI + "12\x18H" + ESC + "]0;t\x1a" + "x", "Hx"},
+        {"ESC abandons a string", ESC + "]0;t" + ESC + "7", ESC + "7"},
+        {"a long string is cut", ESC + "]0;" + std::string(1000, 't') + "\x07",
+         ESC + "]0;" + std::string(output_guard::STRING_BYTES_MAX - 2, 't') + "\x07"},
+        {"NUL and DEL are nothing", std::string("a\0b\x7f", 4) + CSI + "1\x7f" + "0H", "ab" + CSI + "10H"},
+    };
+    for (const rewrite& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(guarded(c.in), c.out);
+    }
+}
+
+TEST(OutputGuard, ARestoredCursorIsBroughtOntoAScreenThatShrankSinceTheSave) {
+    const std::string restores[] = {ESC + "8", CSI + "?1048l", CSI + "?1049l"};
+    const std::string saves[] = {ESC + "7", CSI + "?1048h", CSI + "?1049h"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(restores[i]);
+        output_guard guard(25, 80);
+        EXPECT_EQ(guarded(saves[i], guard), saves[i]);
+        EXPECT_EQ(guarded(restores[i], guard), restores[i]);
+        guard.resize(24, 80);
+        EXPECT_EQ(guarded(restores[i], guard), restores[i] + CSI + "0n");
+        guard.resize(25, 80);
+        EXPECT_EQ(guarded(restores[i], guard), restores[i]);
+        guard.resize(24, 80);
+        EXPECT_EQ(guarded(saves[i], guard), saves[i]);  // saved on the smaller screen
+        EXPECT_EQ(guarded(restores[i], guard), restores[i]);
+    }
+}
+
+// The guard's table against libvterm itself: a mark after a letter joins the
+// letter's cell, any other character takes a cell of its own.
+TEST(OutputGuard, KnowsLibvtermsCombiningMarks) {
+    VTerm* vt = vterm_new(2, 10);
+    vterm_set_utf8(vt, 1);
+    VTermState* state = vterm_obtain_state(vt);
+    static bool joined;
+    static const VTermStateCallbacks callbacks = [] {
+        VTermStateCallbacks c = {};
+        c.putglyph = [](VTermGlyphInfo* info, VTermPos, void*) {
+            joined = info->chars[0] != 0 && info->chars[1] != 0;
+            return 1;
+        };
+        return c;
+    }();
+    vterm_state_set_callbacks(state, &callbacks, nullptr);
+    vterm_state_reset(state, 1);
+    int differences = 0;
+    for (uint32_t cp = 0xA0; cp <= 0x10FFFF; ++cp) {
+        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF) continue;
+        char bytes[8] = {'\r', '\xc3', '\xa9'};  // é, then the code point
+        size_t n = 3;
+        if (cp < 0x800) {
+            bytes[n++] = char(0xC0 | cp >> 6);
+        } else if (cp < 0x10000) {
+            bytes[n++] = char(0xE0 | cp >> 12);
+            bytes[n++] = char(0x80 | (cp >> 6 & 0x3F));
+        } else {
+            bytes[n++] = char(0xF0 | cp >> 18);
+            bytes[n++] = char(0x80 | (cp >> 12 & 0x3F));
+            bytes[n++] = char(0x80 | (cp >> 6 & 0x3F));
+        }
+        bytes[n++] = char(0x80 | (cp & 0x3F));
+        joined = false;
+        vterm_input_write(vt, bytes, n);
+        if (joined != is_combining_mark(cp) && ++differences <= 5) ADD_FAILURE() << std::hex << "U+" << cp;
+    }
+    EXPECT_EQ(differences, 0);
+    vterm_free(vt);
+}
+
+}  // namespace
+}  // namespace host
