@@ -115,7 +115,6 @@ const scene& set_up() {
     s.work = s.base / "work";
     put_files(s.base, DECOYS);
     put_files(s.work, FIXTURES);
-    fs::current_path(s.work);
     s.outside = listing(s.base, s.work);
     s.console = dup(0);
     return s;
@@ -136,6 +135,7 @@ void console_gives(const uint8_t* bytes, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const scene& s = set_up();
+    fuzz::working_in here(s.work);
     size_t line_end = 0;
     while (line_end < size && data[line_end] != 0) ++line_end;
     if (!stays_inside(data, line_end)) return 0;

@@ -54,11 +54,8 @@ void read_as(char* name, bool dictionary) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::filesystem::path folder = [] {
-        const std::filesystem::path& f = fuzz::scratch_folder("readers");
-        std::filesystem::current_path(f);
-        return f;
-    }();
+    static const std::filesystem::path folder = fuzz::scratch_folder("readers");
+    fuzz::working_in here(folder);
     fuzz::write_file(folder / "FUZZ.DCT", data, size);
     fuzz::write_file(folder / "FUZZ.TXT", data, size);
     char dictionary_name[] = "FUZZ.DCT", text_name[] = "FUZZ.TXT";

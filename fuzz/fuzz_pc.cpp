@@ -1,7 +1,9 @@
 #include "fuzz/fuzz_pc.h"
 
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -54,6 +56,16 @@ const fs::path& scratch_folder(const char* tag) {
         folder.path = pattern;
     }
     return folder.path;
+}
+
+working_in::working_in(const fs::path& folder) : previous_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (previous_ < 0) fail("cannot open the working folder");
+    fs::current_path(folder);
+}
+
+working_in::~working_in() {
+    if (fchdir(previous_) != 0) fail("cannot go back to the working folder");
+    close(previous_);
 }
 
 void write_file(const fs::path& path, const void* bytes, size_t size) {

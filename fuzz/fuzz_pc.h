@@ -47,6 +47,19 @@ struct fuzz_pc {
 // removed when the process exits; `tag` names the harness in the folder's name.
 const std::filesystem::path& scratch_folder(const char* tag);
 
+// Makes `folder` the working folder for the rest of a scope, then goes back, so that
+// the relative paths the fuzzer was given (its corpus folders) keep their meaning.
+class working_in {
+public:
+    explicit working_in(const std::filesystem::path& folder);
+    ~working_in();
+    working_in(const working_in&) = delete;
+    working_in& operator=(const working_in&) = delete;
+
+private:
+    int previous_;
+};
+
 void write_file(const std::filesystem::path& path, const void* bytes, size_t size);
 std::string read_file(const std::filesystem::path& path);
 

@@ -131,11 +131,8 @@ void move_around(dict_state& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::filesystem::path folder = [] {
-        const std::filesystem::path& f = fuzz::scratch_folder("loader");
-        std::filesystem::current_path(f);
-        return f;
-    }();
+    static const std::filesystem::path folder = fuzz::scratch_folder("loader");
+    fuzz::working_in here(folder);
     fuzz::write_file(folder / "FUZZ.DCT", data, size);
 
     fuzz::fuzz_pc pc;

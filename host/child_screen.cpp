@@ -135,6 +135,12 @@ void child_screen::resize(int rows, int cols) {
     guard_.resize(rows, cols);
 }
 
+VTermPos child_screen::cursor() const {
+    VTermPos pos;
+    vterm_state_get_cursorpos(state_, &pos);
+    return pos;
+}
+
 bool child_screen::send_key_word(uint16_t key_word) { return host::send_key_word(vt_, key_word); }
 
 // ---------------------------------------------------------------- drawing

@@ -41,6 +41,9 @@ public:
     void copy_to(pc::machine& m);
     void resize(int rows, int cols);
     int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    // Where libvterm has the program's cursor.
+    VTermPos cursor() const;
 
     // Sends a key as a terminal would (false: no terminal key for the word).
     bool send_key_word(uint16_t key_word);

@@ -98,8 +98,10 @@ void output_guard::take(uint8_t c, std::string& out) {
         return;
     case state::string:
         if (c == BEL) {
-            out += held_;
-            out.push_back(char(BEL));
+            if (string_is_safe()) {
+                out += held_;
+                out.push_back(char(BEL));
+            }
             state_ = state::ground;
         } else if (held_.size() < 2 + STRING_BYTES_MAX) {
             held_.push_back(char(c));
@@ -107,8 +109,10 @@ void output_guard::take(uint8_t c, std::string& out) {
         return;
     case state::string_escape:
         if (c == '\\') {
-            out += held_;
-            out += "\x1b\\";
+            if (string_is_safe()) {
+                out += held_;
+                out += "\x1b\\";
+            }
             state_ = state::ground;
             return;
         }
@@ -120,6 +124,15 @@ void output_guard::take(uint8_t c, std::string& out) {
         take_escape(c, out);
         return;
     }
+}
+
+// libvterm answers a status request (DCS $ q) it does not know with a format that
+// reads its length as a string: only those it knows go on.
+bool output_guard::string_is_safe() const {
+    static const char REQUEST[] = "\x1bP$q";
+    if (held_.compare(0, 4, REQUEST) != 0) return true;
+    std::string asked = held_.substr(4);
+    return asked == "m" || asked == "r" || asked == "s" || asked == " q" || asked == "\"q";
 }
 
 void output_guard::take_text(uint8_t c, std::string& out) {

@@ -2,7 +2,8 @@
 // (libvterm 0.1.4), whose parser and state have faults that a program's bytes reach:
 // a control sequence of more than 16 parameters writes past its array, a long number
 // overflows, a repeat (REP) of a glyph of no width never ends, a control character
-// written in UTF-8 has the width -1 and walks the cursor off the screen, a string
+// written in UTF-8 has the width -1 and walks the cursor off the screen, a status
+// request for a setting it does not know crashes its reply, a string
 // whose ESC ends one write reads before the next, and a cursor saved before the
 // screen shrank is restored below it.
 //
@@ -16,7 +17,8 @@
 //   instead of reading whatever the previous sequence left;
 // - a repeat is dropped when the last character drawn is a combining mark (a glyph
 //   that may have no width) or nothing has been drawn yet;
-// - a string (OSC, DCS) keeps its first STRING_BYTES_MAX bytes;
+// - a string (OSC, DCS) keeps its first STRING_BYTES_MAX bytes, and a status request
+//   (DCS $ q) goes only for the settings libvterm reports;
 // - text is well-formed UTF-8: a malformed sequence becomes U+FFFD, and a C1 control
 //   written as a character is dropped;
 // - a cursor restore (ESC 8, CSI ? 1048 l, CSI ? 1049 l) after the screen has become
@@ -34,10 +36,10 @@ namespace host {
 
 class output_guard {
 public:
-    static const size_t PARAMETERS_MAX = 16;
-    static const uint32_t PARAMETER_VALUE_MAX = 65535;
-    static const size_t MARKERS_MAX = 15;  // leader or intermediate bytes
-    static const size_t STRING_BYTES_MAX = 256;
+    static constexpr size_t PARAMETERS_MAX = 16;
+    static constexpr uint32_t PARAMETER_VALUE_MAX = 65535;
+    static constexpr size_t MARKERS_MAX = 15;  // leader or intermediate bytes
+    static constexpr size_t STRING_BYTES_MAX = 256;
 
     output_guard(int rows, int cols);
 
@@ -57,6 +59,7 @@ private:
     };
 
     void take(uint8_t byte, std::string& out);
+    bool string_is_safe() const;
     void take_text(uint8_t byte, std::string& out);
     void take_escape(uint8_t byte, std::string& out);
     void take_csi(uint8_t byte, std::string& out);

@@ -67,6 +67,8 @@ TEST(OutputGuard, HostileOutputLeavesTheScreenWorking) {
         {"a colour selection as the last parameter", CSI + "1;38m" + CSI + "48m" + many_parameters(15, ";", ";38m"),
          false, ""},
         {"a string whose ESC ends a write", ESC + "]0;title" + ESC, false, "\\" + ESC + "]2;" + ESC},
+        {"status requests libvterm does not know", ESC + "P$qx" + ESC + "\\" + ESC + "P$q\x07" + ESC + "P$qab\x07", false,
+         ""},
         {"an endless string", ESC + "]0;" + std::string(100000, 't'), false, "\x07"},
         {"a scroll region on the rows that go", CSI + "24;25r" + CSI + "25;1H", true, "\n\n" + CSI + "L" + CSI + "r"},
     };
@@ -141,6 +143,9 @@ TEST(OutputGuard, RewritesWhatLibvtermGetsWrong) {
         {"ESC abandons a string", ESC + "]0;t" + ESC + "7", ESC + "7"},
         {"a long string is cut", ESC + "]0;" + std::string(1000, 't') + "\x07",
          ESC + "]0;" + std::string(output_guard::STRING_BYTES_MAX - 2, 't') + "\x07"},
+        {"only the status requests libvterm knows go",
+         ESC + "P$qm" + ESC + "\\" + ESC + "P$qx" + ESC + "\\" + ESC + "P$q q\x07" + ESC + "P$q\x07" + ESC + "P+q\x07",
+         ESC + "P$qm" + ESC + "\\" + ESC + "P$q q\x07" + ESC + "P+q\x07"},
         {"NUL and DEL are nothing", std::string("a\0b\x7f", 4) + CSI + "1\x7f" + "0H", "ab" + CSI + "10H"},
     };
     for (const rewrite& c : cases) {
