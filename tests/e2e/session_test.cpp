@@ -161,15 +161,51 @@ TEST(Session, APopUpOverAFullScreenProgramLeavesItsScreenAsItWas) {
         s.send_keys({"Escape"});
         ASSERT_TRUE(s.wait_until([&](const std::vector<std::string>& rows) { return rows == before; }))
             << s.last_screen_text();
-        // The program still answers its keys: down a line, then quit.
-        s.send_keys({"j"});
-        ASSERT_TRUE(s.wait_until([&](const std::vector<std::string>& rows) { return rows != before; }))
-            << s.last_screen_text();
+        // The program still answers its keys: to the end of the file (every vi and
+        // less show its last line then), then quit.
+        s.send_keys({"G"});
+        ASSERT_TRUE(s.wait_for("line 200 of the notes")) << s.last_screen_text();
         s.send_keys(std::string(program) == "vi" ? std::vector<std::string>{":", "q", "!", "Enter"}
                                                   : std::vector<std::string>{"q"});
         EXPECT_TRUE(s.wait_for("keldict ended with 0")) << s.last_screen_text();
         EXPECT_GE(row_of(s.screen(), "terminal modes kept"), 0) << s.last_screen_text();
     }
+    std::remove(file.c_str());
+    rmdir(folder);
+}
+
+// Output that crashed or froze the terminal emulation: the session answers the next
+// command, also after a cursor saved on row 25 is restored on a terminal of 24 rows.
+TEST(Session, HostileOutputNeitherEndsNorFreezesTheSession) {
+    char folder[] = "/tmp/kel-session-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/hostile.txt";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17mX\n"
+            << "\x1b[1" << std::string(300, ':') << ";31m\n"
+            << "\n\u200b\x1b[b\n"
+            << "\xc2\x88\xc2\x85\x08\x08\xc2\x88\x1bH\n"
+            << "\x1bP$qx\x1b\\\x1b[38m\x1b[99999999999999999999@\x1b[0m\n";
+    }
+    e2e::tmux_session s(session_command(""), 80, 25);
+    start_shell(s);
+    s.send_text("cat " + e2e::shell_quote(file) + "; echo alive $((1+1))");
+    s.send_keys({"Enter"});
+    ASSERT_TRUE(wait_for_row(s, "alive 2")) << s.last_screen_text();
+
+    s.send_text("printf '\\033[25;1H\\0337'");
+    s.send_keys({"Enter"});
+    s.resize(80, 24);
+    s.send_text("printf '\\0338\\033[2@'; echo; echo alive $((2+1))");
+    s.send_keys({"Enter"});
+    ASSERT_TRUE(wait_for_row(s, "alive 3")) << s.last_screen_text();
+    s.send_keys({"M-p"});
+    ASSERT_TRUE(s.wait_for(TITLE_ROW)) << s.last_screen_text();
+    s.send_keys({"Escape"});
+    s.send_text("exit");
+    s.send_keys({"Enter"});
+    EXPECT_TRUE(s.wait_for("keldict ended with 0")) << s.last_screen_text();
     std::remove(file.c_str());
     rmdir(folder);
 }
