@@ -5,7 +5,7 @@
 //
 // The input is the program's output, except that a NUL (which a terminal ignores)
 // and the byte after it end one write and pick the next size: 25 or 24 rows of 80
-// columns mostly, now and then another size.
+// columns mostly, now and then another size that fits the PC's screen.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -19,8 +19,9 @@ struct size {
     int rows, cols;
 };
 
+// Sizes the PC's screen can show, as a session's always are.
 const size SIZES[] = {{25, 80}, {24, 80}, {25, 80}, {24, 80}, {25, 80}, {24, 80},
-                      {1, 80},  {12, 80}, {43, 132}, {24, 40}, {2, 1}, {60, 200}};
+                      {1, 80},  {12, 80}, {25, 40}, {24, 1},  {2, 2},  {25, 79}};
 
 void check(host::child_screen& screen, fuzz::fuzz_pc& pc) {
     VTermPos cursor = screen.cursor();

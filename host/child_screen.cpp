@@ -132,7 +132,15 @@ void child_screen::copy_to(pc::machine& m) {
 void child_screen::resize(int rows, int cols) {
     if (rows == rows_ && cols == cols_) return;
     vterm_set_size(vt_, rows, cols);  // comes back through on_resize
-    guard_.resize(rows, cols);
+    if (guard_.resize(rows, cols)) {
+        // The margins hold nothing now: the whole screen again, which takes the cursor
+        // home, and the cursor back from there.
+        VTermPos at = cursor();
+        std::string reset = "\x1b[r\x1b[s";
+        if (at.row > 0) reset += "\x1b[" + std::to_string(at.row) + "B";
+        if (at.col > 0) reset += "\x1b[" + std::to_string(at.col) + "C";
+        vterm_input_write(vt_, reset.data(), reset.size());
+    }
 }
 
 VTermPos child_screen::cursor() const {

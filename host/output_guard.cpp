@@ -38,9 +38,14 @@ bool is_intermediate(uint8_t c) { return c >= 0x20 && c <= 0x2F; }
 
 output_guard::output_guard(int rows, int cols) : rows_(rows), cols_(cols), rows_at_save_(rows), cols_at_save_(cols) {}
 
-void output_guard::resize(int rows, int cols) {
+bool output_guard::resize(int rows, int cols) {
     rows_ = rows;
     cols_ = cols;
+    if (bottom_ > rows) bottom_ = rows;
+    if (right_ > cols) right_ = cols;
+    bool broken = (bottom_ > -1 ? bottom_ : rows) <= top_ || (right_ > -1 ? right_ : cols) <= left_;
+    if (broken) top_ = left_ = 0, bottom_ = right_ = -1;  // as the caller's reset makes them
+    return broken;
 }
 
 void output_guard::filter(const char* bytes, size_t length, std::string& out) {
@@ -212,6 +217,7 @@ void output_guard::take_escape(uint8_t c, std::string& out) {
     state_ = state::ground;
     if (intermediates_ == 0 && c == '7') saved_cursor();
     if (intermediates_ == 0 && c == '8') restored_cursor(out);
+    if (intermediates_ == 0 && c == 'c') top_ = left_ = 0, bottom_ = right_ = -1;  // RIS
 }
 
 void output_guard::start_csi() {
@@ -279,6 +285,8 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
     out += markers_;
     out.push_back(char(final_byte));
 
+    if (plain && (final_byte == 'r' || final_byte == 's')) set_margins(final_byte);
+    if (leader_.empty() && markers_ == "!" && final_byte == 'p') top_ = left_ = 0, bottom_ = right_ = -1;  // DECSTR
     if (leader_ == "?" && markers_.empty() && parameters_[0].present &&
         (parameters_[0].value == MODE_SAVE_CURSOR || parameters_[0].value == MODE_ALTERNATE_SCREEN_SAVING_CURSOR)) {
         if (final_byte == 'h') saved_cursor();
@@ -307,6 +315,23 @@ bool output_guard::sgr_reads_past_its_end() const {
         }
     }
     return false;
+}
+
+// DECSTBM (r) and DECSLRM (s), worked out as libvterm works them out.
+void output_guard::set_margins(uint8_t final_byte) {
+    bool rows = final_byte == 'r';
+    int size = rows ? rows_ : cols_;
+    int first = (parameters_[0].present ? int(parameters_[0].value) : 1) - 1;
+    int end = parameter_count_ < 2 || !parameters_[1].present ? -1 : int(parameters_[1].value);
+    first = std::clamp(first, 0, size);
+    end = std::max(end, -1);
+    if (first == 0 && end == size)
+        end = -1;
+    else
+        end = std::min(end, size);
+    if ((end > -1 ? end : size) <= first) first = 0, end = -1;
+    (rows ? top_ : left_) = first;
+    (rows ? bottom_ : right_) = end;
 }
 
 void output_guard::saved_cursor() {

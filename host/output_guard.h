@@ -23,7 +23,9 @@
 //   written as a character is dropped;
 // - a cursor restore (ESC 8, CSI ? 1048 l, CSI ? 1049 l) after the screen has become
 //   smaller than it was at the save is followed by a status request that libvterm
-//   ignores but that brings the cursor back on the screen.
+//   ignores but that brings the cursor back on the screen;
+// - and it follows the scroll margins, so that its caller learns when a smaller
+//   screen leaves them upside down.
 // A stream without such faults comes out with the same meaning for libvterm, byte
 // for byte where nothing was cut (numbers lose leading zeros).
 #pragma once
@@ -46,8 +48,10 @@ public:
     // Appends to `out` what the terminal model may be given of `bytes`; what is not
     // complete yet is held for the next call.
     void filter(const char* bytes, size_t length, std::string& out);
-    // The model's screen has a new size.
-    void resize(int rows, int cols);
+    // The model's screen has a new size.  True when its scroll margins, which
+    // libvterm cuts to the new size, now hold no row or column (libvterm would scroll
+    // a negative number of lines): the caller sets them anew.
+    bool resize(int rows, int cols);
 
 private:
     enum class state : uint8_t { ground, escape, csi_leader, csi_parameters, csi_markers, string, string_escape };
@@ -67,6 +71,7 @@ private:
     void finish_csi(uint8_t final_byte, std::string& out);
     bool sgr_reads_past_its_end() const;
     void code_point(uint32_t cp, const char* bytes, size_t length, std::string& out);
+    void set_margins(uint8_t final_byte);
     void saved_cursor();
     void restored_cursor(std::string& out);
 
@@ -88,6 +93,12 @@ private:
     size_t utf8_needed_ = 0;
 
     bool repeatable_ = false;  // the last glyph drawn surely has a width
+    // The scroll margins as libvterm keeps them: first row and column, and the end
+    // row and column, -1 for the screen's own.
+    int top_ = 0;
+    int bottom_ = -1;
+    int left_ = 0;
+    int right_ = -1;
     int rows_;
     int cols_;
     int rows_at_save_;

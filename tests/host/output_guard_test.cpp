@@ -172,6 +172,35 @@ TEST(OutputGuard, ARestoredCursorIsBroughtOntoAScreenThatShrankSinceTheSave) {
     }
 }
 
+// Margins that a smaller screen leaves upside down are set anew (libvterm scrolled
+// them by a negative number of lines); the cursor stays where it was.
+TEST(OutputGuard, MarginsLeftWithoutRowsBecomeTheWholeScreen) {
+    output_guard guard(25, 80);
+    guarded(CSI + "5;10r", guard);
+    EXPECT_FALSE(guard.resize(24, 80));
+    guarded(CSI + "20;25r", guard);
+    EXPECT_FALSE(guard.resize(25, 80));
+    EXPECT_TRUE(guard.resize(12, 80));
+    EXPECT_FALSE(guard.resize(5, 80));  // set anew by the caller
+    guarded(CSI + "2;4r" + CSI + "60;70s", guard);
+    EXPECT_TRUE(guard.resize(5, 40));
+    guarded(CSI + "2;5r" + ESC + "c", guard);
+    EXPECT_FALSE(guard.resize(1, 40));
+
+    pc::test_pc pc;
+    child_screen screen(25, 80);
+    std::string before = CSI + "20;25r" + CSI + "25;1Hbottom" + CSI + "3;7H";
+    screen.write(before.data(), before.size());
+    screen.resize(12, 80);
+    EXPECT_EQ(screen.cursor().row, 2);
+    EXPECT_EQ(screen.cursor().col, 6);
+    std::string down = CSI + "12;1H" + "\nlast";  // the whole screen scrolls
+    screen.write(down.data(), down.size());
+    EXPECT_EQ(screen.cursor().row, 11);
+    screen.copy_to(pc.m);
+    EXPECT_EQ(pc_word(pc.m, 11, 0), 0x0700 | 'l');
+}
+
 // The guard's table against libvterm itself: a mark after a letter joins the
 // letter's cell, any other character takes a cell of its own.
 TEST(OutputGuard, KnowsLibvtermsCombiningMarks) {
