@@ -11,7 +11,7 @@
 #include <curses.h>
 
 #include "host/display.h"
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "pc/machine.h"
 #include "screen/colors.h"
 #include "screen/frame_styles.h"

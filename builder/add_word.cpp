@@ -2,7 +2,7 @@
 
 #include "builder/builder_state.h"
 #include "builder/word_input.h"
-#include "kernel/ascii.h"
+#include "platform/ascii.h"
 
 namespace kel {
 

@@ -5,8 +5,8 @@
 #include "builder/builder_state.h"
 #include "builder/console_output.h"
 #include "builder/fatal_error.h"
-#include "kernel/ascii.h"
-#include "kernel/platform.h"
+#include "platform/ascii.h"
+#include "platform/platform.h"
 
 namespace kel {
 

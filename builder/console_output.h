@@ -1,7 +1,7 @@
 // Formatted text to the builder's console streams.
 #pragma once
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 
 namespace kel {
 

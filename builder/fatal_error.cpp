@@ -2,7 +2,7 @@
 
 #include "builder/builder_state.h"
 #include "builder/console_output.h"
-#include "kernel/platform.h"
+#include "platform/platform.h"
 
 namespace kel {
 

@@ -8,7 +8,7 @@
 #include "builder/fatal_error.h"
 #include "builder/file_names.h"
 #include "builder/sort_table.h"
-#include "kernel/platform.h"
+#include "platform/platform.h"
 
 namespace kel {
 

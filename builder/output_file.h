@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 
 namespace kel {
 

@@ -8,7 +8,7 @@
 #include "common/front_coding.h"
 #include "common/header_field.h"
 #include "common/record_reader.h"
-#include "kernel/platform.h"
+#include "platform/platform.h"
 
 namespace kel {
 

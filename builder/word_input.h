@@ -4,7 +4,7 @@
 #include <stdint.h>
 
 #include "common/dictionary_limits.h"
-#include "kernel/platform.h"
+#include "platform/platform.h"
 
 namespace kel {
 

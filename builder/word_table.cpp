@@ -4,7 +4,7 @@
 
 #include "builder/builder_state.h"
 #include "builder/fatal_error.h"
-#include "kernel/platform.h"
+#include "platform/platform.h"
 
 namespace kel {
 

@@ -1,7 +1,7 @@
 // Output of texts to the builder's files.
 #pragma once
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 
 namespace kel {
 

@@ -10,7 +10,7 @@
 #include "builder/writers.h"
 #include "common/front_coding.h"
 #include "common/header_field.h"
-#include "kernel/platform.h"
+#include "platform/platform.h"
 
 namespace kel {
 

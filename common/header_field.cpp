@@ -2,7 +2,7 @@
 // The arithmetic runs on uint32_t, where wrap-around is defined.
 #include "common/header_field.h"
 
-#include "kernel/ascii.h"
+#include "platform/ascii.h"
 
 namespace kel {
 

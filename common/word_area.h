@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 
 namespace kel {
 

@@ -5,12 +5,12 @@
 
 #include "common/char_class.h"
 #include "dictapp/word_list.h"
-#include "kernel/keyboard_service.h"
+#include "resident/keyboard_service.h"
 #include "screen/colors.h"
 #include "screen/cursor.h"
 #include "screen/draw.h"
 #include "screen/frame_styles.h"
-#include "screen/key_reader.h"
+#include "popup/key_reader.h"
 #include "screen/screen_access.h"
 #include "screen/windows.h"
 

@@ -6,7 +6,7 @@
 
 #include "common/char_class.h"
 #include "common/header_field.h"
-#include "kernel/ascii.h"
+#include "platform/ascii.h"
 #include "kernel/console.h"
 #include "kernel/options.h"
 

@@ -7,7 +7,7 @@
 
 #include "dictapp/dict_state.h"
 #include "kernel/command_words.h"
-#include "kernel/platform.h"
+#include "platform/platform.h"
 
 namespace kel {
 

@@ -5,7 +5,7 @@
 #include "dictapp/dict_app.h"
 #include "kernel/command_line.h"
 #include "kernel/console.h"
-#include "kernel/installation.h"
+#include "resident/installation.h"
 
 namespace kel {
 

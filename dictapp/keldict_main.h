@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "dictapp/dict_app.h"
-#include "kernel/kernel_state.h"
+#include "resident/kernel_state.h"
 
 namespace kel {
 

@@ -8,7 +8,7 @@
 
 #include "host/child_keys.h"
 #include "host/pc_cell.h"
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "pc/bios_video.h"
 #include "pc/cp437.h"
 

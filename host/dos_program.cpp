@@ -7,7 +7,7 @@
 
 #include "host/resident_kernels.h"
 #include "host/terminal_host.h"
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "pc/machine.h"
 
 namespace host {

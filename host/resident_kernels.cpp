@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "kernel/ascii.h"
+#include "platform/ascii.h"
 
 namespace host {
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "host/resident_kernels.h"
-#include "kernel/platform.h"
+#include "platform/platform.h"
 
 namespace host {
 

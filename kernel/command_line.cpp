@@ -1,8 +1,8 @@
 // Splitting the command tail into words and upper-casing them.
 #include "kernel/command_line.h"
 
-#include "kernel/ascii.h"
-#include "kernel/platform.h"
+#include "platform/ascii.h"
+#include "platform/platform.h"
 
 namespace kel {
 

@@ -2,7 +2,7 @@
 #include "kernel/console.h"
 
 #include "kernel/kernel_records.h"
-#include "kernel/platform.h"
+#include "platform/platform.h"
 
 namespace kel {
 

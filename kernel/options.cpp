@@ -1,7 +1,7 @@
 // Keyword and option lookups.
 #include "kernel/options.h"
 
-#include "kernel/ascii.h"
+#include "platform/ascii.h"
 #include "kernel/command_words.h"
 
 namespace kel {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "pc/machine.h"
 
 namespace pc {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "pc/machine.h"
 
 namespace pc {

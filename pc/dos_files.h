@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 
 namespace pc {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "kernel/ascii.h"
+#include "platform/ascii.h"
 
 namespace pc {
 

@@ -2,7 +2,7 @@
 // its memory block, vectors and Ctrl-Break checking (INT 21h).
 #pragma once
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "pc/machine.h"
 
 namespace pc {

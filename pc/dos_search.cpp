@@ -8,9 +8,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "kernel/ascii.h"
-#include "kernel/little_endian.h"
-#include "kernel/platform.h"
+#include "platform/ascii.h"
+#include "platform/little_endian.h"
+#include "platform/platform.h"
 #include "pc/dos_names.h"
 #include "pc/machine_state.h"
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "pc/machine.h"
 
 namespace kel {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "kernel/little_endian.h"
+#include "platform/little_endian.h"
 #include "pc/machine_state.h"
 
 namespace pc {

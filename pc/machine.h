@@ -1,4 +1,4 @@
-// The emulated PC: the machine behind kernel/platform.h.
+// The emulated PC: the machine behind platform/platform.h.
 //
 // One `machine` holds the 1 MiB address space (vector table, BIOS data area, video
 // memory, ROM text), the registered host routines and the DOS state (transfer area,
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "pc/host.h"
 
 namespace pc {

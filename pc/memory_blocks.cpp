@@ -9,7 +9,7 @@
 
 #include <new>
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "pc/machine.h"
 #include "pc/machine_state.h"
 

@@ -1,7 +1,7 @@
 // The program's own segments and the switch to its stack.  An emulated program's
 // data and stack are host memory, so the switch has nothing to move: it records what
 // it would have switched to and calls straight through.
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "pc/machine_state.h"
 
 namespace pc {

@@ -2,7 +2,7 @@
 // on a row cleared in its main colours.
 #include "screen/bottom_line.h"
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "screen/colors.h"
 #include "screen/cursor.h"
 #include "screen/draw.h"

@@ -3,7 +3,7 @@
 // to the top.  Negative positions are kept as given.
 #include "screen/cursor.h"
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 
 namespace kel {
 

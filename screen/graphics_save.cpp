@@ -2,7 +2,7 @@
 // memory; only the video side of each byte copy waits for the retrace.
 #include "screen/graphics_save.h"
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "screen/cursor.h"
 #include "screen/video_memory.h"
 #include "screen/video_mode.h"

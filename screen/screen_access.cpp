@@ -4,7 +4,7 @@
 // goes on at the start of the next.
 #include "screen/screen_access.h"
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "screen/cursor.h"
 #include "screen/video_memory.h"
 

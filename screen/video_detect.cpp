@@ -2,7 +2,7 @@
 // interrupted program may have changed mode, page or cursor in between.
 #include "screen/video_detect.h"
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "screen/colors.h"
 #include "screen/cursor.h"
 #include "screen/screen_access.h"

@@ -2,7 +2,7 @@
 // offset simply steps on; it wraps within the segment as a 16-bit offset does.
 #include "screen/video_memory.h"
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 
 namespace kel {
 

@@ -2,7 +2,7 @@
 // the 40-column ones.  The column count the BIOS reports is not used.
 #include "screen/video_mode.h"
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 
 namespace kel {
 

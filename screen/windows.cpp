@@ -3,7 +3,7 @@
 // no memory to spare.
 #include "screen/windows.h"
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "screen/cursor.h"
 #include "screen/draw.h"
 

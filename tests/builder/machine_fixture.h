@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "program_run.h"
 #include "tests/support/test_host.h"
 

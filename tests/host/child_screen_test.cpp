@@ -11,7 +11,7 @@
 #include <string>
 
 #include "host/pc_cell.h"
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "pc/bios_video.h"
 #include "tests/support/test_host.h"
 

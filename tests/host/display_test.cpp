@@ -17,7 +17,7 @@
 #include <curses.h>
 #include <vterm.h>
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "pc/bios_video.h"
 #include "pc/cp437.h"
 #include "pc/machine.h"

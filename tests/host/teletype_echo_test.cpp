@@ -6,7 +6,7 @@
 
 #include "host/teletype_echo.h"
 #include "host/terminal_host.h"
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "pc/machine.h"
 
 namespace {

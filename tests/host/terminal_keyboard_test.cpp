@@ -9,7 +9,7 @@
 #include <string>
 
 #include "host/terminal_keyboard.h"
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "pc/machine.h"
 #include "tests/support/test_host.h"
 

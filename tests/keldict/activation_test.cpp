@@ -4,10 +4,10 @@
 // given back, and the DOS state a pop-up borrows (Ctrl-Break, INT 24h) handed back.
 #include <gtest/gtest.h>
 
-#include "kernel/activation.h"
-#include "kernel/keyboard_service.h"
+#include "resident/activation.h"
+#include "resident/keyboard_service.h"
 #include "pc/dos_devices.h"
-#include "screen/key_reader.h"
+#include "popup/key_reader.h"
 #include "screen/windows.h"
 #include "tests/keldict/keldict_fixture.h"
 #include "tests/support/screen_dump.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dictapp/keldict_main.h"
-#include "kernel/installation.h"
+#include "resident/installation.h"
 #include "tests/keldict/keldict_fixture.h"
 
 namespace keldict_test {

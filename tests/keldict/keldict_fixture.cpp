@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "dictapp/keldict_main.h"
-#include "kernel/installation.h"
+#include "resident/installation.h"
 
 namespace keldict_test {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kernel/console.h"
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "tests/kernel/kernel_fixture.h"
 #include "tests/support/screen_dump.h"
 

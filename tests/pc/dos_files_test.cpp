@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "pc/dos_search.h"
 #include "pc/dos_streams.h"
 #include "pc_fixture.h"

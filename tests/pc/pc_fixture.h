@@ -2,7 +2,7 @@
 // test, and a short way to raise an interrupt with a few registers.
 #pragma once
 
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "pc/machine.h"
 #include "tests/support/test_host.h"
 

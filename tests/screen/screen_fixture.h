@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "screen/screen_state.h"
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "pc/machine.h"
 #include "tests/support/test_host.h"
 

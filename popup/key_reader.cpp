@@ -1,12 +1,12 @@
 // The key reader.  F1 and Alt-S are served here and never reach the application; the
 // help pages and the menu read their own keys through this same reader, which is
 // how Alt-S works on a help page and F1 reaches the menu instead of the help.
-#include "screen/key_reader.h"
+#include "popup/key_reader.h"
 
-#include "kernel/activation.h"
-#include "kernel/keyboard_service.h"
-#include "screen/help_pages.h"
-#include "screen/screen_control.h"
+#include "resident/activation.h"
+#include "resident/keyboard_service.h"
+#include "popup/help_pages.h"
+#include "popup/screen_control.h"
 
 namespace kel {
 

@@ -2,9 +2,9 @@
 // keyboard_service; it answers the installation query, serves the keys pop-ups have
 // stuffed, and opens a pop-up when a key read brings a hotkey.  Everything else goes
 // on to the handler that was there before, so kernels stack into a chain.
-#include "kernel/keyboard_service.h"
+#include "resident/keyboard_service.h"
 
-#include "kernel/activation.h"
+#include "resident/activation.h"
 
 namespace kel {
 

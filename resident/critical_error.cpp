@@ -1,7 +1,7 @@
 // The critical-error handler of the open pop-ups.  DOS calls it in the middle of a
 // failing DOS call, on its own stack, so it talks to the BIOS only and keeps what it
 // needs in the kernel's critical_error_state.
-#include "kernel/critical_error.h"
+#include "resident/critical_error.h"
 
 namespace kel {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "screen/colors.h"
-#include "screen/help_pages.h"
+#include "popup/help_pages.h"
 #include "screen/windows.h"
-#include "tests/screen_menus/menu_fixture.h"
+#include "tests/popup/menu_fixture.h"
 
 namespace menus_test {
 namespace {

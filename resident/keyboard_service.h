@@ -5,8 +5,8 @@
 
 #include <stdint.h>
 
-#include "kernel/kernel_state.h"
-#include "kernel/platform.h"
+#include "resident/kernel_state.h"
+#include "platform/platform.h"
 
 namespace kel {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "kernel/critical_error.h"
-#include "kernel/kernel_state.h"
-#include "kernel/platform.h"
+#include "resident/critical_error.h"
+#include "resident/kernel_state.h"
+#include "platform/platform.h"
 #include "pc/dos_devices.h"
 #include "pc/machine.h"
 #include "tests/support/screen_dump.h"

@@ -1,10 +1,10 @@
 // Activation of the pop-up applications.  The kernel knows an application only by its
 // record: it opens the record's window, runs its run_entry inside it and closes
 // everything again, nesting one application over another through the key reader.
-#include "kernel/activation.h"
+#include "resident/activation.h"
 
 #include "kernel/console.h"
-#include "kernel/critical_error.h"
+#include "resident/critical_error.h"
 #include "screen/bottom_line.h"
 #include "screen/colors.h"
 #include "screen/graphics_save.h"

@@ -1,14 +1,14 @@
 // The help pages.  The position only ever moves a line at a time, so a page's bounds
 // are found by walking to the separators; a position off either end of the table is
 // never dereferenced.
-#include "screen/help_pages.h"
+#include "popup/help_pages.h"
 
 #include "screen/bottom_line.h"
 #include "screen/colors.h"
 #include "screen/cursor.h"
 #include "screen/draw.h"
 #include "screen/frame_styles.h"
-#include "screen/key_reader.h"
+#include "popup/key_reader.h"
 #include "screen/windows.h"
 
 namespace kel {

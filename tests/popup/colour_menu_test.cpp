@@ -6,10 +6,10 @@
 
 #include "screen/colors.h"
 #include "screen/cursor.h"
-#include "screen/key_reader.h"
+#include "popup/key_reader.h"
 #include "screen/screen_access.h"
-#include "screen/screen_control.h"
-#include "tests/screen_menus/menu_fixture.h"
+#include "popup/screen_control.h"
+#include "tests/popup/menu_fixture.h"
 
 namespace menus_test {
 namespace {

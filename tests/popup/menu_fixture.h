@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dictapp/dict_app.h"
-#include "kernel/kernel_state.h"
+#include "resident/kernel_state.h"
 #include "pc/machine.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/test_host.h"

@@ -1,4 +1,4 @@
-#include "tests/screen_menus/menu_fixture.h"
+#include "tests/popup/menu_fixture.h"
 
 #include <cstdio>
 
@@ -12,7 +12,7 @@
 #include "screen/video_detect.h"
 #include "screen/video_mode.h"
 #include "screen/windows.h"
-#include "screen/key_reader.h"
+#include "popup/key_reader.h"
 
 namespace menus_test {
 

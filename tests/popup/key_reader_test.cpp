@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "kernel/activation.h"
+#include "resident/activation.h"
 #include "screen/colors.h"
-#include "screen/key_reader.h"
+#include "popup/key_reader.h"
 #include "screen/windows.h"
-#include "tests/screen_menus/menu_fixture.h"
+#include "tests/popup/menu_fixture.h"
 
 namespace menus_test {
 namespace {

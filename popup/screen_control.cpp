@@ -2,13 +2,13 @@
 // typed here reaches the dispatcher (which opens nothing while the menu is open) and
 // F1 reaches the menu rather than the help.  Each bottom line is drawn once on entry
 // to its level; the colour keys recolour it where it stands.
-#include "screen/screen_control.h"
+#include "popup/screen_control.h"
 
 #include "screen/bottom_line.h"
 #include "screen/colors.h"
 #include "screen/cursor.h"
 #include "screen/draw.h"
-#include "screen/key_reader.h"
+#include "popup/key_reader.h"
 #include "screen/move_window.h"
 #include "screen/screen_access.h"
 #include "screen/windows.h"

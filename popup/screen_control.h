@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "kernel/kernel_state.h"
+#include "resident/kernel_state.h"
 
 namespace kel {
 

@@ -8,6 +8,7 @@
 // emulated 1 MiB address space.
 //
 // The header is freestanding: fixed-width integers only, no standard library types.
+// Implemented by pc/, the emulated PC, in every build of this tree.
 #pragma once
 
 #include <stdint.h>

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "kernel/activation.h"
-#include "kernel/keyboard_service.h"
-#include "kernel/kernel_state.h"
-#include "kernel/platform.h"
+#include "resident/activation.h"
+#include "resident/keyboard_service.h"
+#include "resident/kernel_state.h"
+#include "platform/platform.h"
 #include "pc/machine.h"
 #include "screen/video_detect.h"
 #include "tests/support/test_host.h"

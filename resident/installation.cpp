@@ -1,12 +1,12 @@
 // Installation, from the DOS version check to the keep-process call.  Every failure
 // ends the program before anything is hooked (the keep failure unhooks first).
-#include "kernel/installation.h"
+#include "resident/installation.h"
 
-#include "kernel/activation.h"
-#include "kernel/ascii.h"
+#include "resident/activation.h"
+#include "platform/ascii.h"
 #include "kernel/command_line.h"
 #include "kernel/console.h"
-#include "kernel/keyboard_service.h"
+#include "resident/keyboard_service.h"
 #include "kernel/options.h"
 #include "screen/graphics_save.h"
 #include "screen/video_detect.h"

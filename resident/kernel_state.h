@@ -7,7 +7,7 @@
 
 #include "kernel/command_words.h"
 #include "kernel/kernel_records.h"
-#include "kernel/platform.h"
+#include "platform/platform.h"
 #include "screen/screen_state.h"
 
 namespace kel {
