@@ -8,6 +8,7 @@
 #include "builder/fatal_error.h"
 #include "builder/file_names.h"
 #include "builder/stages.h"
+#include "platform/pc_services.h"
 #include "platform/platform.h"
 
 namespace kel {
@@ -24,8 +25,9 @@ void print_banner() {
 
 void check_dos_version(builder_state& state) {
     regs r;
-    r.ax = 0x3000;
-    int86(0x21, r);
+    r.set_ah(DOS_GET_VERSION);
+    r.set_al(0);
+    int86(DOS_SERVICE, r);
     // DOS 1 does not know the call and leaves AL 0.
     uint8_t major = r.al() == 0 ? 1 : r.al();
     if (major < 2) fatal_error(state, "BUILDER requires DOS 2.0 or greater");

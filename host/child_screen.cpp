@@ -8,6 +8,7 @@
 
 #include "host/child_keys.h"
 #include "host/pc_cell.h"
+#include "platform/pc_services.h"
 #include "platform/platform.h"
 #include "pc/bios_video.h"
 #include "pc/cp437.h"
@@ -113,18 +114,18 @@ void child_screen::copy_to(pc::machine& m) {
     vterm_state_get_cursorpos(state_, &cursor);
     if (cursor.row != cursor_shown_.row || cursor.col != cursor_shown_.col) {
         kel::regs r;
-        r.set_ah(0x02);
+        r.set_ah(kel::VIDEO_SET_CURSOR_POS);
         r.set_bh(0);
         r.set_dh(uint8_t(cursor.row));
         r.set_dl(uint8_t(cursor.col));
-        kel::int86(0x10, r);
+        kel::int86(kel::VIDEO_SERVICE, r);
         cursor_shown_ = cursor;
     }
     if (cursor_visible_ != cursor_shown_visible_) {
         kel::regs r;
-        r.set_ah(0x01);
+        r.set_ah(kel::VIDEO_SET_CURSOR_SHAPE);
         r.cx = cursor_visible_ ? visible_shape_ : HIDDEN_CURSOR;
-        kel::int86(0x10, r);
+        kel::int86(kel::VIDEO_SERVICE, r);
         cursor_shown_visible_ = cursor_visible_;
     }
 }

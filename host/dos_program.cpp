@@ -7,6 +7,7 @@
 
 #include "host/resident_kernels.h"
 #include "host/terminal_host.h"
+#include "platform/pc_services.h"
 #include "platform/platform.h"
 #include "pc/machine.h"
 
@@ -35,9 +36,9 @@ void run_dos_program(const char* name, dos_main program, int argc, char** argv) 
     // End-program does not come back; the host ends the process.
     for (;;) {
         kel::regs r;
-        r.set_ah(0x4C);
+        r.set_ah(kel::DOS_END_PROGRAM);
         r.set_al(uint8_t(code & 0xFF));
-        kel::int86(0x21, r);
+        kel::int86(kel::DOS_SERVICE, r);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "host/resident_kernels.h"
+#include "platform/pc_services.h"
 #include "platform/platform.h"
 
 namespace host {
@@ -19,9 +20,6 @@ namespace {
 
 const int SESSION_COLS = 80;
 const char SESSION_TERM[] = "xterm-256color";  // what libvterm understands
-const uint8_t KEYBOARD_SERVICE = 0x16;
-const uint8_t READ_KEY = 0x00;
-const uint8_t INSTALLED_QUERY = 0xFF;
 // A program that writes without pause is read for at most this long before the
 // display is brought up to date and the keyboard looked at again.
 const int64_t READ_SLICE_NS = 16 * 1000 * 1000;
@@ -50,10 +48,10 @@ int64_t monotonic_ns() {
 std::vector<uint16_t> resident_kernels(pc::machine& m) {
     std::vector<uint16_t> ids = m.settings().resident_kernel_ids;
     kel::regs r;
-    r.set_ah(INSTALLED_QUERY);
+    r.set_ah(kel::KEYBOARD_INSTALLED_QUERY);
     r.cx = 0;
-    kel::int86(KEYBOARD_SERVICE, r);
-    bool answered = r.ax != uint16_t(INSTALLED_QUERY << 8);
+    kel::int86(kel::KEYBOARD_SERVICE, r);
+    bool answered = r.ax != uint16_t(kel::KEYBOARD_INSTALLED_QUERY << 8);
     if (answered && std::find(ids.begin(), ids.end(), r.ax) == ids.end()) ids.push_back(r.ax);
     return ids;
 }
@@ -93,8 +91,8 @@ const char* session::start() {
 void session::run() {
     for (;;) {
         kel::regs r;
-        r.set_ah(READ_KEY);
-        kel::int86(KEYBOARD_SERVICE, r);
+        r.set_ah(kel::KEYBOARD_READ);
+        kel::int86(kel::KEYBOARD_SERVICE, r);
         terminal_key typed;
         if (screen_.keyboard().take_typed(r.ax, typed))
             child_screen_.output().append(typed.bytes, typed.length);

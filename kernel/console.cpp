@@ -2,6 +2,7 @@
 #include "kernel/console.h"
 
 #include "kernel/kernel_records.h"
+#include "platform/pc_services.h"
 #include "platform/platform.h"
 
 namespace kel {
@@ -10,20 +11,16 @@ const char OUT_OF_MEMORY_TEXT[] = "\nOut of memory - Can't load program\n";
 
 namespace {
 
-const uint8_t VIDEO_SERVICE = 0x10;
-const uint8_t KEYBOARD_SERVICE = 0x16;
-const uint8_t DOS_SERVICE = 0x21;
-
 uint8_t active_page() {
     regs r;
-    r.set_ah(0x0F);  // get video mode: BH = active page
+    r.set_ah(VIDEO_GET_MODE);  // get video mode: BH = active page
     int86(VIDEO_SERVICE, r);
     return r.bh();
 }
 
 void teletype(uint8_t c) {
     regs r;
-    r.set_ah(0x0E);
+    r.set_ah(VIDEO_TELETYPE);
     r.set_al(c);
     r.set_bh(active_page());
     r.set_bl(0);  // colour in graphics modes
@@ -43,7 +40,7 @@ void put_text(const char* text) {
 
 int16_t read_key_code() {
     regs r;
-    r.set_ah(0x00);
+    r.set_ah(KEYBOARD_READ);
     int86(KEYBOARD_SERVICE, r);
     return key_word_to_code(r.ax);
 }
@@ -51,12 +48,14 @@ int16_t read_key_code() {
 void fatal_text(const char* text) {
     put_text(text);
     regs r;
-    r.ax = 0x4C01;  // end program, exit code 1
+    r.set_ah(DOS_END_PROGRAM);
+    r.set_al(1);  // the exit code
     // End-program does not come back; should a handler return anyway, ask again
     // rather than run on into code that expects the program to be gone.
     for (;;) {
         int86(DOS_SERVICE, r);
-        r.ax = 0x4C01;
+        r.set_ah(DOS_END_PROGRAM);
+        r.set_al(1);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "pc/machine_state.h"
+#include "platform/pc_services.h"
 
 namespace pc {
 
@@ -22,9 +23,9 @@ void write_rom_text(machine& m) {
 }  // namespace
 
 void install_bios(machine& m) {
-    install_service(m, 0x10, int10_handler);
-    install_service(m, 0x12, int12_handler);
-    install_service(m, 0x16, int16_handler);
+    install_service(m, kel::VIDEO_SERVICE, int10_handler);
+    install_service(m, kel::MEMORY_SIZE_SERVICE, int12_handler);
+    install_service(m, kel::KEYBOARD_SERVICE, int16_handler);
     poke_bda_word(m, BDA_MEMORY_KB, m.settings().memory_kb);
     m.byte_at(BIOS_DATA_SEG, BDA_SHIFT_FLAGS) = 0;
     int10_power_on(m);

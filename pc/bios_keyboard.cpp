@@ -2,6 +2,7 @@
 // key sources fill.
 #include "pc/bios_video.h"
 #include "pc/machine_state.h"
+#include "platform/pc_services.h"
 
 namespace pc {
 
@@ -71,14 +72,14 @@ void bios_keyboard_power_on(machine& m) {
 
 void int16_handler(kel::regs& r, void* context) {
     machine& m = *static_cast<machine*>(context);
-    count_call(m, 0x16, r.ah());
+    count_call(m, kel::KEYBOARD_SERVICE, r.ah());
     switch (r.ah()) {
-    case 0x00:
-    case 0x10: int16_read_key(m, r); break;
-    case 0x01:
-    case 0x11: int16_check_key(m, r); break;
-    case 0x02: r.set_al(m.byte_at(BIOS_DATA_SEG, BDA_SHIFT_FLAGS)); break;
-    case 0xFF: int16_installed_query(m, r); break;
+    case kel::KEYBOARD_READ:
+    case kel::KEYBOARD_READ_ENHANCED: int16_read_key(m, r); break;
+    case kel::KEYBOARD_CHECK:
+    case kel::KEYBOARD_CHECK_ENHANCED: int16_check_key(m, r); break;
+    case kel::KEYBOARD_SHIFT_FLAGS: r.set_al(m.byte_at(BIOS_DATA_SEG, BDA_SHIFT_FLAGS)); break;
+    case kel::KEYBOARD_INSTALLED_QUERY: int16_installed_query(m, r); break;
     default: break;
     }
 }

@@ -3,6 +3,7 @@
 #include "pc/bios_video.h"
 
 #include "pc/machine_state.h"
+#include "platform/pc_services.h"
 
 namespace pc {
 
@@ -127,18 +128,18 @@ void int10_power_on(machine& m) {
 
 void int10_handler(kel::regs& r, void* context) {
     machine& m = *static_cast<machine*>(context);
-    count_call(m, 0x10, r.ah());
+    count_call(m, kel::VIDEO_SERVICE, r.ah());
     switch (r.ah()) {
-    case 0x00: int10_set_video_mode(m, r.al()); break;
-    case 0x01: int10_set_cursor_shape(m, r); break;
-    case 0x02: int10_set_cursor_pos(m, r); break;
-    case 0x03: int10_get_cursor_pos(m, r); break;
-    case 0x05: int10_set_active_page(m, r.al()); break;
-    case 0x08: int10_read_char_attr(m, r); break;
-    case 0x09: int10_write_cells(m, r, true); break;
-    case 0x0A: int10_write_cells(m, r, false); break;
-    case 0x0E: int10_teletype_output(m, r.al(), r.bh()); break;
-    case 0x0F: int10_get_video_mode(m, r); break;
+    case kel::VIDEO_SET_MODE: int10_set_video_mode(m, r.al()); break;
+    case kel::VIDEO_SET_CURSOR_SHAPE: int10_set_cursor_shape(m, r); break;
+    case kel::VIDEO_SET_CURSOR_POS: int10_set_cursor_pos(m, r); break;
+    case kel::VIDEO_GET_CURSOR_POS: int10_get_cursor_pos(m, r); break;
+    case kel::VIDEO_SET_PAGE: int10_set_active_page(m, r.al()); break;
+    case kel::VIDEO_READ_CELL: int10_read_char_attr(m, r); break;
+    case kel::VIDEO_WRITE_CELLS: int10_write_cells(m, r, true); break;
+    case kel::VIDEO_WRITE_CHARS: int10_write_cells(m, r, false); break;
+    case kel::VIDEO_TELETYPE: int10_teletype_output(m, r.al(), r.bh()); break;
+    case kel::VIDEO_GET_MODE: int10_get_video_mode(m, r); break;
     default: break;  // other video services change nothing here
     }
 }

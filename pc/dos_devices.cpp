@@ -3,12 +3,11 @@
 #include "pc/dos_devices.h"
 
 #include "pc/machine_state.h"
+#include "platform/pc_services.h"
 
 namespace pc {
 
 namespace {
-
-const uint8_t CRITICAL_ERROR_VECTOR = 0x24;
 
 // Headers 20h bytes apart from 0070:0000, in chain order; both driver entries of every
 // header point at one far return after them.
@@ -80,7 +79,7 @@ uint8_t raise_critical_error(machine& m, uint8_t drive, uint8_t error_code, kel:
     r.di = error_code;
     r.bp = header.seg;
     r.si = header.off;
-    kel::call_far(get_vector(m, CRITICAL_ERROR_VECTOR), r);
+    kel::call_far(get_vector(m, kel::CRITICAL_ERROR_VECTOR), r);
     return r.al();
 }
 

@@ -4,6 +4,7 @@
 #include "resident/activation.h"
 
 #include "kernel/console.h"
+#include "platform/pc_services.h"
 #include "resident/critical_error.h"
 #include "screen/bottom_line.h"
 #include "screen/colors.h"
@@ -16,8 +17,6 @@ namespace kel {
 
 namespace {
 
-const uint8_t DOS_SERVICE = 0x21;
-const uint8_t CTRL_BREAK_CHECK = 0x33;
 const int16_t ESC_CODE = 27;
 
 const int16_t HELP_ROW = 0;
@@ -27,7 +26,7 @@ const int16_t HELP_HEIGHT = 18;
 
 uint8_t get_break() {
     regs r;
-    r.set_ah(CTRL_BREAK_CHECK);
+    r.set_ah(DOS_CTRL_BREAK);
     r.set_al(0);
     int86(DOS_SERVICE, r);
     return r.dl();
@@ -35,7 +34,7 @@ uint8_t get_break() {
 
 void set_break(uint8_t state) {
     regs r;
-    r.set_ah(CTRL_BREAK_CHECK);
+    r.set_ah(DOS_CTRL_BREAK);
     r.set_al(1);
     r.set_dl(state);
     int86(DOS_SERVICE, r);

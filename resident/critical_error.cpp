@@ -2,6 +2,7 @@
 // failing DOS call, on its own stack, so it talks to the BIOS only and keeps what it
 // needs in the kernel's critical_error_state.
 #include "resident/critical_error.h"
+#include "platform/pc_services.h"
 
 namespace kel {
 
@@ -23,14 +24,6 @@ const char* const critical_error_texts[CRITICAL_ERROR_TEXT_COUNT] = {
 
 namespace {
 
-const uint8_t VIDEO_SERVICE = 0x10;
-const uint8_t KEYBOARD_SERVICE = 0x16;
-const uint8_t DOS_SERVICE = 0x21;
-const uint8_t CRITICAL_ERROR_VECTOR = 0x24;
-
-const uint8_t DOS_SET_VECTOR = 0x25;
-const uint8_t DOS_GET_VECTOR = 0x35;
-
 const uint8_t PROMPT_ROW = 24;
 const uint8_t PROMPT_ATTR = 0x4E;  // yellow on red
 const uint8_t BLANK = ' ';
@@ -50,7 +43,7 @@ const uint8_t ANSWER_RETRY = 1;
 
 void set_cursor(uint8_t page, uint8_t row, uint8_t col) {
     regs r;
-    r.set_ah(0x02);
+    r.set_ah(VIDEO_SET_CURSOR_POS);
     r.set_bh(page);
     r.set_dh(row);
     r.set_dl(col);
@@ -60,7 +53,7 @@ void set_cursor(uint8_t page, uint8_t row, uint8_t col) {
 // Character low, attribute high, as INT 10h 08h answers in AX.
 uint16_t read_cell(uint8_t page) {
     regs r;
-    r.set_ah(0x08);
+    r.set_ah(VIDEO_READ_CELL);
     r.set_bh(page);
     int86(VIDEO_SERVICE, r);
     return r.ax;
@@ -68,7 +61,7 @@ uint16_t read_cell(uint8_t page) {
 
 void write_cells(uint8_t page, uint8_t ch, uint8_t attr, uint16_t count) {
     regs r;
-    r.set_ah(0x09);
+    r.set_ah(VIDEO_WRITE_CELLS);
     r.set_al(ch);
     r.set_bh(page);
     r.set_bl(attr);
@@ -80,7 +73,7 @@ void write_cells(uint8_t page, uint8_t ch, uint8_t attr, uint16_t count) {
 // the yellow on red laid down before them.
 void teletype(uint8_t page, uint8_t ch) {
     regs r;
-    r.set_ah(0x0E);
+    r.set_ah(VIDEO_TELETYPE);
     r.set_al(ch);
     r.set_bh(page);
     r.set_bl(PROMPT_ATTR);  // the colour, should the screen be in a graphics mode
@@ -93,11 +86,11 @@ void teletype_text(uint8_t page, const char* text) {
 
 void read_screen_state(critical_error_state& c) {
     regs r;
-    r.set_ah(0x0F);
+    r.set_ah(VIDEO_GET_MODE);
     int86(VIDEO_SERVICE, r);
     c.video_page = r.bh();
     r = regs{};
-    r.set_ah(0x03);
+    r.set_ah(VIDEO_GET_CURSOR_POS);
     r.set_bh(c.video_page);
     int86(VIDEO_SERVICE, r);
     c.cursor_row = r.dh();
@@ -152,7 +145,7 @@ void show_prompt(const critical_error_state& c) {
 // key read inside a pop-up pass without looking for hotkeys.
 uint8_t read_upper_char() {
     regs r;
-    r.set_ah(0x00);
+    r.set_ah(KEYBOARD_READ);
     int86(KEYBOARD_SERVICE, r);
     uint8_t ch = r.al();
     if (ch >= 'a' && ch <= 'z') ch = uint8_t(ch - 32);

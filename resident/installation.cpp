@@ -2,6 +2,7 @@
 // ends the program before anything is hooked (the keep failure unhooks first).
 #include "resident/installation.h"
 
+#include "platform/pc_services.h"
 #include "resident/activation.h"
 #include "platform/ascii.h"
 #include "kernel/command_line.h"
@@ -19,7 +20,6 @@ const char PROGRAM_VERSION[] = "1.02";
 
 namespace {
 
-const uint8_t DOS_SERVICE = 0x21;
 const uint16_t ROM_TEXT_SEGMENT = 0xFE00;
 const uint16_t KEEP_FREE_PARAGRAPHS = 1250;  // 20,000 bytes left free above the program
 
@@ -44,7 +44,8 @@ const char* const PROPRIETARY_NOTICE[4] = {
 
 uint8_t dos_major_version() {
     regs r;
-    r.ax = 0x3000;
+    r.set_ah(DOS_GET_VERSION);
+    r.set_al(0);
     int86(DOS_SERVICE, r);
     return r.al() == 0 ? 1 : r.al();  // DOS 1 reports 0
 }
@@ -181,13 +182,14 @@ void keep_resident(kernel_state& k) {
     // A size DOS cannot even be asked for is as refused as one it turns down.
     if (resident + KEEP_FREE_PARAGRAPHS > 0xFFFF) return;
     regs r;
-    r.set_ah(0x4A);
+    r.set_ah(DOS_RESIZE_BLOCK);
     r.es = psp_segment();
     r.bx = uint16_t(resident + KEEP_FREE_PARAGRAPHS);
     int86(DOS_SERVICE, r);
     if (r.carry) return;
     regs keep;
-    keep.ax = 0x3100;
+    keep.set_ah(DOS_KEEP_PROCESS);
+    keep.set_al(0);  // the exit code
     keep.dx = uint16_t(resident);
     int86(DOS_SERVICE, keep);
 }

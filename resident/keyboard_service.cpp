@@ -4,21 +4,14 @@
 // on to the handler that was there before, so kernels stack into a chain.
 #include "resident/keyboard_service.h"
 
+#include "platform/pc_services.h"
 #include "resident/activation.h"
 
 namespace kel {
 
 namespace {
 
-const uint8_t KEYBOARD_SERVICE = 0x16;
 const uint8_t MORVO_KEYBOARD_SERVICE = 0x51;
-const uint8_t DOS_SERVICE = 0x21;
-const uint8_t DOS_SET_VECTOR = 0x25;
-const uint8_t DOS_GET_VECTOR = 0x35;
-
-const uint8_t READ_KEY = 0x00;
-const uint8_t CHECK_KEY = 0x01;
-const uint8_t INSTALLED_QUERY = 0xFF;
 
 const uint8_t FIRST_PRINTABLE = 32;
 const uint8_t DELETE_CHAR = 127;
@@ -106,7 +99,7 @@ void run_dispatch(void* context) {
 
 bool installed_query(uint16_t id) {
     regs r;
-    r.set_ah(INSTALLED_QUERY);
+    r.set_ah(KEYBOARD_INSTALLED_QUERY);
     r.cx = id;
     int86(KEYBOARD_SERVICE, r);
     return r.ax == id;
@@ -146,9 +139,9 @@ void unhook_keyboard(kernel_state& k) {
 void keyboard_service(regs& r, void* context) {
     kernel_state& k = *static_cast<kernel_state*>(context);
     switch (r.ah()) {
-    case INSTALLED_QUERY: answer_installed_query(k, r); break;
-    case READ_KEY: r.ax = read_key_service(k); break;
-    case CHECK_KEY: check_key(k, r); break;
+    case KEYBOARD_INSTALLED_QUERY: answer_installed_query(k, r); break;
+    case KEYBOARD_READ: r.ax = read_key_service(k); break;
+    case KEYBOARD_CHECK: check_key(k, r); break;
     default: call_far(k.keyboard.previous_16, r); break;  // shift state and the rest
     }
 }
@@ -158,7 +151,7 @@ uint16_t read_key_service(kernel_state& k) {
     for (;;) {
         if (!queue_empty(kb)) return take_queued_key(kb);
         regs r;
-        r.set_ah(READ_KEY);
+        r.set_ah(KEYBOARD_READ);
         call_far(kb.previous_16, r);
         uint16_t key_word = r.ax;
         // A pop-up's own reads come back untouched: its hotkeys go to read_key.
@@ -202,7 +195,7 @@ void pass_key(kernel_state& k, uint16_t key_word) {
 
 uint16_t read_key_word() {
     regs r;
-    r.set_ah(READ_KEY);
+    r.set_ah(KEYBOARD_READ);
     int86(KEYBOARD_SERVICE, r);
     return r.ax;
 }

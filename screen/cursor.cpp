@@ -3,21 +3,20 @@
 // to the top.  Negative positions are kept as given.
 #include "screen/cursor.h"
 
+#include "platform/pc_services.h"
 #include "platform/platform.h"
 
 namespace kel {
 
 namespace {
 
-const uint8_t VIDEO_INT = 0x10;
-
 void bios_set_cursor(screen_state& s, int16_t row, int16_t col) {
     regs r;
-    r.set_ah(0x02);
+    r.set_ah(VIDEO_SET_CURSOR_POS);
     r.set_bh(uint8_t(s.video.display_page));
     r.set_dh(uint8_t(row));
     r.set_dl(uint8_t(col));
-    int86(VIDEO_INT, r);
+    int86(VIDEO_SERVICE, r);
 }
 
 // 32-bit arithmetic: a far advance must not overflow the column or the row before
@@ -41,9 +40,9 @@ void set_cursor_wide(screen_state& s, int32_t r, int32_t c) {
 
 screen_pos get_cursor(screen_state& s) {
     regs r;
-    r.set_ah(0x03);
+    r.set_ah(VIDEO_GET_CURSOR_POS);
     r.set_bh(uint8_t(s.video.display_page));
-    int86(VIDEO_INT, r);
+    int86(VIDEO_SERVICE, r);
     s.video.cursor_row = r.dh();
     s.video.cursor_col = r.dl();
     return screen_pos{s.video.cursor_row, s.video.cursor_col};

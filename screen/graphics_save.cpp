@@ -2,6 +2,7 @@
 // memory; only the video side of each byte copy waits for the retrace.
 #include "screen/graphics_save.h"
 
+#include "platform/pc_services.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"
 #include "screen/video_memory.h"
@@ -11,7 +12,6 @@ namespace kel {
 
 namespace {
 
-const uint8_t VIDEO_INT = 0x10;
 const uint16_t SAVE_AREA_GAP_PARAGRAPHS = 2;
 const uint16_t SAVE_AREA_PARAGRAPHS = SCREEN_SAVE_BYTES / 16 + SAVE_AREA_GAP_PARAGRAPHS;
 
@@ -32,9 +32,9 @@ uint16_t save_graphics_screen(screen_state& s) {
     v.saved_mode = query_video_mode(s);
     v.saved_page = query_display_page(s);
     regs r;
-    r.set_ah(0x03);
+    r.set_ah(VIDEO_GET_CURSOR_POS);
     r.set_bh(uint8_t(v.display_page));
-    int86(VIDEO_INT, r);
+    int86(VIDEO_SERVICE, r);
     v.saved_cursor_start = r.ch();
     v.saved_cursor_end = r.cl();
     bool wait = s.settings.retrace_wait != 0;
@@ -53,10 +53,10 @@ void restore_graphics_screen(screen_state& s) {
     set_display_page(s, v.saved_page);
     set_cursor(s, int16_t(v.saved_cursor_row), int16_t(v.saved_cursor_col));
     regs r;
-    r.set_ah(0x01);
+    r.set_ah(VIDEO_SET_CURSOR_SHAPE);
     r.set_ch(uint8_t(v.saved_cursor_start));
     r.set_cl(uint8_t(v.saved_cursor_end));
-    int86(VIDEO_INT, r);
+    int86(VIDEO_SERVICE, r);
 }
 
 }  // namespace kel

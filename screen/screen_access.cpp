@@ -4,6 +4,7 @@
 // goes on at the start of the next.
 #include "screen/screen_access.h"
 
+#include "platform/pc_services.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"
 #include "screen/video_memory.h"
@@ -11,8 +12,6 @@
 namespace kel {
 
 namespace {
-
-const uint8_t VIDEO_INT = 0x10;
 
 bool bios_path(const screen_state& s) { return s.settings.bios_mode != 0; }
 bool retrace(const screen_state& s) { return s.settings.retrace_wait != 0; }
@@ -28,14 +27,14 @@ void bios_write(screen_state& s, uint8_t service, uint8_t ch, uint8_t attr, uint
     r.set_bl(attr);
     r.set_bh(uint8_t(s.video.display_page));
     r.cx = count;
-    int86(VIDEO_INT, r);
+    int86(VIDEO_SERVICE, r);
 }
 
 screen_cell bios_read(screen_state& s) {
     regs r;
-    r.set_ah(0x08);
+    r.set_ah(VIDEO_READ_CELL);
     r.set_bh(uint8_t(s.video.display_page));
-    int86(VIDEO_INT, r);
+    int86(VIDEO_SERVICE, r);
     return screen_cell{r.al(), r.ah()};
 }
 

@@ -2,6 +2,7 @@
 // interrupted program may have changed mode, page or cursor in between.
 #include "screen/video_detect.h"
 
+#include "platform/pc_services.h"
 #include "platform/platform.h"
 #include "screen/colors.h"
 #include "screen/cursor.h"
@@ -12,7 +13,6 @@ namespace kel {
 
 namespace {
 
-const uint8_t MEMORY_SIZE_INT = 0x12;
 const uint16_t MONO_MODE = 7;
 const uint16_t PARAGRAPHS_PER_KB = 64;
 
@@ -53,7 +53,7 @@ void set_machine_video_defaults(install_settings& settings) {
     if (!settings.machine_morvo) return;
     settings.bios_mode = 1;
     regs r;
-    int86(MEMORY_SIZE_INT, r);
+    int86(MEMORY_SIZE_SERVICE, r);
     settings.mono_segment = uint16_t((r.ax + 2u) * PARAGRAPHS_PER_KB);
 }
 

@@ -2,20 +2,20 @@
 // the 40-column ones.  The column count the BIOS reports is not used.
 #include "screen/video_mode.h"
 
+#include "platform/pc_services.h"
 #include "platform/platform.h"
 
 namespace kel {
 
 namespace {
 
-const uint8_t VIDEO_INT = 0x10;
 const uint16_t SCREEN_ROWS = 25;
 const uint16_t HIGHEST_KNOWN_MODE = 7;
 
 regs bios_get_video_mode() {
     regs r;
-    r.set_ah(0x0F);
-    int86(VIDEO_INT, r);
+    r.set_ah(VIDEO_GET_MODE);
+    int86(VIDEO_SERVICE, r);
     return r;
 }
 
@@ -33,9 +33,9 @@ uint16_t query_video_mode(screen_state& s) {
 
 void set_video_mode(screen_state& s, uint16_t mode) {
     regs r;
-    r.set_ah(0x00);
+    r.set_ah(VIDEO_SET_MODE);
     r.set_al(uint8_t(mode));
-    int86(VIDEO_INT, r);
+    int86(VIDEO_SERVICE, r);
     query_video_mode(s);
 }
 
@@ -46,9 +46,9 @@ uint16_t query_display_page(screen_state& s) {
 
 void set_display_page(screen_state& s, uint16_t page) {
     regs r;
-    r.set_ah(0x05);
+    r.set_ah(VIDEO_SET_PAGE);
     r.set_al(uint8_t(page));
-    int86(VIDEO_INT, r);
+    int86(VIDEO_SERVICE, r);
     query_display_page(s);
 }
 
