@@ -11,8 +11,8 @@
 #include <curses.h>
 
 #include "host/display.h"
-#include "platform/platform.h"
 #include "pc/machine.h"
+#include "platform/platform.h"
 #include "screen/colors.h"
 #include "screen/frame_styles.h"
 #include "screen/screen_state.h"

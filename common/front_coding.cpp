@@ -3,6 +3,8 @@
 // digit beyond the previous word, a coded first record) stay inside them.
 #include "common/front_coding.h"
 
+#include "platform/ascii.h"
+
 namespace kel {
 
 namespace {
@@ -15,12 +17,6 @@ int16_t copy_cut(char* to, const char* from, int16_t limit) {
         ++n;
     }
     to[n] = '\0';
-    return n;
-}
-
-int16_t text_length(const char* text) {
-    int16_t n = 0;
-    while (text[n] != '\0') ++n;
     return n;
 }
 
@@ -66,7 +62,7 @@ const char* decode_word(word_decoder& decoder, const char* record) {
         // The shared prefix stays in place; a digit beyond the previous word keeps
         // only what there is of it.
         int16_t keep = int16_t(first - '0');
-        const int16_t have = text_length(decoder.previous);
+        const int16_t have = int16_t(text_length(decoder.previous));
         if (keep > have) keep = have;
         copy_cut(decoder.previous + keep, record + 1, int16_t(WORD_MAX - keep));
     } else {

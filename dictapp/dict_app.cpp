@@ -4,6 +4,7 @@
 #include "dictapp/dict_window.h"
 #include "dictapp/dictionary_loader.h"
 #include "dictapp/word_list.h"
+#include "kernel/key_codes.h"
 #include "kernel/options.h"
 
 namespace kel {
@@ -47,7 +48,7 @@ void make_dict_app(dict_app& app) {
     r.name = "Scrivlet's Dictionary";
     r.init_entry = dict_init;
     r.run_entry = dict_run;
-    r.hotkey = 1025;  // Alt-P
+    r.hotkey = keys::ALT_P;
     r.hotkey_label = "Alt-P";
     r.main_colors = color_rec{7, 1, 1};       // bright white on blue
     r.highlight_colors = color_rec{7, 0, 1};  // bright white on black

@@ -5,12 +5,13 @@
 
 #include "common/char_class.h"
 #include "dictapp/word_list.h"
+#include "platform/ascii.h"
+#include "popup/key_reader.h"
 #include "resident/keyboard_service.h"
 #include "screen/colors.h"
 #include "screen/cursor.h"
 #include "screen/draw.h"
 #include "screen/frame_styles.h"
-#include "popup/key_reader.h"
 #include "screen/screen_access.h"
 #include "screen/windows.h"
 
@@ -28,42 +29,23 @@ const int16_t LIST_TOP_ROW = 3;
 const int16_t BAR_WIDTH = 20;
 const uint8_t RULE_CHAR = 196;
 
-const int16_t KEY_BACKSPACE = 8;
-const int16_t KEY_CTRL_L = 12;
-const int16_t KEY_RETURN = 13;
-const int16_t KEY_CTRL_U = 21;
-const int16_t KEY_ESC = 27;
-const int16_t KEY_ALT_E = 1018;
-const int16_t KEY_HOME = 1071;
-const int16_t KEY_UP = 1072;
-const int16_t KEY_PGUP = 1073;
-const int16_t KEY_END = 1079;
-const int16_t KEY_DOWN = 1080;
-const int16_t KEY_PGDN = 1081;
-
-int16_t text_length(const char* text) {
-    int16_t n = 0;
-    while (text[n] != 0) ++n;
-    return n;
-}
-
 bool is_word_char(int16_t code) { return (code >= 'A' && code <= 'Z') || code == '-' || code == '\''; }
 
-// The list moves, each with the cursor key and the keypad digit of the same key.
+// The list moves by cursor key (a keypad digit stands for its cursor key).
 struct list_move {
     int16_t key;
-    int16_t digit;
     void (*move)(dict_state&);
 };
 
 const list_move LIST_MOVES[] = {
-    {KEY_UP, '8', word_up},   {KEY_DOWN, '2', word_down}, {KEY_HOME, '7', go_first},
-    {KEY_END, '1', go_last},  {KEY_PGUP, '9', page_up},   {KEY_PGDN, '3', page_down},
+    {keys::UP, word_up},   {keys::DOWN, word_down}, {keys::HOME, go_first},
+    {keys::END, go_last},  {keys::PG_UP, page_up},  {keys::PG_DN, page_down},
 };
 
 const list_move* find_move(int16_t code) {
+    int16_t key = cursor_key(code);
     for (const list_move& m : LIST_MOVES)
-        if (code == m.key || code == m.digit) return &m;
+        if (key == m.key) return &m;
     return nullptr;
 }
 
@@ -138,7 +120,7 @@ void look_up_input(kernel_state& k, popup_app* app, dict_state& d) {
 }
 
 void change_case(kernel_state& k, popup_app* app, dict_state& d, int16_t key_code) {
-    set_display_case(d.list, key_code == KEY_CTRL_U ? 1 : 0);
+    set_display_case(d.list, key_code == keys::CTRL_U ? 1 : 0);
     draw_prompt(k, app, d);
     draw_list(k, app, d);
 }
@@ -153,7 +135,7 @@ void run_dict_window(kernel_state& k, popup_app* app, dict_state& d) {
     fill_window(s, ' ');
     use_highlight_colors(s, app);
     frame_window(s, FRAME_DOUBLE);
-    window_goto(s, 0, int16_t((WINDOW_WIDTH - text_length(DICT_TITLE)) / 2));
+    window_goto(s, 0, int16_t((WINDOW_WIDTH - int16_t(text_length(DICT_TITLE))) / 2));
     write_string(s, DICT_TITLE);
     draw_prompt(k, app, d);
     use_main_colors(s, app);
@@ -165,25 +147,25 @@ void run_dict_window(kernel_state& k, popup_app* app, dict_state& d) {
         window_goto(s, PROMPT_ROW, int16_t(d.list.input_len + INPUT_COL));
         int16_t code = read_key(k);
         if (code < 256 && is_lower_class(uint8_t(code))) code = int16_t(code - 32);
-        if (code == KEY_ESC) return;
+        if (code == keys::ESC) return;
         if (code == app->hotkey) {
-            pass_key(k, uint16_t((app->hotkey - 1000) << 8));
+            pass_key(k, key_code_to_word(app->hotkey));
             return;
         }
-        if (code == KEY_ALT_E) {
+        if (code == keys::ALT_E) {
             export_word(k, d);
             return;
         }
         if (is_word_char(code)) {
             add_input_char(k, app, d, uint8_t(code));
-        } else if (code == KEY_RETURN) {
+        } else if (code == keys::RETURN) {
             look_up_input(k, app, d);
-        } else if (code == KEY_BACKSPACE) {
+        } else if (code == keys::BACKSPACE) {
             erase_input_char(k, d);
         } else if (const list_move* m = find_move(code)) {
             m->move(d);
             draw_list(k, app, d);
-        } else if (code == KEY_CTRL_U || code == KEY_CTRL_L) {
+        } else if (code == keys::CTRL_U || code == keys::CTRL_L) {
             change_case(k, app, d, code);
         }
     }

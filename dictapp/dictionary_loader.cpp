@@ -6,9 +6,9 @@
 
 #include "common/char_class.h"
 #include "common/header_field.h"
-#include "platform/ascii.h"
 #include "kernel/console.h"
 #include "kernel/options.h"
+#include "platform/ascii.h"
 
 namespace kel {
 

@@ -5,6 +5,7 @@
 #include "dictapp/dict_app.h"
 #include "kernel/command_line.h"
 #include "kernel/console.h"
+#include "platform/program_arguments.h"
 #include "resident/installation.h"
 
 namespace kel {
@@ -13,11 +14,9 @@ namespace {
 
 const int16_t COMMAND_TAIL_MAX = 127;
 
-bool is_end_of_options(const char* word) { return word[0] == '-' && word[1] == '-' && word[2] == 0; }
-
 void join_tail(int argc, const char* const* argv, char tail[COMMAND_TAIL_MAX + 1]) {
     int16_t n = 0;
-    for (int i = 1; i < argc && !is_end_of_options(argv[i]); ++i) {
+    for (int i = 1; i < argc && !is_end_of_program_arguments(argv[i]); ++i) {
         if (n > 0 && n < COMMAND_TAIL_MAX) tail[n++] = ' ';
         for (const char* p = argv[i]; *p != 0 && n < COMMAND_TAIL_MAX; ++p) tail[n++] = *p;
     }

@@ -8,17 +8,17 @@
 
 #include "host/child_keys.h"
 #include "host/pc_cell.h"
-#include "platform/pc_services.h"
-#include "platform/platform.h"
 #include "pc/bios_video.h"
 #include "pc/cp437.h"
+#include "platform/cursor_shapes.h"
+#include "platform/pc_services.h"
+#include "platform/platform.h"
 
 namespace host {
 
 namespace {
 
 const uint8_t MONO_MODE = 7;
-const uint16_t HIDDEN_CURSOR = 0x2000;  // start line bit 5: no cursor
 
 bool is_eighty_column_text(uint8_t mode) { return mode == 2 || mode == 3 || mode == MONO_MODE; }
 
@@ -57,7 +57,8 @@ child_screen::~child_screen() { vterm_free(vt_); }
 void child_screen::seed_from(pc::machine& m) {
     uint8_t mode = pc::video_mode(m);
     visible_shape_ = pc::bda_word(m, pc::BDA_CURSOR_SHAPE);
-    if (visible_shape_ & HIDDEN_CURSOR) visible_shape_ = mode == MONO_MODE ? 0x0B0C : 0x0607;
+    if (visible_shape_ & kel::CURSOR_HIDDEN_BIT)
+        visible_shape_ = mode == MONO_MODE ? kel::MONO_CURSOR_SHAPE : kel::COLOR_CURSOR_SHAPE;
     if (!is_eighty_column_text(mode)) return;
     pc::cursor_pos cursor = pc::get_page_cursor(m, 0);
     uint16_t seg = pc::mode_segment(mode);
@@ -124,7 +125,7 @@ void child_screen::copy_to(pc::machine& m) {
     if (cursor_visible_ != cursor_shown_visible_) {
         kel::regs r;
         r.set_ah(kel::VIDEO_SET_CURSOR_SHAPE);
-        r.cx = cursor_visible_ ? visible_shape_ : HIDDEN_CURSOR;
+        r.cx = cursor_visible_ ? visible_shape_ : kel::CURSOR_HIDDEN_BIT;
         kel::int86(kel::VIDEO_SERVICE, r);
         cursor_shown_visible_ = cursor_visible_;
     }

@@ -22,6 +22,7 @@
 
 #include "host/output_guard.h"
 #include "pc/machine.h"
+#include "platform/cursor_shapes.h"
 
 namespace host {
 
@@ -100,7 +101,7 @@ private:
     bool cursor_visible_ = true;
     bool cursor_shown_visible_ = true;
     VTermPos cursor_shown_ = {-1, -1};
-    uint16_t visible_shape_ = 0x0607;
+    uint16_t visible_shape_ = kel::COLOR_CURSOR_SHAPE;
     std::string output_;
 };
 

@@ -12,6 +12,7 @@
 
 #include "pc/bios_video.h"
 #include "pc/cp437.h"
+#include "platform/cursor_shapes.h"
 
 namespace host {
 
@@ -139,7 +140,7 @@ look cell_look(cell c, bool colors, bool bright_colors) {
 int cursor_visibility(uint16_t shape, bool mono) {
     int start = (shape >> 8) & 0x1F;
     int end = shape & 0x1F;
-    if ((shape & 0x2000) || start > end) return 0;
+    if ((shape & kel::CURSOR_HIDDEN_BIT) || start > end) return 0;
     int cell_lines = mono ? MONO_CELL_LINES : COLOR_CELL_LINES;
     return (end - start + 1) * 2 >= cell_lines ? 2 : 1;
 }

@@ -1,25 +1,25 @@
 #include "host/dos_program.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/resident_kernels.h"
 #include "host/terminal_host.h"
+#include "pc/machine.h"
 #include "platform/pc_services.h"
 #include "platform/platform.h"
-#include "pc/machine.h"
+#include "platform/program_arguments.h"
 
 namespace host {
 
 namespace {
 
-// The words after the first "--": the command to run under the program should it
-// stay resident.  The program itself stops reading its arguments there.
+// The words after the end of the program's own arguments: the command to run under
+// the program should it stay resident.
 std::vector<std::string> session_command(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--") == 0) return std::vector<std::string>(argv + i + 1, argv + argc);
+        if (kel::is_end_of_program_arguments(argv[i])) return std::vector<std::string>(argv + i + 1, argv + argc);
     return {};
 }
 

@@ -4,13 +4,14 @@
 #include <cstring>
 
 #include "pc/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace host {
 
 namespace {
 
 const uint8_t ESC = 0x1B;
-const uint16_t ESC_WORD = 0x011B;
+const uint16_t ESC_WORD = kel::key_word(kel::scan::ESC, ESC);
 
 // The outcome of looking at held bytes: a key of `length` bytes, or a need for more.
 struct decoded {
@@ -25,32 +26,9 @@ decoded key(uint16_t word, size_t length) { return {true, word, length}; }
 
 // --- Plain keys ---------------------------------------------------------------------
 
-// The keys of a US keyboard that type printable characters, unshifted and shifted.
-struct key_chars {
-    uint8_t scan;
-    char plain;
-    char shifted;
-};
-
-const key_chars KEYBOARD[] = {
-    {0x02, '1', '!'},  {0x03, '2', '@'}, {0x04, '3', '#'},  {0x05, '4', '$'},  {0x06, '5', '%'},
-    {0x07, '6', '^'},  {0x08, '7', '&'}, {0x09, '8', '*'},  {0x0A, '9', '('},  {0x0B, '0', ')'},
-    {0x0C, '-', '_'},  {0x0D, '=', '+'}, {0x10, 'q', 'Q'},  {0x11, 'w', 'W'},  {0x12, 'e', 'E'},
-    {0x13, 'r', 'R'},  {0x14, 't', 'T'}, {0x15, 'y', 'Y'},  {0x16, 'u', 'U'},  {0x17, 'i', 'I'},
-    {0x18, 'o', 'O'},  {0x19, 'p', 'P'}, {0x1A, '[', '{'},  {0x1B, ']', '}'},  {0x1E, 'a', 'A'},
-    {0x1F, 's', 'S'},  {0x20, 'd', 'D'}, {0x21, 'f', 'F'},  {0x22, 'g', 'G'},  {0x23, 'h', 'H'},
-    {0x24, 'j', 'J'},  {0x25, 'k', 'K'}, {0x26, 'l', 'L'},  {0x27, ';', ':'},  {0x28, '\'', '"'},
-    {0x29, '`', '~'},  {0x2B, '\\', '|'}, {0x2C, 'z', 'Z'}, {0x2D, 'x', 'X'},  {0x2E, 'c', 'C'},
-    {0x2F, 'v', 'V'},  {0x30, 'b', 'B'}, {0x31, 'n', 'N'},  {0x32, 'm', 'M'},  {0x33, ',', '<'},
-    {0x34, '.', '>'},  {0x35, '/', '?'}, {0x39, ' ', ' '},
-};
-
-// The scan code of the key that types `c`, 0 when no key does.
-uint8_t scan_of(uint8_t c) {
-    for (const key_chars& k : KEYBOARD)
-        if (uint8_t(k.plain) == c || uint8_t(k.shifted) == c) return k.scan;
-    return 0;
-}
+using kel::key_word;
+using kel::scan_of;
+namespace scan = kel::scan;
 
 bool is_alnum(uint8_t c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -59,38 +37,38 @@ bool is_alnum(uint8_t c) {
 // The key word of one ASCII byte typed without Alt.
 uint16_t ascii_word(uint8_t c) {
     switch (c) {
-        case 0x00: return 0x0300;  // Ctrl-@ is Ctrl-2
+        case 0x00: return key_word(scan_of('2'));  // Ctrl-@ is Ctrl-2
         case 0x08:
-        case 0x7F: return 0x0E08;
-        case 0x09: return 0x0F09;
+        case 0x7F: return key_word(scan::BACKSPACE, 0x08);
+        case 0x09: return key_word(scan::TAB, 0x09);
         case 0x0A:
-        case 0x0D: return 0x1C0D;
+        case 0x0D: return key_word(scan::RETURN, 0x0D);
         case ESC: return ESC_WORD;
-        case 0x1C: return 0x2B1C;  // Ctrl-backslash
-        case 0x1D: return 0x1B1D;  // Ctrl-]
-        case 0x1E: return 0x071E;  // Ctrl-^ is Ctrl-6
-        case 0x1F: return 0x0C1F;  // Ctrl-_ is Ctrl-minus
+        case 0x1C: return key_word(scan_of('\\'), 0x1C);  // Ctrl-backslash
+        case 0x1D: return key_word(scan_of(']'), 0x1D);    // Ctrl-]
+        case 0x1E: return key_word(scan_of('6'), 0x1E);    // Ctrl-^ is Ctrl-6
+        case 0x1F: return key_word(scan_of('-'), 0x1F);    // Ctrl-_ is Ctrl-minus
         default: break;
     }
-    if (c < 0x20) return uint16_t(scan_of(uint8_t(c + 0x60)) << 8 | c);  // Ctrl-letter
-    return uint16_t(scan_of(c) << 8 | c);
+    if (c < 0x20) return key_word(scan_of(char(c + 0x60)), c);  // Ctrl-letter
+    return key_word(scan_of(char(c)), c);
 }
 
 // The key word of Alt held with the key that types ASCII `c`: char 0 and, for the
-// digit row, the BIOS's own Alt scan codes 78h-83h.
+// digit row, the BIOS's own Alt scan codes from scan::ALT_1.
 uint16_t alt_word(uint8_t c) {
     switch (c) {
         case 0x08:
-        case 0x7F: return 0x0E00;
-        case 0x09: return 0xA500;
+        case 0x7F: return key_word(scan::BACKSPACE);
+        case 0x09: return key_word(scan::ALT_TAB);
         case 0x0A:
-        case 0x0D: return 0x1C00;
-        case ' ': return 0x3920;  // the BIOS gives Alt-Space as a plain space
+        case 0x0D: return key_word(scan::RETURN);
+        case ' ': return key_word(scan::SPACE, ' ');  // the BIOS gives Alt-Space as a plain space
         default: break;
     }
-    uint8_t scan = scan_of(c);
-    if (scan >= 0x02 && scan <= 0x0D) return uint16_t((scan + 0x76) << 8);
-    return uint16_t(scan << 8);  // 0 for control bytes: Ctrl-Alt keys give nothing
+    uint8_t code = scan_of(char(c));
+    if (code >= scan_of('1') && code <= scan_of('=')) return key_word(uint8_t(scan::ALT_1 + code - scan_of('1')));
+    return key_word(code);  // 0 for control bytes: Ctrl-Alt keys give nothing
 }
 
 // A high byte taken as a set eighth bit: Alt with the ASCII key below it.
@@ -161,27 +139,31 @@ struct special_key {
     uint16_t plain, shift, ctrl, alt;
 };
 
-const special_key HOME = {0x4700, 0x4700, 0x7700, 0x9700};
-const special_key UP = {0x4800, 0x4800, 0x8D00, 0x9800};
-const special_key PGUP = {0x4900, 0x4900, 0x8400, 0x9900};
-const special_key LEFT = {0x4B00, 0x4B00, 0x7300, 0x9B00};
-const special_key RIGHT = {0x4D00, 0x4D00, 0x7400, 0x9D00};
-const special_key END = {0x4F00, 0x4F00, 0x7500, 0x9F00};
-const special_key DOWN = {0x5000, 0x5000, 0x9100, 0xA000};
-const special_key PGDN = {0x5100, 0x5100, 0x7600, 0xA100};
-const special_key INSERT = {0x5200, 0x5200, 0x9200, 0xA200};
-const special_key DELETE = {0x5300, 0x5300, 0x9300, 0xA300};
-const special_key F11 = {0x8500, 0x8700, 0x8900, 0x8B00};
-const special_key F12 = {0x8600, 0x8800, 0x8A00, 0x8C00};
+constexpr special_key extended(uint8_t plain, uint8_t shift, uint8_t ctrl, uint8_t alt) {
+    return {key_word(plain), key_word(shift), key_word(ctrl), key_word(alt)};
+}
+
+const special_key HOME = extended(scan::HOME, scan::HOME, scan::CTRL_HOME, scan::ALT_HOME);
+const special_key UP = extended(scan::UP, scan::UP, scan::CTRL_UP, scan::ALT_UP);
+const special_key PGUP = extended(scan::PG_UP, scan::PG_UP, scan::CTRL_PG_UP, scan::ALT_PG_UP);
+const special_key LEFT = extended(scan::LEFT, scan::LEFT, scan::CTRL_LEFT, scan::ALT_LEFT);
+const special_key RIGHT = extended(scan::RIGHT, scan::RIGHT, scan::CTRL_RIGHT, scan::ALT_RIGHT);
+const special_key END = extended(scan::END, scan::END, scan::CTRL_END, scan::ALT_END);
+const special_key DOWN = extended(scan::DOWN, scan::DOWN, scan::CTRL_DOWN, scan::ALT_DOWN);
+const special_key PGDN = extended(scan::PG_DN, scan::PG_DN, scan::CTRL_PG_DN, scan::ALT_PG_DN);
+const special_key INSERT = extended(scan::INSERT, scan::INSERT, scan::CTRL_INSERT, scan::ALT_INSERT);
+const special_key DELETE = extended(scan::DELETE, scan::DELETE, scan::CTRL_DELETE, scan::ALT_DELETE);
+const special_key F11 = extended(scan::F11, scan::SHIFT_F11, scan::CTRL_F11, scan::ALT_F11);
+const special_key F12 = extended(scan::F12, scan::SHIFT_F12, scan::CTRL_F12, scan::ALT_F12);
 const special_key NONE = {0, 0, 0, 0};
 
-// F1-F10, `number` counting from 1: scan codes 3Bh, 54h (Shift), 5Eh (Ctrl), 68h (Alt) on.
+// F1-F10, `number` counting from 1, alone and with Shift, Ctrl and Alt.
 special_key function_key(int number) {
     if (number == 11) return F11;
     if (number == 12) return F12;
-    uint16_t i = uint16_t(number - 1);
-    return {uint16_t((0x3B + i) << 8), uint16_t((0x54 + i) << 8), uint16_t((0x5E + i) << 8),
-            uint16_t((0x68 + i) << 8)};
+    uint8_t i = uint8_t(number - 1);
+    return extended(uint8_t(scan::F1 + i), uint8_t(scan::SHIFT_F1 + i), uint8_t(scan::CTRL_F1 + i),
+                    uint8_t(scan::ALT_F1 + i));
 }
 
 // A key with the terminal's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
@@ -233,16 +215,16 @@ special_key tilde_key(unsigned n) {
 // The keypad in application mode (ESC O and a letter): its keys as a PC with Num Lock
 // on gives them.
 uint16_t keypad_word(uint8_t final) {
-    static const uint16_t DIGITS[10] = {0x5230, 0x4F31, 0x5032, 0x5133, 0x4B34,
-                                        0x4C35, 0x4D36, 0x4737, 0x4838, 0x4939};
-    if (final >= 'p' && final <= 'y') return DIGITS[final - 'p'];
+    static const uint8_t DIGIT_KEYS[10] = {scan::INSERT, scan::END,   scan::DOWN,  scan::PG_DN, scan::LEFT,
+                                           scan::KEYPAD_5, scan::RIGHT, scan::HOME, scan::UP,  scan::PG_UP};
+    if (final >= 'p' && final <= 'y') return key_word(DIGIT_KEYS[final - 'p'], uint8_t('0' + final - 'p'));
     switch (final) {
-        case 'M': return 0x1C0D;
-        case 'j': return 0x372A;
-        case 'k': return 0x4E2B;
-        case 'm': return 0x4A2D;
-        case 'n': return 0x532E;
-        case 'o': return 0x352F;
+        case 'M': return key_word(scan::RETURN, 0x0D);
+        case 'j': return key_word(scan::KEYPAD_STAR, '*');
+        case 'k': return key_word(scan::KEYPAD_PLUS, '+');
+        case 'm': return key_word(scan::KEYPAD_MINUS, '-');
+        case 'n': return key_word(scan::DELETE, '.');
+        case 'o': return key_word(scan_of('/'), '/');
         default: return 0;
     }
 }
@@ -280,7 +262,7 @@ uint16_t csi_word(const uint8_t* p, size_t n, uint8_t final) {
     if (!read_parameters(p, n, params)) return 0;
     unsigned modifier = params.count == 2 ? params.value[1] : 1;
     if (final == '~') return with_modifier(tilde_key(params.value[0]), modifier);
-    if (final == 'Z') return 0x0F00;  // Shift-Tab
+    if (final == 'Z') return key_word(scan::TAB);  // Shift-Tab
     return with_modifier(letter_key(final), modifier);
 }
 

@@ -38,12 +38,6 @@ uint32_t word_length(const char* text) {
     return n;
 }
 
-uint32_t text_length(const char* text) {
-    uint32_t n = 0;
-    while (text[n] != 0) ++n;
-    return n;
-}
-
 }  // namespace
 
 bool split_command_tail(command_words& words, const char* program_name, const char* tail) {

@@ -2,6 +2,7 @@
 #include "kernel/console.h"
 
 #include "kernel/kernel_records.h"
+#include "kernel/key_codes.h"
 #include "platform/pc_services.h"
 #include "platform/platform.h"
 

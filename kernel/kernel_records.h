@@ -82,15 +82,5 @@ struct install_settings {
     uint16_t extra_paragraphs = 0;
 };
 
-// Key word: scan code high, character low.  Key code: the character, or 1000 + scan
-// code for an extended key (character 0).
-inline int16_t key_word_to_code(uint16_t key_word) {
-    uint8_t ch = uint8_t(key_word & 0xFF);
-    return ch != 0 ? int16_t(ch) : int16_t(1000 + (key_word >> 8));
-}
-
-inline uint16_t key_code_to_word(int16_t key_code) {
-    return key_code < 1000 ? uint16_t(uint8_t(key_code)) : uint16_t((key_code - 1000) << 8);
-}
 
 }  // namespace kel

@@ -1,8 +1,8 @@
 // Keyword and option lookups.
 #include "kernel/options.h"
 
-#include "platform/ascii.h"
 #include "kernel/command_words.h"
+#include "platform/ascii.h"
 
 namespace kel {
 

@@ -3,6 +3,7 @@
 #include "pc/bios_video.h"
 
 #include "pc/machine_state.h"
+#include "platform/cursor_shapes.h"
 #include "platform/pc_services.h"
 
 namespace pc {
@@ -11,8 +12,6 @@ namespace {
 
 // The underline cursor a mode set gives: lines 6-7 of the colour adapter's 8-line
 // cells, lines 11-12 of the monochrome adapter's 14-line cells.
-const uint16_t COLOR_CURSOR_SHAPE = 0x0607;
-const uint16_t MONO_CURSOR_SHAPE = 0x0B0C;
 const uint16_t COLOR_CRTC = 0x3D4;
 const uint16_t MONO_CRTC = 0x3B4;
 
@@ -45,7 +44,7 @@ void set_mode_data(machine& m, uint8_t mode) {
     set_bda_word(m, BDA_CRTC_PORT, mode == 7 ? MONO_CRTC : COLOR_CRTC);
     m.byte_at(BIOS_DATA_SEG, BDA_SCREEN_ROWS) = uint8_t(TEXT_ROWS - 1);
     m.byte_at(BIOS_DATA_SEG, BDA_ACTIVE_PAGE) = 0;
-    set_bda_word(m, BDA_CURSOR_SHAPE, mode == 7 ? MONO_CURSOR_SHAPE : COLOR_CURSOR_SHAPE);
+    set_bda_word(m, BDA_CURSOR_SHAPE, mode == 7 ? kel::MONO_CURSOR_SHAPE : kel::COLOR_CURSOR_SHAPE);
     home_all_cursors(m);
 }
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
 #include "pc/machine.h"
+#include "platform/platform.h"
 
 namespace pc {
 

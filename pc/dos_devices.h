@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/platform.h"
 #include "pc/machine.h"
+#include "platform/platform.h"
 
 namespace pc {
 

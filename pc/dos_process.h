@@ -2,8 +2,8 @@
 // its memory block, vectors and Ctrl-Break checking (INT 21h).
 #pragma once
 
-#include "platform/platform.h"
 #include "pc/machine.h"
+#include "platform/platform.h"
 
 namespace pc {
 

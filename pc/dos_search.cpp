@@ -8,11 +8,11 @@
 #include <cstring>
 #include <ctime>
 
+#include "pc/dos_names.h"
+#include "pc/machine_state.h"
 #include "platform/ascii.h"
 #include "platform/little_endian.h"
 #include "platform/platform.h"
-#include "pc/dos_names.h"
-#include "pc/machine_state.h"
 
 namespace pc {
 

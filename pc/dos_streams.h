@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/platform.h"
 #include "pc/machine.h"
+#include "platform/platform.h"
 
 namespace kel {
 

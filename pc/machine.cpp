@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/little_endian.h"
 #include "pc/machine_state.h"
+#include "platform/little_endian.h"
 
 namespace pc {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "pc/host.h"
+#include "platform/platform.h"
 
 namespace pc {
 

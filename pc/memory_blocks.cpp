@@ -9,9 +9,9 @@
 
 #include <new>
 
-#include "platform/platform.h"
 #include "pc/machine.h"
 #include "pc/machine_state.h"
+#include "platform/platform.h"
 
 namespace pc {
 

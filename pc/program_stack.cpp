@@ -1,8 +1,8 @@
 // The program's own segments and the switch to its stack.  An emulated program's
 // data and stack are host memory, so the switch has nothing to move: it records what
 // it would have switched to and calls straight through.
-#include "platform/platform.h"
 #include "pc/machine_state.h"
+#include "platform/platform.h"
 
 namespace pc {
 

@@ -1,5 +1,6 @@
 // Plain ASCII character rules: white space as the command line and the C library
-// know it, decimal and hexadecimal digits, and case changes of a to z only.  Bytes
+// know it, decimal and hexadecimal digits, case changes of a to z only, and the
+// length of a text.  Bytes
 // of 128 and above are never letters, digits or white space here (the dictionary's
 // own letter classes are in common/char_class.h).
 #pragma once
@@ -22,6 +23,13 @@ inline int16_t hex_digit_value(char c) {
 }
 
 inline char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
+
+// The length of a NUL-terminated text, counting no more than `limit` bytes.
+inline uint32_t text_length(const char* text, uint32_t limit = UINT32_MAX) {
+    uint32_t n = 0;
+    while (n < limit && text[n] != 0) ++n;
+    return n;
+}
 
 // Upper-cases a NUL-terminated text in place; only a to z change.
 inline void ascii_upper_text(char* text) {

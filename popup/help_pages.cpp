@@ -3,12 +3,12 @@
 // never dereferenced.
 #include "popup/help_pages.h"
 
+#include "popup/key_reader.h"
 #include "screen/bottom_line.h"
 #include "screen/colors.h"
 #include "screen/cursor.h"
 #include "screen/draw.h"
 #include "screen/frame_styles.h"
-#include "popup/key_reader.h"
 #include "screen/windows.h"
 
 namespace kel {

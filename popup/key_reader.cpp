@@ -3,10 +3,10 @@
 // how Alt-S works on a help page and F1 reaches the menu instead of the help.
 #include "popup/key_reader.h"
 
-#include "resident/activation.h"
-#include "resident/keyboard_service.h"
 #include "popup/help_pages.h"
 #include "popup/screen_control.h"
+#include "resident/activation.h"
+#include "resident/keyboard_service.h"
 
 namespace kel {
 

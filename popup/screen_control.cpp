@@ -4,11 +4,11 @@
 // to its level; the colour keys recolour it where it stands.
 #include "popup/screen_control.h"
 
+#include "popup/key_reader.h"
 #include "screen/bottom_line.h"
 #include "screen/colors.h"
 #include "screen/cursor.h"
 #include "screen/draw.h"
-#include "popup/key_reader.h"
 #include "screen/move_window.h"
 #include "screen/screen_access.h"
 #include "screen/windows.h"

@@ -4,6 +4,7 @@
 #include "resident/activation.h"
 
 #include "kernel/console.h"
+#include "kernel/key_codes.h"
 #include "platform/pc_services.h"
 #include "resident/critical_error.h"
 #include "screen/bottom_line.h"
@@ -17,7 +18,6 @@ namespace kel {
 
 namespace {
 
-const int16_t ESC_CODE = 27;
 
 const int16_t HELP_ROW = 0;
 const int16_t HELP_COL = 38;
@@ -76,8 +76,7 @@ void create_app_windows(kernel_state& k) {
 void dispatch_hotkey(kernel_state& k) {
     uint8_t break_state = get_break();
     set_break(0);
-    // The scan code as a signed byte, as the key code of an extended key is formed.
-    int16_t wanted = int16_t(1000 + int8_t(k.chain.last_key_word >> 8));
+    int16_t wanted = hotkey_code(k.chain.last_key_word);
     for (uint16_t i = 0; i < k.apps.app_count; ++i) {
         popup_app* app = k.apps.apps[i];
         if (app->active == 0 && app->hotkey == wanted) {
@@ -132,7 +131,7 @@ void popup_close(kernel_state& k) {
 void run_test_mode(kernel_state& k) {
     for (;;) {
         int16_t code = read_key_code();
-        if (code == ESC_CODE) return;
+        if (code == keys::ESC) return;
         k.chain.last_key_word = key_code_to_word(code);
         dispatch_hotkey(k);
         if (k.chain.hotkey_seen && k.chain.popup_depth == 0) return;

@@ -2,13 +2,14 @@
 // ends the program before anything is hooked (the keep failure unhooks first).
 #include "resident/installation.h"
 
-#include "platform/pc_services.h"
-#include "resident/activation.h"
-#include "platform/ascii.h"
 #include "kernel/command_line.h"
 #include "kernel/console.h"
-#include "resident/keyboard_service.h"
+#include "kernel/key_codes.h"
 #include "kernel/options.h"
+#include "platform/ascii.h"
+#include "platform/pc_services.h"
+#include "resident/activation.h"
+#include "resident/keyboard_service.h"
 #include "screen/graphics_save.h"
 #include "screen/video_detect.h"
 
@@ -48,12 +49,6 @@ uint8_t dos_major_version() {
     r.set_al(0);
     int86(DOS_SERVICE, r);
     return r.al() == 0 ? 1 : r.al();  // DOS 1 reports 0
-}
-
-uint16_t text_length(const char* text) {
-    uint16_t n = 0;
-    while (text[n] != 0) ++n;
-    return n;
 }
 
 bool has_option(const kernel_state& k, const char* keyword) { return find_option(k.words, keyword) != 0; }
@@ -103,7 +98,7 @@ void sign_on() {
     put_text("\n");
 }
 
-uint16_t hotkey_word(const popup_app* app) { return uint16_t((app->hotkey - 1000) << 8); }
+uint16_t hotkey_word(const popup_app* app) { return key_code_to_word(app->hotkey); }
 
 }  // namespace
 
@@ -153,7 +148,7 @@ void detect_machine(kernel_state& k) {
 
 uint16_t find_rom_text(kernel_state& k, uint16_t seg, uint16_t off, uint16_t length, char* text) {
     ascii_upper_text(text);
-    uint16_t text_len = text_length(text);
+    uint16_t text_len = uint16_t(text_length(text));
     if (length > ROM_COPY_SIZE) length = ROM_COPY_SIZE;
     for (uint16_t i = 0; i < length; ++i) k.rom_copy[i] = peek_byte(seg, uint16_t(off + i));
     if (text_len > length) return 0;

@@ -4,6 +4,7 @@
 // on to the handler that was there before, so kernels stack into a chain.
 #include "resident/keyboard_service.h"
 
+#include "kernel/key_codes.h"
 #include "platform/pc_services.h"
 #include "resident/activation.h"
 

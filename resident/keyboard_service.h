@@ -5,8 +5,8 @@
 
 #include <stdint.h>
 
-#include "resident/kernel_state.h"
 #include "platform/platform.h"
+#include "resident/kernel_state.h"
 
 namespace kel {
 

@@ -2,6 +2,7 @@
 // on a row cleared in its main colours.
 #include "screen/bottom_line.h"
 
+#include "platform/ascii.h"
 #include "platform/platform.h"
 #include "screen/colors.h"
 #include "screen/cursor.h"
@@ -18,12 +19,6 @@ const char QUIT_LABEL[] = "ESC to Quit";
 const char BAR_AFTER_HELP[] = " \xB3";   // columns 11 and 12
 const char BAR_BEFORE_QUIT[] = "\xB3 ";  // columns 67 and 68
 
-int16_t text_length(const char* text, int16_t limit) {
-    int16_t n = 0;
-    while (n < limit && text[n]) ++n;
-    return n;
-}
-
 uint16_t highlight_in_force(const popup_app* app) { return app ? app->highlight_on : 0; }
 
 // Starts a line: the whole row blank in the main colours, the cursor at its start.
@@ -35,7 +30,7 @@ void begin_line(screen_state& s, popup_app* app) {
 
 void write_banner(screen_state& s, popup_app* app) {
     const char* banner = s.windows.banner_text;
-    int16_t length = text_length(banner, BANNER_TEXT_SIZE - 1);
+    int16_t length = int16_t(text_length(banner, BANNER_TEXT_SIZE - 1));
     use_main_colors(s, app);
     bottom_line_goto(s, int16_t((LINE_CELLS - length) / 2));
     // The banner is written as stored, up to its last possible byte.
@@ -66,7 +61,7 @@ void draw_status_line(screen_state& s, const popup_chain& chain) {
     use_highlight_colors(s, app);
     write_string(s, HELP_LABEL);
     write_string(s, BAR_AFTER_HELP);
-    bottom_line_goto(s, int16_t(LINE_CELLS - text_length(QUIT_LABEL, LINE_CELLS) - 2));
+    bottom_line_goto(s, int16_t(LINE_CELLS - int16_t(text_length(QUIT_LABEL, LINE_CELLS)) - 2));
     write_string(s, BAR_BEFORE_QUIT);
     write_string(s, QUIT_LABEL);
     write_banner(s, app);

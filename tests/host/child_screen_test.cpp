@@ -11,8 +11,8 @@
 #include <string>
 
 #include "host/pc_cell.h"
-#include "platform/platform.h"
 #include "pc/bios_video.h"
+#include "platform/platform.h"
 #include "tests/support/test_host.h"
 
 namespace host {

@@ -17,10 +17,10 @@
 #include <curses.h>
 #include <vterm.h>
 
-#include "platform/platform.h"
 #include "pc/bios_video.h"
 #include "pc/cp437.h"
 #include "pc/machine.h"
+#include "platform/platform.h"
 #include "tests/support/test_host.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "host/teletype_echo.h"
 #include "host/terminal_host.h"
-#include "platform/platform.h"
 #include "pc/machine.h"
+#include "platform/platform.h"
 
 namespace {
 

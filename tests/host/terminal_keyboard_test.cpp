@@ -9,8 +9,8 @@
 #include <string>
 
 #include "host/terminal_keyboard.h"
-#include "platform/platform.h"
 #include "pc/machine.h"
+#include "platform/platform.h"
 #include "tests/support/test_host.h"
 
 namespace {

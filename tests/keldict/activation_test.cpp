@@ -4,10 +4,10 @@
 // given back, and the DOS state a pop-up borrows (Ctrl-Break, INT 24h) handed back.
 #include <gtest/gtest.h>
 
-#include "resident/activation.h"
-#include "resident/keyboard_service.h"
 #include "pc/dos_devices.h"
 #include "popup/key_reader.h"
+#include "resident/activation.h"
+#include "resident/keyboard_service.h"
 #include "screen/windows.h"
 #include "tests/keldict/keldict_fixture.h"
 #include "tests/support/screen_dump.h"

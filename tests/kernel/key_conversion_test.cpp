@@ -1,7 +1,7 @@
 // The two forms of a key: the BIOS key word and the kernel's key code.
 #include <gtest/gtest.h>
 
-#include "kernel/kernel_records.h"
+#include "kernel/key_codes.h"
 
 namespace kel {
 namespace {

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "pc/dos_search.h"
 #include "pc/dos_streams.h"
 #include "pc_fixture.h"
+#include "platform/platform.h"
 #include "tests/support/temp_folder.h"
 
 namespace pc {

@@ -2,8 +2,8 @@
 // test, and a short way to raise an interrupt with a few registers.
 #pragma once
 
-#include "platform/platform.h"
 #include "pc/machine.h"
+#include "platform/platform.h"
 #include "tests/support/test_host.h"
 
 namespace pc {

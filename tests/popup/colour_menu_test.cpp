@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "popup/key_reader.h"
+#include "popup/screen_control.h"
 #include "screen/colors.h"
 #include "screen/cursor.h"
-#include "popup/key_reader.h"
 #include "screen/screen_access.h"
-#include "popup/screen_control.h"
 #include "tests/popup/menu_fixture.h"
 
 namespace menus_test {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/colors.h"
 #include "popup/help_pages.h"
+#include "screen/colors.h"
 #include "screen/windows.h"
 #include "tests/popup/menu_fixture.h"
 

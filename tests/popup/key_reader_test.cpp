@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "popup/key_reader.h"
 #include "resident/activation.h"
 #include "screen/colors.h"
-#include "popup/key_reader.h"
 #include "screen/windows.h"
 #include "tests/popup/menu_fixture.h"
 

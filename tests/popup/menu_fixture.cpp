@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "popup/key_reader.h"
 #include "screen/bottom_line.h"
 #include "screen/colors.h"
 #include "screen/cursor.h"
@@ -12,7 +13,6 @@
 #include "screen/video_detect.h"
 #include "screen/video_mode.h"
 #include "screen/windows.h"
-#include "popup/key_reader.h"
 
 namespace menus_test {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "dictapp/dict_app.h"
-#include "resident/kernel_state.h"
 #include "pc/machine.h"
+#include "resident/kernel_state.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/test_host.h"
 

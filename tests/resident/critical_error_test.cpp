@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "resident/critical_error.h"
-#include "resident/kernel_state.h"
-#include "platform/platform.h"
 #include "pc/dos_devices.h"
 #include "pc/machine.h"
+#include "platform/platform.h"
+#include "resident/critical_error.h"
+#include "resident/kernel_state.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/test_host.h"
 

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "resident/activation.h"
-#include "resident/keyboard_service.h"
-#include "resident/kernel_state.h"
-#include "platform/platform.h"
+#include "kernel/key_codes.h"
 #include "pc/machine.h"
+#include "platform/platform.h"
+#include "resident/activation.h"
+#include "resident/kernel_state.h"
+#include "resident/keyboard_service.h"
 #include "screen/video_detect.h"
 #include "tests/support/test_host.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "screen/screen_state.h"
-#include "platform/platform.h"
 #include "pc/machine.h"
+#include "platform/platform.h"
+#include "screen/screen_state.h"
 #include "tests/support/test_host.h"
 
 namespace screen_test {
