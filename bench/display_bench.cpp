@@ -10,6 +10,7 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 
+#include "bench/bench_pc.h"
 #include "host/display.h"
 #include "pc/machine.h"
 #include "platform/platform.h"
@@ -18,7 +19,6 @@
 #include "screen/screen_state.h"
 #include "screen/video_detect.h"
 #include "screen/windows.h"
-#include "tests/support/test_host.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ const int16_t WINDOW_HEIGHT = 15;
 
 // A mode 3 PC full of text, with its display on a terminal that nobody reads.
 struct displayed_pc {
-    pc::test_host host;
+    bench::bench_host host;
     pc::machine m{host};
     kel::screen_state s;
     std::FILE* out = nullptr;

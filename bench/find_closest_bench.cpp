@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_pc.h"
 #include "common/collation.h"
 #include "common/word_stepping.h"
 #include "dictapp/dict_state.h"
 #include "dictapp/dictionary_loader.h"
 #include "dictapp/word_list.h"
 #include "kernel/command_words.h"
-#include "tests/support/test_host.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ const size_t TYPED_TEXTS = 4096;
 bool word_less(const std::string& a, const std::string& b) { return kel::word_compare(a.c_str(), b.c_str()) < 0; }
 
 struct loaded_dictionary {
-    pc::test_pc pc;
+    bench::bench_pc pc;
     kel::dict_state state;
     std::vector<std::string> words;  // the peer's list: every word expanded
     std::vector<std::string> typed;
@@ -59,7 +59,7 @@ struct loaded_dictionary {
         kel::command_words none;
         try {
             kel::load_dictionary(state.dict, none);
-        } catch (const pc::program_end&) {
+        } catch (const bench::program_end&) {
             std::fprintf(stderr, "KELSMALL.DCT did not load from %s:\n%s\n", build.c_str(), pc.host.teletype.c_str());
             std::filesystem::current_path(previous);
             return;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bench/bench_pc.h"
 #include "pc/machine.h"
 #include "screen/cursor.h"
 #include "screen/draw.h"
@@ -12,12 +13,11 @@
 #include "screen/screen_state.h"
 #include "screen/video_detect.h"
 #include "screen/windows.h"
-#include "tests/support/test_host.h"
 
 namespace {
 
 struct direct_screen {
-    pc::test_host host;
+    bench::bench_host host;
     pc::machine m{host};
     kel::screen_state s;
     direct_screen() {

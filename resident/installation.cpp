@@ -53,16 +53,10 @@ uint8_t dos_major_version() {
 
 bool has_option(const kernel_state& k, const char* keyword) { return find_option(k.words, keyword) != 0; }
 
-// The screen layer reads its own copy of the settings.
-void examine_display(kernel_state& k) {
-    k.screen.settings = k.settings;
-    detect_video(k.screen);
-}
-
 void read_options(kernel_state& k) {
     detect_machine(k);
     if (k.settings.machine_morvo) set_machine_video_defaults(k.settings);
-    examine_display(k);
+    detect_video(k.screen);
     // Tested in this fixed order, so NOBIOS beats BIOS and of AUTO, MONO and COLOR
     // the last of this list wins, whatever their order on the command line.
     if (has_option(k, "BIOS")) k.settings.bios_mode = 1;
@@ -78,7 +72,7 @@ void read_options(kernel_state& k) {
     }
     option_hex(k.words, 'M', k.settings.mono_segment);
     option_hex(k.words, 'C', k.settings.color_segment);
-    examine_display(k);
+    detect_video(k.screen);
 }
 
 void sign_on() {

@@ -59,17 +59,35 @@ const uint16_t ROM_COPY_SIZE = 128;
 
 struct kernel_state {
     command_words words;
-    install_settings settings;
     popup_chain chain;
     app_table apps = {};
     screen_state screen;
+    // The installation settings: the screen layer's, the one copy there is.
+    install_settings& settings = screen.settings;
     activation_state activation;
     critical_error_state critical;
     keyboard_state keyboard;
     // The record that stands for the help pages while they show (its colours only):
     // bright white on magenta, yellow on black.
-    popup_app help_app = {nullptr, nullptr, nullptr, 0, nullptr, {7, 5, 1}, {6, 0, 1},
-                          nullptr, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0, nullptr};
+    popup_app help_app = {.name = nullptr,
+                          .init_entry = nullptr,
+                          .run_entry = nullptr,
+                          .hotkey = 0,
+                          .hotkey_label = nullptr,
+                          .main_colors = {7, 5, 1},
+                          .highlight_colors = {6, 0, 1},
+                          .window = nullptr,
+                          .win_row = 0,
+                          .win_col = 0,
+                          .win_width = 0,
+                          .win_height = 0,
+                          .spare = 0,
+                          .active = 0,
+                          .highlight_on = 0,
+                          .prev_app = nullptr,
+                          .help_lines = nullptr,
+                          .help_count = 0,
+                          .data = nullptr};
     uint8_t rom_copy[ROM_COPY_SIZE] = {};  // find_rom_text's buffer
 };
 

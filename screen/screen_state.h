@@ -1,6 +1,6 @@
-// The screen layer's own state: a copy of the installation settings it reads (made
-// once the options are read; they never change afterwards), the video state in
-// force, the colours and the windows.  The resident program's state holds one.
+// The screen layer's own state: the installation settings (set while the options are
+// read; they never change afterwards), the video state in force, the colours and the
+// windows.  The resident program's state holds one, and its settings are these.
 #pragma once
 
 #include "kernel/kernel_records.h"

@@ -1,0 +1,26 @@
+#include "bench/bench_pc.h"
+
+namespace bench {
+
+void bench_host::end_program(pc::machine&, int exit_code) { throw program_end{exit_code}; }
+
+void bench_host::keep_process(pc::machine&, int exit_code, uint16_t paragraphs) {
+    throw program_kept{exit_code, paragraphs};
+}
+
+void bench_host::poll_keys(pc::machine&) {}
+
+void bench_host::wait_for_key(pc::machine& m) {
+    if (next_key >= keys.size()) throw keys_exhausted{};
+    m.push_key(keys[next_key++]);
+}
+
+void bench_host::teletype_output(uint8_t ch) { teletype += char(ch); }
+
+void bench_host::bottom_row_in_use(bool) {}
+
+bench_pc::bench_pc() : m(host) { pc::set_current(&m); }
+
+bench_pc::~bench_pc() { pc::set_current(nullptr); }
+
+}  // namespace bench
