@@ -41,8 +41,8 @@ struct displayed_pc {
         pc::set_current(&m);
         kel::detect_video(s);
         for (uint16_t i = 0; i < host::SCREEN_ROWS * host::SCREEN_COLS; ++i) {
-            kel::poke_byte(pc::COLOR_SEG, uint16_t(i * 2), uint8_t('a' + i % 26));
-            kel::poke_byte(pc::COLOR_SEG, uint16_t(i * 2 + 1), 0x07);
+            kel::poke_byte(kel::COLOR_TEXT_SEGMENT, uint16_t(i * 2), uint8_t('a' + i % 26));
+            kel::poke_byte(kel::COLOR_TEXT_SEGMENT, uint16_t(i * 2 + 1), 0x07);
         }
         std::setlocale(LC_CTYPE, "C.UTF-8");
         setenv("LINES", "25", 1);

@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include "platform/pc_memory.h"
+
 namespace kel {
 
 struct window;
@@ -75,8 +77,8 @@ struct install_settings {
     uint16_t display_choice = DISPLAY_AUTO;
     uint16_t retrace_wait = 0;
     uint16_t graphics_option = 0;
-    uint16_t mono_segment = 0xB000;
-    uint16_t color_segment = 0xB800;
+    uint16_t mono_segment = MONO_TEXT_SEGMENT;
+    uint16_t color_segment = COLOR_TEXT_SEGMENT;
     uint16_t machine_morvo = 0;
     uint16_t machine_tandon = 0;
     uint16_t extra_paragraphs = 0;

@@ -17,7 +17,7 @@ void poke_bda_word(machine& m, uint16_t off, uint16_t value) {
 void write_rom_text(machine& m) {
     const std::string& text = m.settings().rom_text;
     for (uint16_t i = 0; i < ROM_TEXT_SIZE; ++i)
-        m.byte_at(ROM_TEXT_SEG, i) = i < text.size() ? uint8_t(text[i]) : 0;
+        m.byte_at(kel::ROM_TEXT_SEGMENT, i) = i < text.size() ? uint8_t(text[i]) : 0;
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ void set_bda_word(machine& m, uint16_t off, uint16_t value) {
 
 uint8_t video_mode(machine& m) { return m.byte_at(BIOS_DATA_SEG, BDA_VIDEO_MODE); }
 bool is_text_mode(uint8_t mode) { return mode <= 3 || mode == 7; }
-uint16_t mode_segment(uint8_t mode) { return mode == 7 ? MONO_SEG : COLOR_SEG; }
+uint16_t mode_segment(uint8_t mode) { return mode == 7 ? kel::MONO_TEXT_SEGMENT : kel::COLOR_TEXT_SEGMENT; }
 uint16_t screen_columns(machine& m) { return bda_word(m, BDA_SCREEN_COLS); }
 
 cursor_pos get_page_cursor(machine& m, uint8_t page) {
@@ -121,8 +121,8 @@ uint16_t cell_offset(machine& m, uint8_t page, uint8_t row, uint8_t col) {
 
 void int10_power_on(machine& m) {
     set_mode_data(m, 3);
-    fill_video_memory(m, MONO_SEG, BLANK_CHAR, BLANK_ATTR);
-    fill_video_memory(m, COLOR_SEG, BLANK_CHAR, BLANK_ATTR);
+    fill_video_memory(m, kel::MONO_TEXT_SEGMENT, BLANK_CHAR, BLANK_ATTR);
+    fill_video_memory(m, kel::COLOR_TEXT_SEGMENT, BLANK_CHAR, BLANK_ATTR);
 }
 
 void int10_handler(kel::regs& r, void* context) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pc/host.h"
+#include "platform/pc_memory.h"
 #include "platform/platform.h"
 
 namespace pc {
@@ -37,9 +38,6 @@ const uint16_t BDA_SCREEN_ROWS = 0x84;   // byte: rows - 1
 const uint16_t BDA_KBD_START = 0x80;     // word: ring start offset
 const uint16_t BDA_KBD_END = 0x82;       // word: ring end offset
 
-const uint16_t MONO_SEG = 0xB000;
-const uint16_t COLOR_SEG = 0xB800;
-const uint16_t ROM_TEXT_SEG = 0xFE00;
 const uint16_t ROM_CALLBACK_SEG = 0xF000;  // far addresses of host routines
 const uint16_t FIXED_PSP_SEG = 0x0800;     // where every program's block starts
 const uint16_t CONVENTIONAL_TOP_SEG = 0xA000;  // 640 KB

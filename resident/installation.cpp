@@ -21,7 +21,6 @@ const char PROGRAM_VERSION[] = "1.02";
 
 namespace {
 
-const uint16_t ROM_TEXT_SEGMENT = 0xFE00;
 const uint16_t KEEP_FREE_PARAGRAPHS = 1250;  // 20,000 bytes left free above the program
 
 const char SERIAL_NUMBER[11] = "KD-0010265";
@@ -38,7 +37,8 @@ const char* const PROPRIETARY_NOTICE[4] = {
 [[noreturn]] void end_program(uint8_t code) {
     for (;;) {
         regs r;
-        r.ax = uint16_t(0x4C00 | code);
+        r.set_ah(DOS_END_PROGRAM);
+        r.set_al(code);
         int86(DOS_SERVICE, r);
     }
 }

@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "platform/pc_memory.h"
+
 namespace kel {
 
 const uint16_t SCREEN_SAVE_BYTES = 16384;
@@ -17,7 +19,7 @@ struct video_state {
     uint16_t max_col = 79;
     int16_t cursor_row = 0;
     int16_t cursor_col = 0;
-    uint16_t video_segment = 0xB800;
+    uint16_t video_segment = COLOR_TEXT_SEGMENT;
     uint16_t batch_depth = 0;
     uint16_t cursor_deferred = 0;
     uint16_t colors_ready = 0;

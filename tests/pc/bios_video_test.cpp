@@ -37,7 +37,7 @@ TEST(BiosVideo, PowerOnIsMode3WithBothTextSegmentsBlank) {
     r = call_int(0x10, 0x0300);
     EXPECT_EQ(r.dx, 0);
     EXPECT_EQ(r.cx, 0x0607);
-    for (uint16_t seg : {MONO_SEG, COLOR_SEG})
+    for (uint16_t seg : {kel::MONO_TEXT_SEGMENT, kel::COLOR_TEXT_SEGMENT})
         for (uint16_t off : {0, 2000 * 2 - 2, 0x7FFE}) EXPECT_EQ(kel::peek_word(seg, uint16_t(off)), 0x0720);
     EXPECT_EQ(kel::peek_word(BIOS_DATA_SEG, BDA_PAGE_SIZE), 0x1000);
 }
@@ -52,15 +52,15 @@ TEST(BiosVideo, SetModeClearsItsOwnMemoryAndSetsTheGeometry) {
         uint16_t cursor_shape;
     };
     const mode_case cases[] = {
-        {0, 40, COLOR_SEG, 0x0720, 0x0800, 0x0607}, {1, 40, COLOR_SEG, 0x0720, 0x0800, 0x0607},
-        {2, 80, COLOR_SEG, 0x0720, 0x1000, 0x0607}, {3, 80, COLOR_SEG, 0x0720, 0x1000, 0x0607},
-        {4, 40, COLOR_SEG, 0x0000, 0x4000, 0x0607}, {5, 40, COLOR_SEG, 0x0000, 0x4000, 0x0607},
-        {6, 80, COLOR_SEG, 0x0000, 0x4000, 0x0607}, {7, 80, MONO_SEG, 0x0720, 0x1000, 0x0B0C},
+        {0, 40, kel::COLOR_TEXT_SEGMENT, 0x0720, 0x0800, 0x0607}, {1, 40, kel::COLOR_TEXT_SEGMENT, 0x0720, 0x0800, 0x0607},
+        {2, 80, kel::COLOR_TEXT_SEGMENT, 0x0720, 0x1000, 0x0607}, {3, 80, kel::COLOR_TEXT_SEGMENT, 0x0720, 0x1000, 0x0607},
+        {4, 40, kel::COLOR_TEXT_SEGMENT, 0x0000, 0x4000, 0x0607}, {5, 40, kel::COLOR_TEXT_SEGMENT, 0x0000, 0x4000, 0x0607},
+        {6, 80, kel::COLOR_TEXT_SEGMENT, 0x0000, 0x4000, 0x0607}, {7, 80, kel::MONO_TEXT_SEGMENT, 0x0720, 0x1000, 0x0B0C},
     };
     for (const mode_case& c : cases) {
         SCOPED_TRACE(int(c.mode));
         powered_pc pc;
-        uint16_t other = c.segment == MONO_SEG ? COLOR_SEG : MONO_SEG;
+        uint16_t other = c.segment == kel::MONO_TEXT_SEGMENT ? kel::COLOR_TEXT_SEGMENT : kel::MONO_TEXT_SEGMENT;
         kel::poke_word(c.segment, 10, 0x1E41);
         kel::poke_word(other, 10, 0x1E41);
         call_int(0x10, 0x0503);
@@ -85,11 +85,11 @@ TEST(BiosVideo, SetModeClearsItsOwnMemoryAndSetsTheGeometry) {
 TEST(BiosVideo, GraphicsModesKeepTheirBytesAndDrawNoText) {
     powered_pc pc;
     call_int(0x10, 0x0006);
-    kel::poke_byte(COLOR_SEG, 0, 0xAA);
+    kel::poke_byte(kel::COLOR_TEXT_SEGMENT, 0, 0xAA);
     teletype("AB");
     call_int(0x10, 0x0958, 0x0007, 1);
-    EXPECT_EQ(kel::peek_byte(COLOR_SEG, 0), 0xAA);
-    EXPECT_EQ(kel::peek_byte(COLOR_SEG, 2), 0x00);
+    EXPECT_EQ(kel::peek_byte(kel::COLOR_TEXT_SEGMENT, 0), 0xAA);
+    EXPECT_EQ(kel::peek_byte(kel::COLOR_TEXT_SEGMENT, 2), 0x00);
     EXPECT_EQ(call_int(0x10, 0x0300).dx, 0x0002);  // the cursor still advanced
 }
 
@@ -112,13 +112,13 @@ TEST(BiosVideo, TeletypeWrapsAtTheColumnsOfTheMode) {
 
 TEST(BiosVideo, UnknownModeIsOnlyRecorded) {
     powered_pc pc;
-    kel::poke_word(COLOR_SEG, 0, 0x1E41);
+    kel::poke_word(kel::COLOR_TEXT_SEGMENT, 0, 0x1E41);
     set_cursor(0, 3, 4);
     call_int(0x10, 0x0013);
     kel::regs r = call_int(0x10, 0x0F00);
     EXPECT_EQ(r.al(), 0x13);
     EXPECT_EQ(r.ah(), 80);
-    EXPECT_EQ(kel::peek_word(COLOR_SEG, 0), 0x1E41);
+    EXPECT_EQ(kel::peek_word(kel::COLOR_TEXT_SEGMENT, 0), 0x1E41);
     EXPECT_EQ(call_int(0x10, 0x0300).dx, 0x0304);
 }
 
@@ -147,7 +147,7 @@ TEST(BiosVideo, PagesKeepTheirOwnCursorAndMemory) {
             EXPECT_EQ(call_int(0x10, 0x0300, 0).dx, 0);
         }
         call_int(0x10, 0x095A, uint16_t((c.page << 8) | 0x4E), 1);
-        uint16_t seg = c.mode == 7 ? MONO_SEG : COLOR_SEG;
+        uint16_t seg = c.mode == 7 ? kel::MONO_TEXT_SEGMENT : kel::COLOR_TEXT_SEGMENT;
         EXPECT_EQ(cell(seg, 2, 7, c.columns, c.page_start), 0x4E5A);
         EXPECT_EQ(call_int(0x10, 0x0800, uint16_t(c.page << 8)).ax, 0x4E5A);
         EXPECT_EQ(dump_screen(pc.m).lines[2], "       Z");
@@ -173,16 +173,16 @@ TEST(BiosVideo, WriteCellsRunInMemoryOrderAndLeaveTheCursor) {
     powered_pc pc;
     set_cursor(0, 0, 78);
     call_int(0x10, 0x0941, 0x001E, 3);  // 09h: character and attribute
-    EXPECT_EQ(cell(COLOR_SEG, 0, 78), 0x1E41);
-    EXPECT_EQ(cell(COLOR_SEG, 0, 79), 0x1E41);
-    EXPECT_EQ(cell(COLOR_SEG, 1, 0), 0x1E41);
-    EXPECT_EQ(cell(COLOR_SEG, 1, 1), 0x0720);
+    EXPECT_EQ(cell(kel::COLOR_TEXT_SEGMENT, 0, 78), 0x1E41);
+    EXPECT_EQ(cell(kel::COLOR_TEXT_SEGMENT, 0, 79), 0x1E41);
+    EXPECT_EQ(cell(kel::COLOR_TEXT_SEGMENT, 1, 0), 0x1E41);
+    EXPECT_EQ(cell(kel::COLOR_TEXT_SEGMENT, 1, 1), 0x0720);
     EXPECT_EQ(call_int(0x10, 0x0300).dx, 0x004E);
 
     call_int(0x10, 0x0A42, 0x0070, 2);  // 0Ah: character only, BL ignored
-    EXPECT_EQ(cell(COLOR_SEG, 0, 78), 0x1E42);
-    EXPECT_EQ(cell(COLOR_SEG, 0, 79), 0x1E42);
-    EXPECT_EQ(cell(COLOR_SEG, 1, 0), 0x1E41);
+    EXPECT_EQ(cell(kel::COLOR_TEXT_SEGMENT, 0, 78), 0x1E42);
+    EXPECT_EQ(cell(kel::COLOR_TEXT_SEGMENT, 0, 79), 0x1E42);
+    EXPECT_EQ(cell(kel::COLOR_TEXT_SEGMENT, 1, 0), 0x1E41);
     EXPECT_EQ(call_int(0x10, 0x0300).dx, 0x004E);
 }
 
@@ -192,9 +192,9 @@ TEST(BiosVideo, WriteCellsStopAtTheEndOfVideoMemory) {
     call_int(0x10, 0x0507);
     set_cursor(7, 24, 0);
     call_int(0x10, 0x0941, 0x0700, 0xFFFF);
-    EXPECT_EQ(kel::peek_word(COLOR_SEG, 0x7FFE), 0x0041);
+    EXPECT_EQ(kel::peek_word(kel::COLOR_TEXT_SEGMENT, 0x7FFE), 0x0041);
     EXPECT_EQ(kel::peek_byte(0xC000, 0), 0x55);
-    EXPECT_EQ(kel::peek_word(COLOR_SEG, 0x6FFE), 0x0720);  // page 6 untouched
+    EXPECT_EQ(kel::peek_word(kel::COLOR_TEXT_SEGMENT, 0x6FFE), 0x0720);  // page 6 untouched
 }
 
 TEST(BiosVideo, TeletypeMovesLikeAPc) {
@@ -233,7 +233,7 @@ TEST(BiosVideo, TeletypeKeepsAttributesAndScrollsWithTheCursorCellsAttribute) {
     set_cursor(0, 24, 0);
     call_int(0x10, 0x0920, 0x004E, 80);  // the bottom row yellow on red
     teletype("HI");
-    EXPECT_EQ(cell(COLOR_SEG, 24, 0), 0x4E48);
+    EXPECT_EQ(cell(kel::COLOR_TEXT_SEGMENT, 24, 0), 0x4E48);
     teletype("\r\nX");
     screen_dump d = dump_screen(pc.m);
     EXPECT_EQ(d.lines[0], "");
@@ -264,7 +264,7 @@ TEST(BiosVideo, CallsAreCountedByFunction) {
 TEST(ScreenDump, ShowsCodePage437Glyphs) {
     powered_pc pc;
     const uint8_t bytes[] = {0xC9, 0xCD, 0xBB, 0x18, 0x01, 0x00, 'k'};
-    for (size_t i = 0; i < sizeof bytes; ++i) kel::poke_byte(COLOR_SEG, uint16_t(i * 2), bytes[i]);
+    for (size_t i = 0; i < sizeof bytes; ++i) kel::poke_byte(kel::COLOR_TEXT_SEGMENT, uint16_t(i * 2), bytes[i]);
     EXPECT_EQ(dump_screen(pc.m).lines[0], "╔═╗↑☺ k");
     EXPECT_EQ(screen_cells_text(pc.m, 0, 5, 3), " k ");
     kel::poke_byte(0xA080, 0, 'M');  // a video segment moved by the program

@@ -11,7 +11,7 @@ namespace {
 
 std::string rom_bytes(uint16_t from, uint16_t count) {
     std::string s;
-    for (uint16_t i = 0; i < count; ++i) s += char(kel::peek_byte(ROM_TEXT_SEG, uint16_t(from + i)));
+    for (uint16_t i = 0; i < count; ++i) s += char(kel::peek_byte(kel::ROM_TEXT_SEGMENT, uint16_t(from + i)));
     return s;
 }
 
@@ -31,8 +31,8 @@ TEST(Hardware, RomTextIsTheSettingCutAndPaddedTo128Bytes) {
         s.rom_text = c.text;
         powered_pc pc(s);
         EXPECT_EQ(rom_bytes(0, uint16_t(c.first.size())), c.first);
-        for (uint16_t i = c.zeros_from; i < ROM_TEXT_SIZE; ++i) EXPECT_EQ(kel::peek_byte(ROM_TEXT_SEG, i), 0) << i;
-        EXPECT_EQ(kel::peek_byte(ROM_TEXT_SEG, ROM_TEXT_SIZE), 0);  // nothing written past the text
+        for (uint16_t i = c.zeros_from; i < ROM_TEXT_SIZE; ++i) EXPECT_EQ(kel::peek_byte(kel::ROM_TEXT_SEGMENT, i), 0) << i;
+        EXPECT_EQ(kel::peek_byte(kel::ROM_TEXT_SEGMENT, ROM_TEXT_SIZE), 0);  // nothing written past the text
     }
 }
 
@@ -87,7 +87,7 @@ TEST(Hardware, StatusPortPolledBeforeEachVideoByteCostsOneReadPerByte) {
     powered_pc pc;
     for (uint16_t off = 0; off < 100; off += 2) {
         EXPECT_EQ(wait_for_retrace(), 1u);
-        kel::poke_byte(COLOR_SEG, off, kel::peek_byte(COLOR_SEG, uint16_t(off + 1)));
+        kel::poke_byte(kel::COLOR_TEXT_SEGMENT, off, kel::peek_byte(kel::COLOR_TEXT_SEGMENT, uint16_t(off + 1)));
     }
     EXPECT_EQ(pc.m.status_port_reads(), 50u);
     EXPECT_EQ(kel::port_in(0x3BA), 0xFF);  // no other port answers, nor is counted

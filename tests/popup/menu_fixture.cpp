@@ -23,7 +23,7 @@ std::string picture::text(int row, int col, int count) const {
 }
 
 picture take_picture(pc::machine& m) {
-    uint16_t seg = m.byte_at(pc::BIOS_DATA_SEG, pc::BDA_VIDEO_MODE) == 7 ? pc::MONO_SEG : pc::COLOR_SEG;
+    uint16_t seg = m.byte_at(pc::BIOS_DATA_SEG, pc::BDA_VIDEO_MODE) == 7 ? kel::MONO_TEXT_SEGMENT : kel::COLOR_TEXT_SEGMENT;
     picture p;
     p.bytes.resize(4000);
     for (uint16_t i = 0; i < 4000; ++i) p.bytes[i] = m.byte_at(seg, i);

@@ -35,7 +35,7 @@ struct machine_picture {
 
 machine_picture take_picture() {
     machine_picture p;
-    for (uint32_t off = 0; off < 0x10000; ++off) p.video.push_back(kel::peek_byte(pc::MONO_SEG, uint16_t(off)));
+    for (uint32_t off = 0; off < 0x10000; ++off) p.video.push_back(kel::peek_byte(kel::MONO_TEXT_SEGMENT, uint16_t(off)));
     for (uint16_t off = 0; off < 0x100; ++off) p.bios_data.push_back(kel::peek_byte(pc::BIOS_DATA_SEG, off));
     return p;
 }
@@ -92,7 +92,7 @@ const scene SCENES[] = {
 // wrong place or from the wrong page shows.
 void paint_everything() {
     for (uint32_t off = 0; off < 0x10000; ++off)
-        kel::poke_byte(pc::MONO_SEG, uint16_t(off), uint8_t(off * 7 + (off >> 8)));
+        kel::poke_byte(kel::MONO_TEXT_SEGMENT, uint16_t(off), uint8_t(off * 7 + (off >> 8)));
 }
 
 TEST_P(open_close, LeavesVideoMemoryBiosStateAndCursorAsFound) {

@@ -23,7 +23,7 @@ struct screen_place {
 
 screen_place active_screen(machine& m, uint16_t segment) {
     uint8_t mode = m.byte_at(BIOS_DATA_SEG, BDA_VIDEO_MODE);
-    if (segment == 0) segment = mode == 7 ? MONO_SEG : COLOR_SEG;
+    if (segment == 0) segment = mode == 7 ? kel::MONO_TEXT_SEGMENT : kel::COLOR_TEXT_SEGMENT;
     return screen_place{segment, bda_word(m, BDA_PAGE_START), int(bda_word(m, BDA_SCREEN_COLS))};
 }
 
