@@ -164,8 +164,11 @@ void child_screen::fill(int row, int start_col, int end_col, cell with) {
 }
 
 void child_screen::erase(const VTermRect& rect) {
+    int start_col = std::max(rect.start_col, 0);
+    int end_col = std::min(rect.end_col, cols_);
+    if (start_col >= end_col) return;
     for (int row = std::max(rect.start_row, 0); row < std::min(rect.end_row, rows_); ++row)
-        fill(row, std::max(rect.start_col, 0), std::min(rect.end_col, cols_), pen_blank_);
+        fill(row, start_col, end_col, pen_blank_);
 }
 
 // A scroll of the whole screen turns the ring; others are left to libvterm, which
@@ -191,6 +194,12 @@ bool child_screen::scroll(const VTermRect& rect, int downward, int rightward) {
 void child_screen::move(const VTermRect& dest, const VTermRect& src) {
     int height = src.end_row - src.start_row;
     int width = src.end_col - src.start_col;
+    // Only what lies on the screen at both ends (libvterm's rectangles always do
+    // while its margins fit the screen).
+    if (std::min(src.start_row, dest.start_row) < 0 || std::max(src.start_row, dest.start_row) + height > rows_ ||
+        std::min(src.start_col, dest.start_col) < 0 || std::max(src.start_col, dest.start_col) + width > cols_ ||
+        height <= 0 || width <= 0)
+        return;
     // Rows in the order that never reads a row already written.
     bool upward = dest.start_row < src.start_row;
     for (int i = 0; i < height; ++i) {

@@ -329,7 +329,10 @@ void output_guard::set_margins(uint8_t final_byte) {
         end = -1;
     else
         end = std::min(end, size);
-    if ((end > -1 ? end : size) <= first) first = 0, end = -1;
+    // An empty region is refused; libvterm refuses empty columns only when the
+    // right margin is given.
+    bool empty = rows ? (end > -1 ? end : size) <= first : end > -1 && end <= first;
+    if (empty) first = 0, end = -1;
     (rows ? top_ : left_) = first;
     (rows ? bottom_ : right_) = end;
 }

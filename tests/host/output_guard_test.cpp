@@ -186,6 +186,9 @@ TEST(OutputGuard, MarginsLeftWithoutRowsBecomeTheWholeScreen) {
     EXPECT_TRUE(guard.resize(5, 40));
     guarded(CSI + "2;5r" + ESC + "c", guard);
     EXPECT_FALSE(guard.resize(1, 40));
+    guarded(CSI + "925s", guard);  // a left margin past the screen, kept as libvterm keeps it
+    EXPECT_FALSE(guard.resize(2, 40));
+    EXPECT_TRUE(guard.resize(2, 2));
 
     pc::test_pc pc;
     child_screen screen(25, 80);
