@@ -186,8 +186,9 @@ TEST(OutputGuard, MarginsLeftWithoutRowsBecomeTheWholeScreen) {
     EXPECT_TRUE(guard.resize(5, 40));
     guarded(CSI + "2;5r" + ESC + "c", guard);
     EXPECT_FALSE(guard.resize(1, 40));
-    guarded(CSI + "925s", guard);  // a left margin past the screen, kept as libvterm keeps it
+    guarded(CSI + "30;40s", guard);
     EXPECT_FALSE(guard.resize(2, 40));
+    guarded(CSI + "925s", guard);  // the left margin at the edge, kept as libvterm keeps it
     EXPECT_TRUE(guard.resize(2, 2));
 
     pc::test_pc pc;
