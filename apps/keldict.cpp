@@ -2,5 +2,35 @@
 // terminal.
 #include "dictapp/keldict_main.h"
 #include "host/dos_program.h"
+#include "resident/installation.h"
 
-int main(int argc, char** argv) { host::run_dos_program("keldict", kel::keldict_main, argc, argv); }
+namespace {
+
+const char USAGE[] =
+    "Usage: keldict [option...] [-- command [argument...]]\n"
+    "Loads the dictionary and stays resident: your shell, or the command given, runs\n"
+    "underneath, and Alt-P in any program there opens the dictionary window.\n"
+    "\n"
+    "Options (any case, any order):\n"
+    "  TEST             run in the foreground: Alt-P opens the window, nothing underneath\n"
+    "  /D name          load NAME.DCT instead of KELSMALL.DCT\n"
+    "  BIOS, NOBIOS     draw through the BIOS, or straight into video memory\n"
+    "  AUTO, MONO, COLOR  how the display is treated\n"
+    "  RETRACE          wait for the display retrace\n"
+    "  GRAPHICS         open the window over graphics modes too\n"
+    "  /M seg, /C seg   the monochrome and colour text memory (hexadecimal)\n"
+    "  UPPER, LOWER     the list's case\n"
+    "  -h, --help, /?   this text;  --version  the version\n"
+    "\n"
+    "Keys in the window:\n"
+    "  letters - '      type a spelling         Return   look it up\n"
+    "  Up Down PgUp PgDn Home End   move through the list\n"
+    "  Ctrl-U Ctrl-L    upper or lower case     Alt-E    type the word into the program\n"
+    "  F1               help                    Alt-S    move the window, change colours\n"
+    "  ESC              close the window\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    host::run_dos_program({"keldict", kel::PROGRAM_VERSION, USAGE}, kel::keldict_main, argc, argv);
+}

@@ -13,13 +13,13 @@
 
 namespace kel {
 
-namespace {
+const char BUILDER_VERSION[] = "1.01";
 
-const char VERSION[] = "1.01";
+namespace {
 
 void print_banner() {
     print_out("\nKELBUILD - Kelvane Dictionary Builder\n");
-    print_out("Version %s\n", VERSION);
+    print_out("Version %s\n", BUILDER_VERSION);
     print_out("Copyright (C) 2026 The Kelvane Project. All rights reserved.\n\n");
 }
 

@@ -21,7 +21,8 @@ const char EXTENSION[] = "DCT";
 const int32_t PROGRESS_STEP = 100;
 
 // The option value (or the default), cut, ASCII upper-cased, with its extension
-// forced to DCT.  The last dot anywhere counts, also one inside a directory part.
+// forced to DCT.  The extension is the last dot's of the file's own name: a dot in a
+// folder's name ("..\mine", "my.dicts\mine") starts none.
 void form_file_name(const command_words& words, char name[FILE_NAME_SIZE]) {
     const char* value = option_text(words, 'D');
     if (value == nullptr) value = DEFAULT_NAME;
@@ -30,6 +31,7 @@ void form_file_name(const command_words& words, char name[FILE_NAME_SIZE]) {
     for (; n < OPTION_NAME_MAX && value[n] != 0; ++n) {
         name[n] = ascii_upper(value[n]);
         if (name[n] == '.') last_dot = n;
+        if (name[n] == '\\' || name[n] == '/' || name[n] == ':') last_dot = -1;
     }
     if (last_dot < 0) {
         last_dot = n;

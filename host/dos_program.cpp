@@ -1,5 +1,8 @@
 #include "host/dos_program.h"
 
+#include <signal.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -25,14 +28,30 @@ std::vector<std::string> session_command(int argc, char** argv) {
 
 }  // namespace
 
-void run_dos_program(const char* name, dos_main program, int argc, char** argv) {
-    terminal_host host(name);
+void run_dos_program(const program_card& card, dos_main program, int argc, char** argv) {
+    switch (asked_about_itself(argc, argv)) {
+    case self_question::help:
+        std::fputs(card.usage, stdout);
+        std::exit(0);
+    case self_question::version:
+        std::printf("%s %s\n", card.name, card.version);
+        std::exit(0);
+    case self_question::none:
+        break;
+    }
+    // A write past a file size limit fails as on a full disk instead of killing the
+    // process before it can clean up.
+    signal(SIGXFSZ, SIG_IGN);
+    terminal_host host(card.name);
     host.set_session_command(session_command(argc, argv));
     pc::machine_settings settings;
     settings.resident_kernel_ids = parse_kernel_ids(std::getenv(RESIDENT_KERNELS_VARIABLE));
     pc::machine machine(host, settings);
     pc::set_current(&machine);
-    int code = program(argc, argv);
+    std::vector<std::string> words = dos_arguments(argc, argv);
+    std::vector<const char*> word_pointers;
+    for (const std::string& w : words) word_pointers.push_back(w.c_str());
+    int code = program(int(word_pointers.size()), word_pointers.data());
     // End-program does not come back; the host ends the process.
     for (;;) {
         kel::regs r;

@@ -125,5 +125,28 @@ TEST(BuilderAnswers, EarlyEndingsTouchNothing) {
     }
 }
 
+// Asked about itself, the builder answers on standard output and ends without a
+// question or a file.
+TEST(BuilderAnswers, HelpAndVersionAnswerAtOnce) {
+    const struct {
+        std::vector<std::string> args;
+        std::string starts;
+    } cases[] = {
+        {{"--help"}, "Usage: kelbuild"},
+        {{"-h"}, "Usage: kelbuild"},
+        {{"/?"}, "Usage: kelbuild"},
+        {{"--version"}, "kelbuild 1.01\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        temp_folder folder;
+        program_result r = run_kelbuild(folder, c.args);
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.out.rfind(c.starts, 0), 0u) << r.out;
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(folder.files().empty());
+    }
+}
+
 }  // namespace
 }  // namespace builder_test

@@ -77,7 +77,9 @@ program_result run_kelbuild(const temp_folder& folder, const std::vector<std::st
         for (int fd : {in_fd, out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
             if (fd > 2) close(fd);
         if (file_size_limit > 0) {
-            signal(SIGXFSZ, SIG_IGN);
+            // As a shell's ulimit leaves it: a write past the limit raises SIGXFSZ,
+            // which kills a program that does not take it.
+            signal(SIGXFSZ, SIG_DFL);
             rlimit limit{file_size_limit, file_size_limit};
             setrlimit(RLIMIT_FSIZE, &limit);
         }

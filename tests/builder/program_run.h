@@ -19,7 +19,8 @@ struct program_result {
 };
 
 // Runs kelbuild with `args` in `folder`, `input` as its standard input.  With a
-// file size limit set, writes past it fail (SIGXFSZ ignored), as on a full disk.
+// file size limit set (and SIGXFSZ as a shell leaves it), writes past it must fail
+// as on a full disk.
 program_result run_kelbuild(const temp_folder& folder, const std::vector<std::string>& args,
                             const std::string& input = "", uint64_t file_size_limit = 0);
 

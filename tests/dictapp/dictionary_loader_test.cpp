@@ -198,6 +198,29 @@ TEST(LoadDictionary, MissingFileIsNotFound) {
     EXPECT_EQ(pc.host.teletype, crlf("Reading dictionary WORDS.DCT\n\nFile WORDS.DCT not found\n"));
 }
 
+// The extension goes after the last dot of the file's own name only.
+TEST(LoadDictionary, ADotInAFolderNameStartsNoExtension) {
+    const struct {
+        const char* option;
+        const char* name;
+    } cases[] = {
+        {"mine", "MINE.DCT"},
+        {"mine.txt", "MINE.DCT"},
+        {".\\mine", ".\\MINE.DCT"},
+        {"..\\mine", "..\\MINE.DCT"},
+        {"my.dicts\\mine", "MY.DICTS\\MINE.DCT"},
+        {"my.dicts\\mine.old", "MY.DICTS\\MINE.DCT"},
+        {"C:my.d", "C:MY.DCT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        dict_on_pc pc;
+        pc.command_tail((std::string("/D ") + c.option).c_str());
+        EXPECT_EQ(pc.load(), 1);
+        EXPECT_EQ(pc.host.teletype, crlf(std::string("Reading dictionary ") + c.name + "\n\nFile " + c.name + " not found\n"));
+    }
+}
+
 TEST(LoadDictionary, WordAreaThatDoesNotFitInMemory) {
     pc::machine_settings small;
     small.memory_limit_bytes = 64 * 1024;

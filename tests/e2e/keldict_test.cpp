@@ -109,3 +109,26 @@ TEST(Keldict, ALoadingFaultOrAProgramThatCannotRunSaysSoInTheTerminalAndFails) {
 }
 
 }  // namespace
+
+// Asked about itself, keldict answers on standard output, with no terminal needed,
+// and starts nothing.
+TEST(Keldict, HelpAndVersionAnswerWithoutATerminal) {
+    const struct {
+        const char* word;
+        const char* starts;
+    } cases[] = {{"--help", "Usage: keldict"}, {"-h", "Usage: keldict"}, {"/?", "Usage: keldict"},
+                 {"--version", "keldict 1.02\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        std::string command = e2e::shell_quote(KELDICT) + " " + e2e::shell_quote(c.word) + " </dev/null 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+        EXPECT_EQ(out.rfind(c.starts, 0), 0u) << out;
+    }
+}
