@@ -48,7 +48,7 @@ TEST(LoadDictionary, FormsTheFileNameFromTheDOption) {
         {"/Dmywords", "MYWORDS.DCT", "MYWORDS.DCT"},
         {"KEEP /D words.", "WORDS.DCT", "WORDS.DCT"},
         {"/D a.b.c", "A.B.DCT", "A.B.DCT"},
-        {"/D sub.d\\words", "SUB.DCT", "SUB.DCT"},  // the last dot anywhere
+        {"/D sub.d\\words", "SUB.D/WORDS.DCT", "SUB.D\\WORDS.DCT"},  // a folder's dot is no extension
         {"/D sub\\words.txt", "SUB/WORDS.DCT", "SUB\\WORDS.DCT"},
         {"/D", "KELSMALL.DCT", "KELSMALL.DCT"},
     };
