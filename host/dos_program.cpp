@@ -1,6 +1,7 @@
 #include "host/dos_program.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,16 @@ std::vector<std::string> session_command(int argc, char** argv) {
     return {};
 }
 
+// The program's own folder, and the data folder of the installation it belongs to.
+std::vector<std::string> data_folders(const char* name) {
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return {};
+    std::string folder(exe, size_t(n));
+    folder.erase(folder.rfind('/'));
+    return {folder, folder + "/../share/" + name};
+}
+
 }  // namespace
 
 void run_dos_program(const program_card& card, dos_main program, int argc, char** argv) {
@@ -45,6 +56,7 @@ void run_dos_program(const program_card& card, dos_main program, int argc, char*
     terminal_host host(card.name);
     host.set_session_command(session_command(argc, argv));
     pc::machine_settings settings;
+    if (card.data_folder) settings.read_search_folders = data_folders(card.data_folder);
     settings.resident_kernel_ids = parse_kernel_ids(std::getenv(RESIDENT_KERNELS_VARIABLE));
     pc::machine machine(host, settings);
     pc::set_current(&machine);

@@ -20,6 +20,10 @@ struct program_card {
     const char* name;
     const char* version;
     const char* usage;  // the whole text, ending with a newline
+    // Where a file the program reads by a bare name is also looked for, after the
+    // current folder: beside the program, then in the installed data folder
+    // (PREFIX/share/<data_folder>); none when null.
+    const char* data_folder = nullptr;
 };
 
 enum class self_question { none, help, version };

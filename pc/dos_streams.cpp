@@ -150,6 +150,12 @@ dos_stream* stream_open(const char* name, stream_mode mode) {
     std::string path = pc::host_path(name);
     int flags = reading ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
     int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == ENOENT && reading && pc::directory_part_length(name) == 0) {
+        for (const std::string& folder : pc::current().settings().read_search_folders) {
+            fd = ::open(pc::host_path((folder + "/" + name).c_str()).c_str(), flags | O_CLOEXEC);
+            if (fd >= 0) break;
+        }
+    }
     if (fd < 0) return nullptr;
     struct stat st;
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {  // DOS opens no directory

@@ -57,6 +57,9 @@ struct machine_settings {
     // query (INT 16h FFh with the identifier in CX) finds them as it would find a
     // resident copy on this machine.
     std::vector<uint16_t> resident_kernel_ids;
+    // Host folders where a file opened for reading by a bare name (no drive, no
+    // folder) is looked for, in order, when the current folder does not have it.
+    std::vector<std::string> read_search_folders;
 };
 
 class machine {
