@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/resident_kernels.h"
+#include "host/terminal.h"
 #include "host/terminal_host.h"
 #include "pc/machine.h"
 #include "platform/pc_services.h"
@@ -49,6 +50,12 @@ void run_dos_program(const program_card& card, dos_main program, int argc, char*
         std::exit(0);
     case self_question::none:
         break;
+    }
+    if (card.needs_terminal) {
+        if (const char* problem = terminal_problem()) {
+            std::fprintf(stderr, "%s: %s\n", card.name, problem);
+            std::exit(1);
+        }
     }
     // A write past a file size limit fails as on a full disk instead of killing the
     // process before it can clean up.

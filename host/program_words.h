@@ -24,6 +24,9 @@ struct program_card {
     // current folder: beside the program, then in the installed data folder
     // (PREFIX/share/<data_folder>); none when null.
     const char* data_folder = nullptr;
+    // The program shows the PC's screen in every mode: a terminal that cannot show it
+    // is refused before the program starts.
+    bool needs_terminal = false;
 };
 
 enum class self_question { none, help, version };

@@ -42,6 +42,10 @@ struct sigaction saved_winch;
 sigset_t saved_mask;
 sigset_t input_wait_mask;
 
+const char NO_TERMINAL[] = "The full-screen display needs a terminal on standard input and output";
+const char UNKNOWN_TYPE[] = "The terminal type is unknown (set TERM)";
+const char NO_CURSOR_PLACING[] = "The terminal cannot place its cursor (set TERM to the terminal's type)";
+
 // The terminal's string for a terminfo capability, null when it has none (tigetstr
 // tells "absent" and "not a string" apart; neither is usable here).
 const char* capability(const char* name) {
@@ -122,12 +126,24 @@ bool window_size(int& rows, int& cols) {
 
 }  // namespace
 
+const char* terminal_problem() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return NO_TERMINAL;
+    int rows = 0, cols = 0;
+    if (window_size(rows, cols)) {
+        if (const char* problem = terminal_size_problem(rows, cols)) return problem;
+    }
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return UNKNOWN_TYPE;
+    const char* problem = capability("cup") ? nullptr : NO_CURSOR_PLACING;
+    del_curterm(cur_term);
+    return problem;
+}
+
 terminal::~terminal() { stop(); }
 
 const char* terminal::start() {
     if (active_terminal) return "The terminal is already in use by the display";
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-        return "The full-screen display needs a terminal on standard input and output";
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return NO_TERMINAL;
     int rows = 0, cols = 0;
     if (window_size(rows, cols)) {
         if (const char* problem = terminal_size_problem(rows, cols)) return problem;
@@ -138,11 +154,10 @@ const char* terminal::start() {
     std::setlocale(LC_CTYPE, "");
     std::fflush(stdout);
     active_screen = newterm(nullptr, stdout, stdin);
-    if (!active_screen) return "The terminal type is unknown (set TERM)";
+    if (!active_screen) return UNKNOWN_TYPE;
     set_term(active_screen);
     const char* problem = terminal_size_problem(LINES, COLS);
-    if (!problem && !capability("cup"))
-        problem = "The terminal cannot place its cursor (set TERM to the terminal's type)";
+    if (!problem && !capability("cup")) problem = NO_CURSOR_PLACING;
     if (problem) {
         endwin();
         delscreen(active_screen);

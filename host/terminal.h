@@ -42,6 +42,11 @@ public:
     void take_in_wait(int sig);
 };
 
+// Why this process's terminal cannot take a full-screen display (no terminal on
+// standard input and output, too small, of an unknown type), null when it can; the
+// terminal is not touched.
+const char* terminal_problem();
+
 // True when some terminal is active in this process: BIOS teletype output then stays
 // on the emulated screen instead of also going to standard output.
 bool full_screen_active();

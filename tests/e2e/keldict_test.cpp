@@ -108,8 +108,6 @@ TEST(Keldict, ALoadingFaultOrAProgramThatCannotRunSaysSoInTheTerminalAndFails) {
     }
 }
 
-}  // namespace
-
 // Asked about itself, keldict answers on standard output, with no terminal needed,
 // and starts nothing.
 TEST(Keldict, HelpAndVersionAnswerWithoutATerminal) {
@@ -132,3 +130,17 @@ TEST(Keldict, HelpAndVersionAnswerWithoutATerminal) {
         EXPECT_EQ(out.rfind(c.starts, 0), 0u) << out;
     }
 }
+
+// TEST mode looks at the terminal before anything else: one too small gets the
+// message and no sign-on.
+TEST(Keldict, TestModeChecksTheTerminalBeforeItSignsOn) {
+    e2e::tmux_session s(keldict_command("TEST"), 79, 30);
+    ASSERT_TRUE(s.started());
+    ASSERT_TRUE(s.wait_for("keldict ended with 1")) << s.last_screen_text();
+    int row = -1, col = -1;
+    EXPECT_TRUE(e2e::find_text(s.screen(), "keldict: The terminal has 79 columns and 30 rows", row, col))
+        << s.last_screen_text();
+    EXPECT_FALSE(e2e::find_text(s.screen(), "Dictionary", row, col)) << s.last_screen_text();
+}
+
+}  // namespace

@@ -298,7 +298,7 @@ TEST(Session, AProgramWritingWhileThePopUpIsOpenNeitherSpoilsItNorLosesItsPlace)
     EXPECT_TRUE(s.wait_for("keldict ended with", 20.0)) << s.last_screen_text();
 }
 
-TEST(Session, ATerminalTooSmallForTheDisplayGetsAMessageAndNoSession) {
+TEST(Session, ATerminalTooSmallForTheDisplayGetsAMessageBeforeTheSignOnAndNoSession) {
     const std::string errors = "/tmp/kel-session-small-" + std::to_string(getpid());
     const std::string command = "cd " + e2e::shell_quote(BUILD_DIR) + " && " + e2e::shell_quote(KELDICT) +
                                 " 2>" + e2e::shell_quote(errors) + "; echo \"keldict ended with $?\"; exec sleep 600";
@@ -310,7 +310,8 @@ TEST(Session, ATerminalTooSmallForTheDisplayGetsAMessageAndNoSession) {
     std::remove(errors.c_str());
     EXPECT_EQ(message,
               "keldict: The terminal has 79 columns and 30 rows; the display needs at least 80 columns and 24 rows\n");
-    EXPECT_GE(row_of(s.screen(), "Kelvane Dictionary installed"), 0) << s.last_screen_text();
+    // Refused before it signs on: it never says it is installed.
+    EXPECT_EQ(row_of(s.screen(), "Kelvane Dictionary installed"), -1) << s.last_screen_text();
 }
 
 }  // namespace
