@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 // Real functions only: the curses macros `refresh()`, `erase()` and the like would
 // clash with the names of this class.
 #define NCURSES_NOMACROS
 #include <curses.h>
+#include <langinfo.h>
 
+#include "host/narrow_glyphs.h"
 #include "pc/bios_video.h"
 #include "pc/cp437.h"
 #include "platform/cursor_shapes.h"
@@ -145,11 +148,64 @@ int cursor_visibility(uint16_t shape, bool mono) {
     return (end - start + 1) * 2 >= cell_lines ? 2 : 1;
 }
 
+// The terminal's line-drawing character for `line`.
+const cchar_t* line_drawing_char(line_drawing line) {
+    switch (line) {
+    case line_drawing::hline: return WACS_HLINE;
+    case line_drawing::vline: return WACS_VLINE;
+    case line_drawing::ulcorner: return WACS_ULCORNER;
+    case line_drawing::urcorner: return WACS_URCORNER;
+    case line_drawing::llcorner: return WACS_LLCORNER;
+    case line_drawing::lrcorner: return WACS_LRCORNER;
+    case line_drawing::ltee: return WACS_LTEE;
+    case line_drawing::rtee: return WACS_RTEE;
+    case line_drawing::ttee: return WACS_TTEE;
+    case line_drawing::btee: return WACS_BTEE;
+    case line_drawing::plus: return WACS_PLUS;
+    case line_drawing::uarrow: return WACS_UARROW;
+    case line_drawing::darrow: return WACS_DARROW;
+    case line_drawing::larrow: return WACS_LARROW;
+    case line_drawing::rarrow: return WACS_RARROW;
+    case line_drawing::block: return WACS_BLOCK;
+    case line_drawing::ckboard: return WACS_CKBOARD;
+    case line_drawing::diamond: return WACS_DIAMOND;
+    case line_drawing::bullet: return WACS_BULLET;
+    case line_drawing::degree: return WACS_DEGREE;
+    case line_drawing::plminus: return WACS_PLMINUS;
+    case line_drawing::lequal: return WACS_LEQUAL;
+    case line_drawing::gequal: return WACS_GEQUAL;
+    case line_drawing::pi: return WACS_PI;
+    case line_drawing::sterling: return WACS_STERLING;
+    case line_drawing::none: break;
+    }
+    return nullptr;
+}
+
+// A cell for a terminal whose character set is not UTF-8: the glyph's line-drawing
+// character (which ncurses gives as ASCII where the terminal has none) or its ASCII
+// stand-in.
+void set_narrow_cell(cchar_t& cell, uint8_t cp437, attr_t attrs, short pair) {
+    narrow_glyph glyph = narrow_glyph_of(cp437);
+    if (const cchar_t* line = line_drawing_char(glyph.line)) {
+        wchar_t text[CCHARW_MAX];
+        attr_t line_attrs = 0;
+        short line_pair = 0;
+        if (getcchar(line, text, &line_attrs, &line_pair, nullptr) != ERR) {
+            setcchar(&cell, text, attrs | line_attrs, pair, nullptr);
+            return;
+        }
+    }
+    wchar_t text[2] = {wchar_t(glyph.ascii), L'\0'};
+    setcchar(&cell, text, attrs, pair, nullptr);
+}
+
 }  // namespace
 
 display::display(pc::machine& m) : machine_(m) { shown_.fill(UNKNOWN); }
 
 void display::start() {
+    const char* codeset = nl_langinfo(CODESET);
+    utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
     colors_ = false;
     if (has_colors() && start_color() == OK) colors_ = COLORS >= 8 && COLOR_PAIRS > 1;
     // 16 foreground colours need 128 pairs; with fewer, bright is drawn bold.
@@ -215,8 +271,12 @@ void display::draw_row(int term_row, const shown_cell* wanted) {
         for (; col < cols && shown[col] != wanted[col]; ++col, ++n) {
             look l = cell_look(unpack(wanted[col]), colors_, bright_colors_);
             short pair = colors_ ? color_pair(l.fg, l.bg) : 0;
-            wchar_t text[2] = {wchar_t(l.glyph), L'\0'};
-            setcchar(&run[n], text, l.attrs, pair, nullptr);
+            if (utf8_ || l.glyph == U' ') {
+                wchar_t text[2] = {wchar_t(l.glyph), L'\0'};
+                setcchar(&run[n], text, l.attrs, pair, nullptr);
+            } else {
+                set_narrow_cell(run[n], unpack(wanted[col]).ch, l.attrs, pair);
+            }
             shown[col] = wanted[col];
         }
         mvadd_wchnstr(term_row, first, run, n);

@@ -54,6 +54,7 @@ private:
     std::array<shown_cell, SCREEN_ROWS * SCREEN_COLS> shown_;
     bool bottom_row_shown_ = false;
     uint64_t cells_written_ = 0;
+    bool utf8_ = true;  // the terminal's character set; otherwise see narrow_glyphs.h
     // The terminal size the shadow copy was made for.
     int shown_lines_ = 0;
     int shown_cols_ = 0;

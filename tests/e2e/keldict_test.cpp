@@ -143,4 +143,24 @@ TEST(Keldict, TestModeChecksTheTerminalBeforeItSignsOn) {
     EXPECT_FALSE(e2e::find_text(s.screen(), "Dictionary", row, col)) << s.last_screen_text();
 }
 
+// Without a UTF-8 locale the window still has its frame and rule: the terminal's
+// line-drawing characters, never blanks.
+TEST(Keldict, TheFrameShowsWithoutAUtf8Locale) {
+    e2e::tmux_session s(keldict_command("TEST").replace(0, 0, "export LANG=C LC_ALL=C; "), 80, 25);
+    ASSERT_TRUE(s.started());
+    ASSERT_TRUE(s.wait_for("Kelvane Dictionary installed")) << s.last_screen_text();
+    s.send_keys({"M-p"});
+    // The window's 22 columns from column 58, rows 0 to 14; the rule under the input on row 2.
+    auto framed = [](const std::vector<std::string>& rows) {
+        if (rows.size() < 15) return false;
+        for (int row = 0; row < 15; ++row) {
+            if (rows[row].size() < 80 || rows[row][58] == ' ' || rows[row][79] == ' ') return false;
+        }
+        return rows[2].substr(59, 20).find(' ') == std::string::npos && rows[0].find("Kelvane Dictionary") != std::string::npos;
+    };
+    EXPECT_TRUE(s.wait_until(framed)) << s.last_screen_text();
+    s.send_keys({"Escape"});
+    EXPECT_TRUE(s.wait_for("keldict ended with 0")) << s.last_screen_text();
+}
+
 }  // namespace
