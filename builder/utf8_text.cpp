@@ -1,0 +1,96 @@
+// Text files in UTF-8: the check, the decoder and the letters a character stands for.
+#include "builder/utf8_text.h"
+
+namespace kel {
+
+namespace {
+
+// U+00C0 to U+017F (Latin-1 and Latin Extended-A): the base letters, upper case; ""
+// for the two signs among them (multiplication and division).
+const uint32_t LATIN_FIRST = 0xC0;
+const char* const LATIN_LETTERS[] = {
+    "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",  // U+00C0
+    "D", "N", "O", "O", "O", "O", "O", "", "O", "U", "U", "U", "U", "Y", "TH", "SS",  // U+00D0
+    "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",  // U+00E0
+    "D", "N", "O", "O", "O", "O", "O", "", "O", "U", "U", "U", "U", "Y", "TH", "Y",  // U+00F0
+    "A", "A", "A", "A", "A", "A", "C", "C", "C", "C", "C", "C", "C", "C", "D", "D",  // U+0100
+    "D", "D", "E", "E", "E", "E", "E", "E", "E", "E", "E", "E", "G", "G", "G", "G",  // U+0110
+    "G", "G", "G", "G", "H", "H", "H", "H", "I", "I", "I", "I", "I", "I", "I", "I",  // U+0120
+    "I", "I", "IJ", "IJ", "J", "J", "K", "K", "K", "L", "L", "L", "L", "L", "L", "L",  // U+0130
+    "L", "L", "L", "N", "N", "N", "N", "N", "N", "N", "N", "N", "O", "O", "O", "O",  // U+0140
+    "O", "O", "OE", "OE", "R", "R", "R", "R", "R", "R", "S", "S", "S", "S", "S", "S",  // U+0150
+    "S", "S", "T", "T", "T", "T", "T", "T", "U", "U", "U", "U", "U", "U", "U", "U",  // U+0160
+    "U", "U", "U", "U", "W", "W", "Y", "Y", "Y", "Z", "Z", "Z", "Z", "Z", "Z", "S",  // U+0170
+};
+const uint32_t LATIN_END = LATIN_FIRST + sizeof LATIN_LETTERS / sizeof LATIN_LETTERS[0];
+
+}  // namespace
+
+void utf8_check::feed(uint8_t byte) {
+    if (!valid_) return;
+    if (needed_ == 0) {
+        if (byte < 0x80) return;
+        beyond_ascii_ = true;
+        lead_ = byte;
+        seen_ = 1;
+        needed_ = byte >= 0xC2 && byte <= 0xDF ? 1 : byte >= 0xE0 && byte <= 0xEF ? 2 : byte >= 0xF0 && byte <= 0xF4 ? 3 : 0;
+        if (needed_ == 0) valid_ = false;
+        return;
+    }
+    // The second byte's narrower ranges shut out overlong forms, surrogates and code
+    // points past 10FFFFh.
+    uint8_t low = 0x80, high = 0xBF;
+    if (seen_ == 1) {
+        if (lead_ == 0xE0) low = 0xA0;
+        if (lead_ == 0xED) high = 0x9F;
+        if (lead_ == 0xF0) low = 0x90;
+        if (lead_ == 0xF4) high = 0x8F;
+    }
+    if (byte < low || byte > high) {
+        valid_ = false;
+        return;
+    }
+    ++seen_;
+    --needed_;
+}
+
+bool utf8_decoder::feed(uint8_t byte, uint32_t& code_point) {
+    if (needed_ == 0) {
+        if (byte < 0x80) {
+            code_point = byte;
+            return true;
+        }
+        needed_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+        partial_ = byte & (0x3F >> needed_);
+        return false;
+    }
+    partial_ = partial_ << 6 | (byte & 0x3F);
+    if (--needed_ > 0) return false;
+    code_point = partial_;
+    return true;
+}
+
+size_t word_chars_of(uint32_t cp, char out[2]) {
+    if (cp < 0x80) {
+        char c = char(cp);
+        if (c >= 'a' && c <= 'z') c = char(c - 32);
+        bool word = (c >= 'A' && c <= 'Z') || c == '-' || c == '\'';
+        if (word) out[0] = c;
+        return word ? 1 : 0;
+    }
+    if (cp == 0x2018 || cp == 0x2019 || cp == 0x02BC) {
+        out[0] = '\'';
+        return 1;
+    }
+    if (cp == 0x2010 || cp == 0x2011) {
+        out[0] = '-';
+        return 1;
+    }
+    if (cp < LATIN_FIRST || cp >= LATIN_END) return 0;
+    const char* letters = LATIN_LETTERS[cp - LATIN_FIRST];
+    size_t n = 0;
+    for (; n < 2 && letters[n] != 0; ++n) out[n] = letters[n];
+    return n;
+}
+
+}  // namespace kel
