@@ -286,7 +286,6 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
     out.push_back(char(final_byte));
 
     if (plain && (final_byte == 'r' || final_byte == 's')) set_margins(final_byte);
-    if (leader_.empty() && markers_ == "!" && final_byte == 'p') top_ = left_ = 0, bottom_ = right_ = -1;  // DECSTR
     if (leader_ == "?" && markers_.empty() && parameters_[0].present &&
         (parameters_[0].value == MODE_SAVE_CURSOR || parameters_[0].value == MODE_ALTERNATE_SCREEN_SAVING_CURSOR)) {
         if (final_byte == 'h') saved_cursor();

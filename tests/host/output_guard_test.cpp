@@ -186,6 +186,9 @@ TEST(OutputGuard, MarginsLeftWithoutRowsBecomeTheWholeScreen) {
     EXPECT_TRUE(guard.resize(5, 40));
     guarded(CSI + "2;5r" + ESC + "c", guard);
     EXPECT_FALSE(guard.resize(1, 40));
+    EXPECT_FALSE(guard.resize(25, 40));
+    guarded(CSI + "20;25r" + CSI + "!p", guard);  // a soft reset libvterm does not take
+    EXPECT_TRUE(guard.resize(12, 40));
     guarded(CSI + "30;40s", guard);
     EXPECT_FALSE(guard.resize(2, 40));
     guarded(CSI + "925s", guard);  // the left margin at the edge, kept as libvterm keeps it
