@@ -36,7 +36,9 @@ void check(host::child_screen& screen, fuzz::fuzz_pc& pc) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t length) {
-    fuzz::fuzz_pc pc;
+    // One machine for every input: making one takes far longer than a run, and the
+    // screen under test starts afresh each time (its first copy sets the cursor).
+    static fuzz::fuzz_pc pc;
     host::child_screen screen(25, 80);
     size_t start = 0;
     for (size_t i = 0; i < length; ++i) {
