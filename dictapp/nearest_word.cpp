@@ -1,0 +1,280 @@
+// The nearest-word search: one pass over the front-coded words in order, keeping one
+// row of the distance table per significant character of the word in hand.  A
+// record shares its first characters with the word before it, and so do their rows:
+// only the rows of its own characters are computed.  Once no longer word can come
+// within reach of a prefix, every word starting with it is passed over, the words of
+// a two-letter run at one jump through the run table.
+//
+// The typed first letter's words are scanned first and the words on show before
+// them, so the best word so far is soon a near one and most prefixes die early.
+#include "dictapp/nearest_word.h"
+
+#include "common/char_class.h"
+#include "common/word_stepping.h"
+#include "dictapp/word_runs.h"
+
+namespace kel {
+
+namespace {
+
+bool is_significant(uint8_t c) { return CHAR_CLASS.bits[c] != 0; }
+
+bool is_run_letter(uint8_t c) { return c >= 'A' && c <= 'Z'; }
+
+uint8_t least(uint8_t a, uint8_t b) { return a < b ? a : b; }
+
+// A word within the cut-off, with what decides between words equally near.
+struct candidate {
+    uint32_t word = NO_WORD;
+    uint8_t distance = 0;
+    uint8_t same_first = 0;   // its first significant character is the typed one
+    uint8_t same_length = 0;  // as many significant characters as typed
+};
+
+bool better(const candidate& a, const candidate& b) {
+    if (b.word == NO_WORD) return true;
+    if (a.distance != b.distance) return a.distance < b.distance;
+    if (a.same_first != b.same_first) return a.same_first > b.same_first;
+    if (a.same_length != b.same_length) return a.same_length > b.same_length;
+    return a.word < b.word;
+}
+
+// Keeps the typed text's significant characters and lays row 0: the typed text
+// against no character at all is every typed character added.
+void set_typed(nearest_search& s, const char* typed) {
+    s.typed_len = 0;
+    for (int16_t i = 0; typed[i] != 0 && s.typed_len < WORD_MAX; ++i)
+        if (is_significant(uint8_t(typed[i]))) s.typed[s.typed_len++] = uint8_t(typed[i]);
+    s.insert_cost[0] = 0;
+    s.rows[0][0] = 0;
+    s.row_min[0] = 0;
+    for (int16_t j = 1; j <= s.typed_len; ++j) {
+        const bool doubled = j >= 2 && s.typed[j - 1] == s.typed[j - 2];
+        s.insert_cost[j] = doubled ? CHEAP_EDIT : NORMAL_EDIT;
+        s.rows[0][j] = uint8_t(s.rows[0][j - 1] + s.insert_cost[j]);
+    }
+}
+
+// Row r from the rows above it, for the word's significant character r - 1 (r >= 1).
+void compute_row(nearest_search& s, int16_t r) {
+    const uint8_t c = s.sig[r - 1];
+    const bool has_two = r >= 2;
+    const uint8_t before = has_two ? s.sig[r - 2] : uint8_t(0);
+    const uint8_t drop = has_two && before == c ? CHEAP_EDIT : NORMAL_EDIT;
+    const uint8_t* up = s.rows[r - 1];
+    const uint8_t* up2 = has_two ? s.rows[r - 2] : s.rows[r - 1];
+    uint8_t* row = s.rows[r];
+    row[0] = uint8_t(up[0] + drop);
+    uint8_t lowest = row[0];
+    for (int16_t j = 1; j <= s.typed_len; ++j) {
+        const uint8_t t = s.typed[j - 1];
+        uint8_t v = uint8_t(up[j - 1] + (c == t ? 0 : NORMAL_EDIT));
+        v = least(v, uint8_t(up[j] + drop));
+        v = least(v, uint8_t(row[j - 1] + s.insert_cost[j]));
+        if (has_two && j >= 2 && c == s.typed[j - 2] && before == t) v = least(v, uint8_t(up2[j - 2] + NORMAL_EDIT));
+        row[j] = v;
+        lowest = least(lowest, v);
+    }
+    s.row_min[r] = lowest;
+}
+
+// The least distance any word starting with the first r significant characters can
+// have: each later row builds on row r, or on row r - 1 by a swap.
+uint8_t bound_after(const nearest_search& s, int16_t r) {
+    if (r == 0) return 0;
+    return least(s.row_min[r], uint8_t(s.row_min[r - 1] + NORMAL_EDIT));
+}
+
+// One search over the area.
+struct search {
+    dictionary& d;
+    nearest_search& s;
+    candidate best;
+    uint8_t cutoff = 0;
+    int16_t valid = 0;  // leading characters of s.text whose rows stand
+    int16_t dead = 0;   // > 0: no word sharing this many characters of s.text can win
+    bool fresh = true;  // the next word must be expanded whole
+};
+
+// How far a word starting with `first` may come and still win: a word without the
+// typed first letter loses a tie against a best word with it.
+int16_t reach(const search& x, uint8_t first) {
+    if (x.best.word == NO_WORD) return x.cutoff;
+    if (x.best.same_first != 0 && first != x.s.typed[0]) return int16_t(x.best.distance - 1);
+    return x.best.distance;
+}
+
+// Takes character i of s.text into the rows; false when no word starting with the
+// text up to it can win.
+bool take_char(search& x, int16_t i) {
+    nearest_search& s = x.s;
+    const uint8_t c = s.text[i];
+    if (!is_significant(c)) {
+        s.sig_before[i + 1] = s.sig_before[i];
+        return true;
+    }
+    const int16_t r = int16_t(s.sig_before[i] + 1);
+    s.sig_before[i + 1] = uint8_t(r);
+    s.sig[r - 1] = c;
+    compute_row(s, r);
+    return bound_after(s, r) <= reach(x, s.sig[0]);
+}
+
+// The word at `pos` has been taken whole into the rows.
+void weigh(search& x, uint32_t pos) {
+    const nearest_search& s = x.s;
+    const int16_t m = s.sig_before[x.valid];
+    if (m == 0) return;
+    candidate c;
+    c.word = pos;
+    c.distance = s.rows[m][s.typed_len];
+    c.same_first = s.sig[0] == s.typed[0] ? 1 : 0;
+    c.same_length = m == s.typed_len ? 1 : 0;
+    if (c.distance <= x.cutoff && better(c, x.best)) x.best = c;
+}
+
+// No word sharing the first `length` characters of the text in hand can win: where
+// the scan goes on after the word at `pos`.  A prefix of one or two letters is left
+// at one jump to the key after it; a longer one word by word.
+uint32_t go_past(search& x, uint32_t pos, int16_t length) {
+    const nearest_search& s = x.s;
+    const word_runs& runs = x.d.runs;
+    x.dead = length;
+    const int16_t r = s.sig_before[length];
+    if (runs.built != 0 && r >= 1 && r <= 2 && is_run_letter(s.sig[0]) && (r == 1 || is_run_letter(s.sig[1]))) {
+        const int16_t key = r == 1 ? key_after_letter(s.sig[0]) : key_after_pair(s.sig[0], s.sig[1]);
+        const uint32_t target = runs.start[key];
+        // Nothing sorts at or after the key: every word left starts with the prefix.
+        if (target == NO_WORD) return NO_WORD;
+        if (target > pos) {
+            x.dead = 0;
+            x.fresh = true;
+            return target;
+        }
+    }
+    return next_word(x.d.steps.area, pos);
+}
+
+// A source of one word's characters: the stored record in the area, or a text.
+struct word_bytes {
+    const word_area& area;
+    const char* text;
+    uint32_t at;
+    uint8_t next() { return text != nullptr ? uint8_t(text[at++]) : area_byte(area, at++); }
+};
+
+// Takes the word at `pos` into the rows, its characters from `in`, the first `i` of
+// them shared with the text in hand; gives the position to go on from.
+uint32_t take_word(search& x, uint32_t pos, word_bytes& in, int16_t i) {
+    nearest_search& s = x.s;
+    uint8_t c = in.next();
+    while (c != 0 && i < x.valid && c == s.text[i]) {
+        ++i;
+        c = in.next();
+    }
+    if (x.dead > 0 && i >= x.dead) return next_word(x.d.steps.area, pos);
+    x.dead = 0;
+    x.valid = i;
+    // The best word may have come nearer since the shared rows were made.
+    if (s.sig_before[i] > 0 && bound_after(s, s.sig_before[i]) > reach(x, s.sig[0])) return go_past(x, pos, i);
+    while (c != 0 && i < WORD_MAX) {
+        s.text[i] = c;
+        const bool alive = take_char(x, i);
+        x.valid = ++i;
+        if (!alive) return go_past(x, pos, i);
+        c = in.next();
+    }
+    weigh(x, pos);
+    return next_word(x.d.steps.area, pos);
+}
+
+// The prefix digit of a stored record, 0 for a whole one.
+int16_t shared_count(uint8_t first) { return first >= '1' && first <= '9' ? int16_t(first - '0') : int16_t(0); }
+
+// Every word from `from` up to (not including) position `to`.
+void scan(search& x, uint32_t from, uint32_t to) {
+    const word_area& area = x.d.steps.area;
+    x.fresh = true;
+    x.dead = 0;
+    uint32_t pos = from;
+    while (pos != NO_WORD && pos < to) {
+        if (x.fresh) {
+            // The first word of a stretch may build on words the scan has not read.
+            x.fresh = false;
+            word_bytes in{area, expand_word(x.d.steps, pos), 0};
+            pos = take_word(x, pos, in, 0);
+        } else {
+            int16_t k = shared_count(area_byte(area, pos));
+            word_bytes in{area, nullptr, k > 0 ? pos + 1 : pos};
+            if (k > x.valid) k = x.valid;
+            pos = take_word(x, pos, in, k);
+        }
+    }
+}
+
+// Weighs a word whose text is known, from row 0.
+void weigh_text(search& x, uint32_t pos, const char* text) {
+    char upper[WORD_MAX + 1];
+    int16_t n = 0;
+    for (; n < WORD_MAX && text[n] != 0; ++n) upper[n] = text[n];
+    upper[n] = 0;
+    upper_case_word(upper);
+    x.valid = 0;
+    x.dead = 0;
+    word_bytes in{x.d.steps.area, upper, 0};
+    // Weighed whole, whatever the bound says: a word on show is a word to compare.
+    nearest_search& s = x.s;
+    s.sig_before[0] = 0;
+    int16_t i = 0;
+    for (uint8_t c = in.next(); c != 0 && i < WORD_MAX; c = in.next()) {
+        s.text[i] = c;
+        take_char(x, i);
+        x.valid = ++i;
+    }
+    weigh(x, pos);
+    x.valid = 0;
+}
+
+}  // namespace
+
+uint8_t distance_cutoff(int16_t length) {
+    if (length <= 4) return NORMAL_EDIT;
+    if (length <= 8) return 2 * NORMAL_EDIT;
+    return 3 * NORMAL_EDIT;
+}
+
+uint8_t word_distance(nearest_search& s, const char* word, const char* typed) {
+    set_typed(s, typed);
+    int16_t r = 0;
+    for (int16_t i = 0; word[i] != 0 && r < WORD_MAX; ++i) {
+        const uint8_t c = uint8_t(word[i]);
+        if (!is_significant(c)) continue;
+        s.sig[r++] = c;
+        compute_row(s, r);
+    }
+    return s.rows[r][s.typed_len];
+}
+
+uint32_t nearest_word(dictionary& d, nearest_search& s, const char* typed, const word_list& shown) {
+    set_typed(s, typed);
+    if (s.typed_len == 0) return NO_WORD;
+    search x{d, s, candidate{}, distance_cutoff(s.typed_len), 0, 0, true};
+    s.sig_before[0] = 0;
+    for (int16_t row = 0; row < LIST_ROWS; ++row)
+        if (shown.list_word[row] != NO_WORD) weigh_text(x, shown.list_word[row], shown.list_text[row]);
+
+    const uint8_t first = s.typed[0];
+    const word_runs& runs = d.runs;
+    if (runs.built != 0 && is_run_letter(first)) {
+        const uint32_t block = runs.start[letter_key(first)];
+        const uint32_t after = runs.start[key_after_letter(first)];
+        scan(x, block, after);
+        scan(x, d.first_word, block);
+        scan(x, after, NO_WORD);
+    } else {
+        scan(x, d.first_word, NO_WORD);
+    }
+    return x.best.word;
+}
+
+}  // namespace kel
