@@ -52,6 +52,7 @@ struct nearest_search {
     uint8_t text[WORD_MAX + 1] = {};
     uint8_t sig[WORD_MAX + 1] = {};
     uint8_t sig_before[WORD_MAX + 1] = {};
+    uint8_t fine_rows[3][WORD_MAX + 1] = {};  // the tie-break's distance, three rows at a time
 };
 
 struct dict_state {

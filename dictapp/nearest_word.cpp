@@ -28,6 +28,7 @@ struct candidate {
     uint32_t word = NO_WORD;
     uint8_t distance = 0;
     uint8_t same_first = 0;   // its first significant character is the typed one
+    uint8_t fine = 0;         // fine_distance, weighed only against words as near
     uint8_t same_length = 0;  // as many significant characters as typed
 };
 
@@ -35,8 +36,61 @@ bool better(const candidate& a, const candidate& b) {
     if (b.word == NO_WORD) return true;
     if (a.distance != b.distance) return a.distance < b.distance;
     if (a.same_first != b.same_first) return a.same_first > b.same_first;
+    if (a.fine != b.fine) return a.fine < b.fine;
     if (a.same_length != b.same_length) return a.same_length > b.same_length;
     return a.word < b.word;
+}
+
+bool is_vowel(uint8_t c) { return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U'; }
+
+// The costs of the tie-break, on a scale where an edit costs 4.  A letter left out
+// or two neighbours swapped is the likeliest slip; a letter typed too many or a vowel
+// changed for another comes next, any other change last; a consonant doubled or
+// undoubled is likelier than a vowel.
+const uint8_t FINE_EDIT = 4;
+const uint8_t FINE_TYPED_EXTRA = 5;
+const uint8_t FINE_VOWEL_CHANGE = 5;
+const uint8_t FINE_CHANGE = 6;
+const uint8_t FINE_CONSONANT_DOUBLING = 2;
+const uint8_t FINE_VOWEL_DOUBLING = 3;
+
+uint8_t fine_change(uint8_t a, uint8_t b) {
+    if (a == b) return 0;
+    return is_vowel(a) && is_vowel(b) ? FINE_VOWEL_CHANGE : FINE_CHANGE;
+}
+
+// The cost of the character at i of `text` as one too many: `single` unless it
+// doubles the one before it.
+uint8_t fine_extra(const uint8_t* text, int16_t i, uint8_t single) {
+    if (i == 0 || text[i] != text[i - 1]) return single;
+    return is_vowel(text[i]) ? FINE_VOWEL_DOUBLING : FINE_CONSONANT_DOUBLING;
+}
+
+// The same alignment as the search's distance with the finer costs, between the
+// word's m significant characters and the typed ones; three rows in turn.
+uint8_t fine_distance(nearest_search& s, int16_t m) {
+    const uint8_t* w = s.sig;
+    const uint8_t* t = s.typed;
+    const int16_t n = s.typed_len;
+    uint8_t* row = s.fine_rows[0];
+    row[0] = 0;
+    for (int16_t j = 1; j <= n; ++j) row[j] = uint8_t(row[j - 1] + fine_extra(t, int16_t(j - 1), FINE_TYPED_EXTRA));
+    for (int16_t i = 1; i <= m; ++i) {
+        const uint8_t* up = s.fine_rows[(i - 1) % 3];
+        const uint8_t* up2 = s.fine_rows[(i + 1) % 3];  // row i - 2
+        row = s.fine_rows[i % 3];
+        const uint8_t drop = fine_extra(w, int16_t(i - 1), FINE_EDIT);
+        row[0] = uint8_t(up[0] + drop);
+        for (int16_t j = 1; j <= n; ++j) {
+            uint8_t v = uint8_t(up[j - 1] + fine_change(w[i - 1], t[j - 1]));
+            v = least(v, uint8_t(up[j] + drop));
+            v = least(v, uint8_t(row[j - 1] + fine_extra(t, int16_t(j - 1), FINE_TYPED_EXTRA)));
+            if (i >= 2 && j >= 2 && w[i - 1] == t[j - 2] && w[i - 2] == t[j - 1])
+                v = least(v, uint8_t(up2[j - 2] + FINE_EDIT));
+            row[j] = v;
+        }
+    }
+    return row[n];
 }
 
 // Keeps the typed text's significant characters and lays row 0: the typed text
@@ -122,7 +176,7 @@ bool take_char(search& x, int16_t i) {
 
 // The word at `pos` has been taken whole into the rows.
 void weigh(search& x, uint32_t pos) {
-    const nearest_search& s = x.s;
+    nearest_search& s = x.s;
     const int16_t m = s.sig_before[x.valid];
     if (m == 0) return;
     candidate c;
@@ -130,7 +184,12 @@ void weigh(search& x, uint32_t pos) {
     c.distance = s.rows[m][s.typed_len];
     c.same_first = s.sig[0] == s.typed[0] ? 1 : 0;
     c.same_length = m == s.typed_len ? 1 : 0;
-    if (c.distance <= x.cutoff && better(c, x.best)) x.best = c;
+    if (c.distance > x.cutoff) return;
+    const candidate& b = x.best;
+    if (b.word != NO_WORD && (c.distance > b.distance || (c.distance == b.distance && c.same_first < b.same_first)))
+        return;
+    c.fine = fine_distance(x.s, m);
+    if (better(c, b)) x.best = c;
 }
 
 // No word sharing the first `length` characters of the text in hand can win: where
