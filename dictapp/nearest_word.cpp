@@ -192,6 +192,13 @@ void weigh(search& x, uint32_t pos) {
     if (better(c, b)) x.best = c;
 }
 
+// The word at `pos` shares the dead prefix: the next word that may not.  The prefix
+// digits say it for prefixes of up to nine characters.
+uint32_t word_after_dead(const search& x, uint32_t pos) {
+    if (x.dead <= MAX_SHARED_PREFIX) return next_word_sharing_less(x.d.steps.area, pos, x.dead);
+    return next_word(x.d.steps.area, pos);
+}
+
 // No word sharing the first `length` characters of the text in hand can win: where
 // the scan goes on after the word at `pos`.  A prefix of one or two letters is left
 // at one jump to the key after it; a longer one word by word.
@@ -211,7 +218,7 @@ uint32_t go_past(search& x, uint32_t pos, int16_t length) {
             return target;
         }
     }
-    return next_word(x.d.steps.area, pos);
+    return word_after_dead(x, pos);
 }
 
 // A source of one word's characters: the stored record in the area, or a text.
@@ -231,7 +238,7 @@ uint32_t take_word(search& x, uint32_t pos, word_bytes& in, int16_t i) {
         ++i;
         c = in.next();
     }
-    if (x.dead > 0 && i >= x.dead) return next_word(x.d.steps.area, pos);
+    if (x.dead > 0 && i >= x.dead) return word_after_dead(x, pos);
     x.dead = 0;
     x.valid = i;
     // The best word may have come nearer since the shared rows were made.
@@ -269,6 +276,49 @@ void scan(search& x, uint32_t from, uint32_t to) {
             pos = take_word(x, pos, in, k);
         }
     }
+}
+
+// The least distance of row 2 for each second letter after `letter`, whose row 1
+// stands: the words of each two-letter run can come no nearer.  A row's least cell
+// never comes from an added typed character (that cell is above its neighbour), so
+// it is a match, a dropped letter or a swap, and those can be read off row 1 and 0.
+void pair_bounds(const nearest_search& s, uint8_t letter, uint8_t bound[26]) {
+    for (int16_t b = 0; b < 26; ++b) {
+        const bool doubled = b == letter - 'A';
+        bound[b] = uint8_t(s.row_min[1] + (doubled ? CHEAP_EDIT : NORMAL_EDIT));
+    }
+    for (int16_t j = 1; j <= s.typed_len; ++j) {
+        const uint8_t t = s.typed[j - 1];
+        if (is_run_letter(t)) bound[t - 'A'] = least(bound[t - 'A'], s.rows[1][j - 1]);
+        if (j >= 2 && t == letter && is_run_letter(s.typed[j - 2])) {
+            const int16_t b = int16_t(s.typed[j - 2] - 'A');
+            bound[b] = least(bound[b], uint8_t(s.rows[0][j - 2] + NORMAL_EDIT));
+        }
+    }
+}
+
+// The words whose first significant character is `letter`: the ones with no second
+// letter, each two-letter run, then the ones with a second character beyond Z.  A run
+// out of reach is passed over from the table alone, without a byte of the area read.
+void scan_letter(search& x, uint8_t letter) {
+    const word_runs& runs = x.d.runs;
+    nearest_search& s = x.s;
+    const int16_t key = letter_key(letter);
+    if (runs.start[key] == NO_WORD) return;
+    x.valid = 0;  // the rows laid here are not those of the text in hand
+    s.sig[0] = letter;
+    compute_row(s, 1);
+    if (bound_after(s, 1) > reach(x, letter)) return;
+    uint8_t bound[26];
+    pair_bounds(s, letter, bound);
+    scan(x, runs.start[key], runs.start[key + 1]);
+    for (uint8_t second = 'A'; second <= 'Z'; ++second) {
+        const int16_t pair = pair_key(letter, second);
+        const uint32_t from = runs.start[pair];
+        if (from == NO_WORD) return;
+        if (from != runs.start[pair + 1] && bound[second - 'A'] <= reach(x, letter)) scan(x, from, runs.start[pair + 1]);
+    }
+    scan(x, runs.start[key_after_letter(letter) - 1], runs.start[key_after_letter(letter)]);
 }
 
 // Weighs a word whose text is known, from row 0.
@@ -323,16 +373,18 @@ uint32_t nearest_word(dictionary& d, nearest_search& s, const char* typed, const
         if (shown.list_word[row] != NO_WORD) weigh_text(x, shown.list_word[row], shown.list_text[row]);
 
     const uint8_t first = s.typed[0];
-    const word_runs& runs = d.runs;
-    if (runs.built != 0 && is_run_letter(first)) {
-        const uint32_t block = runs.start[letter_key(first)];
-        const uint32_t after = runs.start[key_after_letter(first)];
-        scan(x, block, after);
-        scan(x, d.first_word, block);
-        scan(x, after, NO_WORD);
-    } else {
+    if (d.runs.built == 0) {
         scan(x, d.first_word, NO_WORD);
+        return x.best.word;
     }
+    const word_runs& runs = d.runs;
+    if (is_run_letter(first)) scan_letter(x, first);
+    // The words sorting before every letter, then the other letters, then the words
+    // sorting after them all.
+    scan(x, d.first_word, runs.start[letter_key('A')]);
+    for (uint8_t letter = 'A'; letter <= 'Z'; ++letter)
+        if (letter != first) scan_letter(x, letter);
+    scan(x, runs.start[RUN_KEYS - 1], NO_WORD);
     return x.best.word;
 }
 
