@@ -281,7 +281,9 @@ void scan(search& x, uint32_t from, uint32_t to) {
 // The least distance of row 2 for each second letter after `letter`, whose row 1
 // stands: the words of each two-letter run can come no nearer.  A row's least cell
 // never comes from an added typed character (that cell is above its neighbour), so
-// it is a match, a dropped letter or a swap, and those can be read off row 1 and 0.
+// it is a match or a dropped letter, read off row 1.  A swap needs no entry: the
+// second letter then matches the typed character before, from a cell of row 1 no
+// higher than the swap's cell of row 0 and a dropped letter.
 void pair_bounds(const nearest_search& s, uint8_t letter, uint8_t bound[26]) {
     for (int16_t b = 0; b < 26; ++b) {
         const bool doubled = b == letter - 'A';
@@ -290,10 +292,6 @@ void pair_bounds(const nearest_search& s, uint8_t letter, uint8_t bound[26]) {
     for (int16_t j = 1; j <= s.typed_len; ++j) {
         const uint8_t t = s.typed[j - 1];
         if (is_run_letter(t)) bound[t - 'A'] = least(bound[t - 'A'], s.rows[1][j - 1]);
-        if (j >= 2 && t == letter && is_run_letter(s.typed[j - 2])) {
-            const int16_t b = int16_t(s.typed[j - 2] - 'A');
-            bound[b] = least(bound[b], uint8_t(s.rows[0][j - 2] + NORMAL_EDIT));
-        }
     }
 }
 
@@ -352,7 +350,10 @@ uint8_t distance_cutoff(int16_t length) {
     return 3 * NORMAL_EDIT;
 }
 
-uint8_t word_distance(nearest_search& s, const char* word, const char* typed) {
+namespace {
+
+// Lays the typed text and the rows of a whole word: its significant characters.
+int16_t lay_word(nearest_search& s, const char* word, const char* typed) {
     set_typed(s, typed);
     int16_t r = 0;
     for (int16_t i = 0; word[i] != 0 && r < WORD_MAX; ++i) {
@@ -361,7 +362,18 @@ uint8_t word_distance(nearest_search& s, const char* word, const char* typed) {
         s.sig[r++] = c;
         compute_row(s, r);
     }
+    return r;
+}
+
+}  // namespace
+
+uint8_t word_distance(nearest_search& s, const char* word, const char* typed) {
+    const int16_t r = lay_word(s, word, typed);
     return s.rows[r][s.typed_len];
+}
+
+uint8_t tie_distance(nearest_search& s, const char* word, const char* typed) {
+    return fine_distance(s, lay_word(s, word, typed));
 }
 
 uint32_t nearest_word(dictionary& d, nearest_search& s, const char* typed, const word_list& shown) {

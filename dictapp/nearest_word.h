@@ -27,6 +27,10 @@ uint8_t distance_cutoff(int16_t length);
 // one word's distance; the search itself never calls it.
 uint8_t word_distance(nearest_search& s, const char* word, const char* typed);
 
+// The finer distance that settles ties between words equally near, on a scale where
+// an edit costs 4 (see nearest_word.cpp), between the same two texts.
+uint8_t tie_distance(nearest_search& s, const char* word, const char* typed);
+
 // The word nearest `typed` (upper case), or NO_WORD when no word lies within the
 // cut-off or the text has no significant character.  The words on show in `shown`
 // are weighed first, so the search starts from the best of them.  Reads the area
