@@ -147,5 +147,8 @@ int main(int argc, char** argv) {
     std::printf("  top-1 %.1f %% (%zu), within the 11 shown %.1f %% (%zu)\n", 100.0 * double(top1) / n, top1,
                 100.0 * double(shown) / n, shown);
     std::printf("  time per query: median %.1f us, worst %.1f us (%s)\n", median, worst, worst_typed.c_str());
+    std::printf("  memory beside the word area: %zu bytes (run table %zu, search rows %zu)\n",
+                sizeof(kel::word_runs) + sizeof(kel::nearest_search), sizeof(kel::word_runs),
+                sizeof(kel::nearest_search));
     return 0;
 }

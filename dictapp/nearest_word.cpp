@@ -1,12 +1,13 @@
-// The nearest-word search: one pass over the front-coded words in order, keeping one
-// row of the distance table per significant character of the word in hand.  A
-// record shares its first characters with the word before it, and so do their rows:
-// only the rows of its own characters are computed.  Once no longer word can come
-// within reach of a prefix, every word starting with it is passed over, the words of
-// a two-letter run at one jump through the run table.
+// The nearest-word search: the words are weighed stretch by stretch in the order they
+// are stored, keeping one row of the distance table per significant character of the
+// word in hand.  A record shares its first characters with the word before it, and
+// so do their rows: only the rows of its own characters are computed.  Once no
+// longer word can come within reach of a prefix, every word starting with it is
+// passed over: a first letter or a two-letter run out of reach is known from the run
+// table without a byte of the area read, a longer prefix is left by the prefix digits.
 //
-// The typed first letter's words are scanned first and the words on show before
-// them, so the best word so far is soon a near one and most prefixes die early.
+// The words on show are weighed first, then the typed first letter's words, so the
+// best word so far is soon a near one and most prefixes die early.
 #include "dictapp/nearest_word.h"
 
 #include "common/char_class.h"
