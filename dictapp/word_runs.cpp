@@ -13,8 +13,7 @@ bool is_significant(uint8_t c) { return CHAR_CLASS.bits[c] != 0; }
 
 bool is_key_letter(uint8_t c) { return c >= 'A' && c <= 'Z'; }
 
-// The first two significant characters of the stored word at `pos`, which the
-// caller expands when it is front-coded.
+// The first two significant characters of an expanded word (0 for each it lacks).
 void first_two_significant(const char* text, uint8_t& c1, uint8_t& c2) {
     c1 = 0;
     c2 = 0;
@@ -43,7 +42,7 @@ int16_t run_key_of(uint8_t c1, uint8_t c2) {
 }
 
 void build_word_runs(word_runs& runs, const word_area& area, uint32_t first_word) {
-    // A small stepping state of its own: the search's buffers stay untouched.
+    // A stepping state of its own, so the list's expansion buffers stay as they are.
     word_stepping steps;
     steps.area = area;
     int16_t next_unset = 0;
