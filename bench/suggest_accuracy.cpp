@@ -9,8 +9,8 @@
 // out; the pairs kept are written to the second file, for the peers' run.  One query
 // is what F2 does in the window: the lookup Return makes, the list filled around it,
 // the nearest-word search and the list filled again.  Each query runs 31 times and
-// its time is the median of those; the report gives the median and the worst of the
-// queries' times.
+// its time is the median of those; the report gives the median, the 90th percentile
+// and the worst of the queries' times.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -146,7 +146,9 @@ int main(int argc, char** argv) {
                 words.size());
     std::printf("  top-1 %.1f %% (%zu), within the 11 shown %.1f %% (%zu)\n", 100.0 * double(top1) / n, top1,
                 100.0 * double(shown) / n, shown);
-    std::printf("  time per query: median %.1f us, worst %.1f us (%s)\n", median, worst, worst_typed.c_str());
+    const double p90 = sorted[sorted.size() * 9 / 10];
+    std::printf("  time per query: median %.1f us, 90th percentile %.1f us, worst %.1f us (%s)\n", median, p90, worst,
+                worst_typed.c_str());
     std::printf("  memory beside the word area: %zu bytes (run table %zu, search rows %zu)\n",
                 sizeof(kel::word_runs) + sizeof(kel::nearest_search), sizeof(kel::word_runs),
                 sizeof(kel::nearest_search));

@@ -110,18 +110,30 @@ void set_typed(nearest_search& s, const char* typed) {
     }
 }
 
-// Row r from the rows above it, for the word's significant character r - 1 (r >= 1).
-void compute_row(nearest_search& s, int16_t r) {
+// More than any distance of two words: a cell too far off the diagonal to matter.
+const uint8_t FAR = 200;
+
+// Row r from the rows above it, for the word's significant character r - 1 (r >= 1),
+// as far as it matters to a word that must come within `limit`: every length the two
+// texts differ by costs at least a cheap edit, so only the cells within `limit` of
+// the diagonal are worked out, the others marked FAR.
+void compute_row(nearest_search& s, int16_t r, int16_t limit) {
     const uint8_t c = s.sig[r - 1];
     const bool has_two = r >= 2;
     const uint8_t before = has_two ? s.sig[r - 2] : uint8_t(0);
     const uint8_t drop = has_two && before == c ? CHEAP_EDIT : NORMAL_EDIT;
     const uint8_t* up = s.rows[r - 1];
     const uint8_t* up2 = has_two ? s.rows[r - 2] : s.rows[r - 1];
+    const int16_t n = s.typed_len;
+    if (limit < 0) limit = 0;
+    const int16_t lo = r - limit > 1 ? int16_t(r - limit) : int16_t(1);
+    const int16_t hi = r + limit < n ? int16_t(r + limit) : n;
     uint8_t* row = s.rows[r];
     row[0] = uint8_t(up[0] + drop);
+    for (int16_t j = 1; j < lo && j <= n; ++j) row[j] = FAR;
+    for (int16_t j = hi + 1; j <= n; ++j) row[j] = FAR;
     uint8_t lowest = row[0];
-    for (int16_t j = 1; j <= s.typed_len; ++j) {
+    for (int16_t j = lo; j <= hi; ++j) {
         const uint8_t t = s.typed[j - 1];
         uint8_t v = uint8_t(up[j - 1] + (c == t ? 0 : NORMAL_EDIT));
         v = least(v, uint8_t(up[j] + drop));
@@ -171,8 +183,9 @@ bool take_char(search& x, int16_t i) {
     const int16_t r = int16_t(s.sig_before[i] + 1);
     s.sig_before[i + 1] = uint8_t(r);
     s.sig[r - 1] = c;
-    compute_row(s, r);
-    return bound_after(s, r) <= reach(x, s.sig[0]);
+    const int16_t limit = reach(x, s.sig[0]);
+    compute_row(s, r, limit);
+    return bound_after(s, r) <= limit;
 }
 
 // The word at `pos` has been taken whole into the rows.
@@ -306,7 +319,7 @@ void scan_letter(search& x, uint8_t letter) {
     if (runs.start[key] == NO_WORD) return;
     x.valid = 0;  // the rows laid here are not those of the text in hand
     s.sig[0] = letter;
-    compute_row(s, 1);
+    compute_row(s, 1, reach(x, letter));
     if (bound_after(s, 1) > reach(x, letter)) return;
     uint8_t bound[26];
     pair_bounds(s, letter, bound);
@@ -361,7 +374,7 @@ int16_t lay_word(nearest_search& s, const char* word, const char* typed) {
         const uint8_t c = uint8_t(word[i]);
         if (!is_significant(c)) continue;
         s.sig[r++] = c;
-        compute_row(s, r);
+        compute_row(s, r, FAR);
     }
     return r;
 }
