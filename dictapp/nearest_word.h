@@ -4,10 +4,11 @@
 // The distance runs over the significant characters (letters, digits, the space) of
 // both texts, as dictionary order does, so DONT is as near DON'T as DONT itself.  An
 // edit (a letter changed, dropped or added, two neighbours swapped) costs 2; dropping
-// one of a doubled letter or doubling one costs 1, the commonest slip of all.  A word
+// one of a doubled letter or doubling one costs 1, so common is that slip.  A word
 // counts only within the cut-off: one edit for texts of up to 4 characters, two for 5
 // to 8, three for longer.  Of words equally near, one with the typed first letter
-// wins, then one of the typed length, then the one first in dictionary order.
+// wins, then the likelier slip by the finer tie distance, then one of the typed
+// length, then the one first in dictionary order.
 #pragma once
 
 #include <stdint.h>
