@@ -6,8 +6,9 @@
 // passed over: a first letter or a two-letter run out of reach is known from the run
 // table without a byte of the area read, a longer prefix is left by the prefix digits.
 //
-// The words on show are weighed first, then the typed first letter's words, so the
-// best word so far is soon a near one and most prefixes die early.
+// The words on show are weighed first, then the run of the typed first two letters,
+// then the rest of the typed first letter's words, so the best word so far is soon a
+// near one and most prefixes die early.
 #include "dictapp/nearest_word.h"
 
 #include "common/char_class.h"
@@ -309,27 +310,38 @@ void pair_bounds(const nearest_search& s, uint8_t letter, uint8_t bound[26]) {
     }
 }
 
-// The words whose first significant character is `letter`: the ones with no second
-// letter, each two-letter run, then the ones with a second character beyond Z.  A run
-// out of reach is passed over from the table alone, without a byte of the area read.
-void scan_letter(search& x, uint8_t letter) {
-    const word_runs& runs = x.d.runs;
-    nearest_search& s = x.s;
-    const int16_t key = letter_key(letter);
-    if (runs.start[key] == NO_WORD) return;
+// Lays row 1 for words starting with `letter` and the bounds of its two-letter runs;
+// false when no such word can win.
+bool letter_bounds(search& x, uint8_t letter, uint8_t bound[26]) {
     x.valid = 0;  // the rows laid here are not those of the text in hand
-    s.sig[0] = letter;
-    compute_row(s, 1, reach(x, letter));
-    if (bound_after(s, 1) > reach(x, letter)) return;
+    x.s.sig[0] = letter;
+    compute_row(x.s, 1, reach(x, letter));
+    if (bound_after(x.s, 1) > reach(x, letter)) return false;
+    pair_bounds(x.s, letter, bound);
+    return true;
+}
+
+// The words of one two-letter run, unless its bound says none of them can win: then
+// not a byte of the area is read.
+void scan_pair(search& x, uint8_t letter, uint8_t second, const uint8_t bound[26]) {
+    const word_runs& runs = x.d.runs;
+    const int16_t pair = pair_key(letter, second);
+    const uint32_t from = runs.start[pair];
+    if (from == NO_WORD || from == runs.start[pair + 1]) return;
+    if (bound[second - 'A'] <= reach(x, letter)) scan(x, from, runs.start[pair + 1]);
+}
+
+// The words whose first significant character is `letter`: the ones with no second
+// letter, each two-letter run but the one `done` (0: none), then the ones with a
+// second character beyond Z.
+void scan_letter(search& x, uint8_t letter, uint8_t done) {
+    const word_runs& runs = x.d.runs;
+    const int16_t key = letter_key(letter);
     uint8_t bound[26];
-    pair_bounds(s, letter, bound);
+    if (runs.start[key] == NO_WORD || !letter_bounds(x, letter, bound)) return;
     scan(x, runs.start[key], runs.start[key + 1]);
-    for (uint8_t second = 'A'; second <= 'Z'; ++second) {
-        const int16_t pair = pair_key(letter, second);
-        const uint32_t from = runs.start[pair];
-        if (from == NO_WORD) return;
-        if (from != runs.start[pair + 1] && bound[second - 'A'] <= reach(x, letter)) scan(x, from, runs.start[pair + 1]);
-    }
+    for (uint8_t second = 'A'; second <= 'Z'; ++second)
+        if (second != done) scan_pair(x, letter, second, bound);
     scan(x, runs.start[key_after_letter(letter) - 1], runs.start[key_after_letter(letter)]);
 }
 
@@ -404,12 +416,18 @@ uint32_t nearest_word(dictionary& d, nearest_search& s, const char* typed, const
         return x.best.word;
     }
     const word_runs& runs = d.runs;
-    if (is_run_letter(first)) scan_letter(x, first);
+    // The run of the typed first two letters, then the rest of the first letter's.
+    const uint8_t second = s.typed_len >= 2 && is_run_letter(s.typed[1]) ? s.typed[1] : uint8_t(0);
+    if (is_run_letter(first)) {
+        uint8_t bound[26];
+        if (second != 0 && letter_bounds(x, first, bound)) scan_pair(x, first, second, bound);
+        scan_letter(x, first, second);
+    }
     // The words sorting before every letter, then the other letters, then the words
     // sorting after them all.
     scan(x, d.first_word, runs.start[letter_key('A')]);
     for (uint8_t letter = 'A'; letter <= 'Z'; ++letter)
-        if (letter != first) scan_letter(x, letter);
+        if (letter != first) scan_letter(x, letter, 0);
     scan(x, runs.start[RUN_KEYS - 1], NO_WORD);
     return x.best.word;
 }
