@@ -231,6 +231,30 @@ uint32_t next_word(const word_area& area, uint32_t pos) {
     return area_byte(area, next) == 0 ? NO_WORD : next;
 }
 
+// A NUL lane ends a word and the byte above it ("after") starts the next; the walk
+// stops at the first NUL whose next byte is not a digit from count to 9.  Past the
+// area every byte reads as NUL, which stops it there.
+uint32_t next_word_sharing_less(const word_area& area, uint32_t pos, int16_t count) {
+    if (pos == NO_WORD) return NO_WORD;
+    const uint64_t above_lo = sharing_at_least(count);
+    uint32_t b = pos;
+    uint64_t here = eight_bytes(area, b);
+    for (;;) {
+        const uint64_t upper = eight_bytes(area, b + 8);
+        const uint64_t nuls = nul_lanes(here);
+        if (nuls != 0) {
+            const uint64_t after = (here >> 8) | (upper << 56);
+            const uint64_t stops = nuls & ~lanes_between(after, above_lo, DIGIT_BELOW_HI);
+            if (stops != 0) {
+                const uint32_t next = b + bottom_lane(stops) + 1;
+                return area_byte(area, next) == 0 ? NO_WORD : next;
+            }
+        }
+        here = upper;
+        b += 8;
+    }
+}
+
 uint32_t prev_word(const word_area& area, uint32_t pos) {
     if (pos == NO_WORD) return NO_WORD;
     const uint32_t start = word_start(area, pos);

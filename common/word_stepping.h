@@ -32,6 +32,13 @@ uint32_t next_word(const word_area& area, uint32_t pos);
 uint32_t prev_word(const word_area& area, uint32_t pos);
 // Each of the three gives NO_WORD for NO_WORD.
 
+// The first stored word after the one at `pos` that does not share `count` (1 to 9)
+// or more leading characters with the word before it: a whole word, or a coded one
+// whose digit is below count; NO_WORD past the last (and for NO_WORD).  The words
+// passed over all start as the one at `pos` does, so a search that has given up on
+// that many characters goes on here; it reads eight bytes at a time, not word by word.
+uint32_t next_word_sharing_less(const word_area& area, uint32_t pos, int16_t count);
+
 // The full text of the stored word containing `pos`, in expand_buffer (null for
 // NO_WORD).  Leaves step_cursor and step_buffer alone.
 const char* expand_word(word_stepping& state, uint32_t pos);

@@ -7,6 +7,7 @@
 
 #include "common/dictionary_limits.h"
 #include "common/word_stepping.h"
+#include "dictapp/word_runs.h"
 
 namespace kel {
 
@@ -19,6 +20,7 @@ struct dictionary {
     uint32_t first_word = 2;
     uint32_t last_word = 2;
     uint32_t end_limit = 2;
+    word_runs runs;  // where each two-letter run starts, for the nearest-word search
 };
 
 const int16_t LIST_ROWS = 11;
@@ -35,9 +37,28 @@ struct word_list {
     uint16_t input_fresh = 0;
 };
 
+// The working rows of one nearest-word search (F2).  They live here rather than on
+// the stack, which inside the keyboard service is the program's small own one.
+struct nearest_search {
+    uint8_t typed[WORD_MAX + 1] = {};        // the typed text's significant characters
+    int16_t typed_len = 0;
+    uint8_t insert_cost[WORD_MAX + 1] = {};  // [j]: typed character j - 1 as one too many
+    // rows[r][j]: the distance between the word's first r significant characters
+    // and the typed text's first j; row_min[r] the least of row r.
+    uint8_t rows[WORD_MAX + 1][WORD_MAX + 1] = {};
+    uint8_t row_min[WORD_MAX + 1] = {};
+    // The word in hand: its text, its significant characters and, for each place in
+    // the text, how many of them lie before it.
+    uint8_t text[WORD_MAX + 1] = {};
+    uint8_t sig[WORD_MAX + 1] = {};
+    uint8_t sig_before[WORD_MAX + 1] = {};
+    uint8_t fine_rows[3][WORD_MAX + 1] = {};  // the tie-break's distance, three rows at a time
+};
+
 struct dict_state {
     dictionary dict;
     word_list list;
+    nearest_search nearest;
 };
 
 }  // namespace kel

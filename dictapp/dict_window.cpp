@@ -4,6 +4,7 @@
 #include "dictapp/dict_window.h"
 
 #include "common/char_class.h"
+#include "dictapp/nearest_word.h"
 #include "dictapp/word_list.h"
 #include "platform/ascii.h"
 #include "popup/key_reader.h"
@@ -107,14 +108,35 @@ void erase_input_char(kernel_state& k, dict_state& d) {
     list.input_fresh = 0;
 }
 
-void look_up_input(kernel_state& k, popup_app* app, dict_state& d) {
-    char target[WORD_MAX + 1];
+namespace {
+
+// An upper-case copy of the typed text: the stored words are upper case.
+void typed_target(const dict_state& d, char target[WORD_MAX + 1]) {
     int16_t i = 0;
     for (; d.list.input_text[i] != 0 && i < WORD_MAX; ++i) target[i] = d.list.input_text[i];
     target[i] = 0;
     upper_in_place(target);
+}
+
+}  // namespace
+
+void look_up_input(kernel_state& k, popup_app* app, dict_state& d) {
+    char target[WORD_MAX + 1];
+    typed_target(d, target);
     uint32_t found = find_closest(d.dict, target, d.dict.first_word, d.dict.last_word);
     fill_list(d, found);
+    draw_list(k, app, d);
+    d.list.input_fresh = 1;
+}
+
+// The list is first filled as Return fills it: its words seed the search, and it
+// stays so when no word comes within the cut-off.
+void suggest_input(kernel_state& k, popup_app* app, dict_state& d) {
+    char target[WORD_MAX + 1];
+    typed_target(d, target);
+    fill_list(d, find_closest(d.dict, target, d.dict.first_word, d.dict.last_word));
+    const uint32_t nearest = nearest_word(d.dict, d.nearest, target, d.list);
+    if (nearest != NO_WORD) fill_list(d, nearest);
     draw_list(k, app, d);
     d.list.input_fresh = 1;
 }
@@ -160,6 +182,8 @@ void run_dict_window(kernel_state& k, popup_app* app, dict_state& d) {
             add_input_char(k, app, d, uint8_t(code));
         } else if (code == keys::RETURN) {
             look_up_input(k, app, d);
+        } else if (code == keys::F2) {
+            suggest_input(k, app, d);
         } else if (code == keys::BACKSPACE) {
             erase_input_char(k, d);
         } else if (const list_move* m = find_move(code)) {

@@ -21,6 +21,9 @@ void add_input_char(kernel_state& k, popup_app* app, dict_state& d, uint8_t ch);
 // The erased cell keeps the prompt line's colours, so it needs no application.
 void erase_input_char(kernel_state& k, dict_state& d);
 void look_up_input(kernel_state& k, popup_app* app, dict_state& d);
+// F2: the word nearest the typed spelling in the middle row; as Return when no word
+// is near enough.
+void suggest_input(kernel_state& k, popup_app* app, dict_state& d);
 void change_case(kernel_state& k, popup_app* app, dict_state& d, int16_t key_code);
 void export_word(kernel_state& k, const dict_state& d);
 

@@ -6,6 +6,7 @@
 
 #include "common/char_class.h"
 #include "common/header_field.h"
+#include "dictapp/word_runs.h"
 #include "kernel/console.h"
 #include "kernel/options.h"
 #include "platform/ascii.h"
@@ -123,6 +124,7 @@ void load_dictionary(dictionary& d, const command_words& words) {
 
     read_words(d, file);
     stream_close(file);
+    build_word_runs(d.runs, d.steps.area, d.first_word);
 }
 
 int16_t read_stored_word(dos_stream* file, char buffer[STORED_WORD_BUFFER]) {

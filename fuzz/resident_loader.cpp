@@ -1,5 +1,6 @@
 // The resident loader over any file given as its dictionary, and, when it accepts
-// the file, lookups and list moves over the word area it made.  The list must keep
+// the file, lookups (by order as Return makes them, by nearness as F2 does) and list
+// moves over the word area it made.  The list must keep
 // its shape on any area: the current row holds a word, every row holds none or the
 // start of a stored word inside the area, and the filled rows are one run of
 // neighbouring words that stops only where the stepping finds no further word.
@@ -18,6 +19,7 @@
 #include "common/word_area.h"
 #include "common/word_stepping.h"
 #include "dictapp/dictionary_loader.h"
+#include "dictapp/nearest_word.h"
 #include "dictapp/word_list.h"
 #include "fuzz/fuzz_pc.h"
 #include "kernel/command_words.h"
@@ -112,6 +114,10 @@ void look_up(dict_state& s, const std::vector<word_entry>& words, const char* ta
     check_position(s.dict, found);
     if (!words.empty()) check_closest(words, target, found);
     fill_list(s, found);
+    check_list(s);
+    const uint32_t nearest = nearest_word(s.dict, s.nearest, target, s.list);
+    check_position(s.dict, nearest);
+    if (nearest != NO_WORD) fill_list(s, nearest);
     check_list(s);
 }
 

@@ -222,6 +222,11 @@ struct plain_walk {
         return q + 1;
     }
     static int digit(uint8_t c) { return c >= '1' && c <= '9' ? c - '0' : 0; }
+    uint32_t next_sharing_less(uint32_t p, int count) const {
+        uint32_t q = next(p);
+        while (q != NO_WORD && digit(at(q)) >= count) q = next(q);
+        return q;
+    }
     // Walks back word by word until the shared characters are filled; those no word
     // supplies stay NUL, which ends the text.
     std::string expand(uint32_t p) const {
@@ -305,6 +310,9 @@ TEST(WordStepping, AgreesWithAPlainByteWalkEverywhere) {
             ASSERT_EQ(kel::next_word(state.area, p), plain.next(p));
             ASSERT_EQ(kel::prev_word(state.area, p), plain.prev(p));
             ASSERT_EQ(std::string(kel::expand_word(state, p)), plain.expand(p));
+            for (int16_t count = 1; count <= kel::MAX_SHARED_PREFIX; ++count)
+                ASSERT_EQ(kel::next_word_sharing_less(state.area, p, count), plain.next_sharing_less(p, count))
+                    << "count " << count;
         }
     }
 }

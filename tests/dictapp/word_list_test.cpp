@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "common/collation.h"
+#include "dictapp/nearest_word.h"
 #include "dictapp/word_list.h"
+#include "dictapp/word_runs.h"
 #include "tests/dictapp/dictapp_fixture.h"
 
 namespace {
@@ -200,7 +202,8 @@ TEST(WordList, CaseHelpersFollowTheDictionaryClasses) {
     EXPECT_STREQ(text, "az-'09 \xE1\xE1\x7B");
 }
 
-// Every lookup, fill and move over `s` stays inside the area and the texts' bounds.
+// Every lookup, F2's search (without and with the run table), fill and move over `s`
+// stays inside the area and the texts' bounds.
 void expect_bounded_everywhere(kel::dict_state& s, const std::vector<std::string>& typed) {
     const uint32_t size = s.dict.steps.area.size;
     auto check_list = [&] {
@@ -216,6 +219,14 @@ void expect_bounded_everywhere(kel::dict_state& s, const std::vector<std::string
         EXPECT_TRUE(found == NO_WORD || found < size);
         kel::fill_list(s, found);
         check_list();
+        for (int with_runs = 0; with_runs < 2; ++with_runs) {
+            if (with_runs) kel::build_word_runs(s.dict.runs, s.dict.steps.area, s.dict.first_word);
+            const uint32_t nearest = kel::nearest_word(s.dict, s.nearest, t.c_str(), s.list);
+            EXPECT_TRUE(nearest == NO_WORD || nearest < size);
+            if (nearest != NO_WORD) kel::fill_list(s, nearest);
+            check_list();
+            s.dict.runs.built = 0;
+        }
         for (auto move : {kel::word_up, kel::page_up, kel::word_down, kel::page_down, kel::go_last, kel::page_up,
                           kel::go_first, kel::page_down}) {
             move(s);

@@ -1,5 +1,6 @@
 // keldict TEST in a real terminal (tmux) on the build's default dictionary: the
-// sign-on, Alt-P, a lookup, the help, ESC, and the terminal given back as it was.
+// sign-on, Alt-P, a lookup by order (Return) and by spelling (F2), the help, ESC,
+// and the terminal given back as it was.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -48,6 +49,12 @@ TEST(Keldict, TestModeLooksUpAWordInARealTerminalAndGivesItBack) {
     ASSERT_TRUE(s.wait_until([](const std::vector<std::string>& rows) {
         return rows.size() == 25 && rows[1].find(">recieve") != std::string::npos &&
                rows[8].find("\u2551recife ") != std::string::npos;
+    })) << s.last_screen_text();
+    // F2 puts the nearest spelling there instead, the typed text left as it was.
+    s.send_keys({"F2"});
+    ASSERT_TRUE(s.wait_until([](const std::vector<std::string>& rows) {
+        return rows.size() == 25 && rows[1].find(">recieve") != std::string::npos &&
+               rows[8].find("\u2551receive ") != std::string::npos;
     })) << s.last_screen_text();
 
     s.send_keys({"F1"});
