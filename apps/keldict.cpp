@@ -24,6 +24,7 @@ const char USAGE[] =
     "\n"
     "Keys in the window:\n"
     "  letters - '      type a spelling         Return   look it up\n"
+    "  F2               the nearest correct spelling instead of the alphabetical neighbour\n"
     "  Up Down PgUp PgDn Home End   move through the list\n"
     "  Ctrl-U Ctrl-L    upper or lower case     Alt-E    type the word into the program\n"
     "  F1               help                    Alt-S    move the window, change colours\n"
