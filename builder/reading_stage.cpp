@@ -58,10 +58,10 @@ int32_t read_dictionary_words(builder_state& state, dos_stream* stream, word_dec
 }
 
 // The words of a text file; returns how many were added.
-int32_t read_text_words(builder_state& state, dos_stream* stream, const char* name) {
+int32_t read_text_words(builder_state& state, dos_stream* stream, const char* name, bool utf8) {
     int32_t n = 0;
     char word[WORD_BUFFER_SIZE];
-    while (read_text_word(stream, word) > 0) {
+    while ((utf8 ? read_utf8_text_word(stream, word) : read_text_word(stream, word)) > 0) {
         n += add_word(state, word);
         if (n % 100 == 0) reading_progress("text", name, n);
     }
@@ -72,13 +72,14 @@ int32_t read_text_words(builder_state& state, dos_stream* stream, const char* na
 void read_file(builder_state& state, const file_list& list, const char* name, word_decoder& coder) {
     const char* kind = list.dictionary ? "dictionary" : "text";
     reading_progress(kind, name, 0);
+    bool utf8 = !list.dictionary && is_utf8_text_file(name);
     dos_stream* stream = stream_open(name, list.dictionary ? read_binary : read_text);
     if (!stream) {
         print_err("%s\n", "File not found");
         return;
     }
     int32_t n = list.dictionary ? read_dictionary_words(state, stream, coder, name)
-                                : read_text_words(state, stream, name);
+                                : read_text_words(state, stream, name, utf8);
     stream_close(stream);
     reading_progress(kind, name, n);
     print_out(" <-- Done\n");

@@ -1,6 +1,8 @@
 // Text files in UTF-8: the check, the decoder and the letters a character stands for.
 #include "builder/utf8_text.h"
 
+#include "builder/word_input.h"
+
 namespace kel {
 
 namespace {
@@ -91,6 +93,36 @@ size_t word_chars_of(uint32_t cp, char out[2]) {
     size_t n = 0;
     for (; n < 2 && letters[n] != 0; ++n) out[n] = letters[n];
     return n;
+}
+
+int16_t read_utf8_text_word(dos_stream* stream, char* word) {
+    // A word ends only after a whole character, so no sequence is left half read.
+    utf8_decoder decoder;
+    uint32_t kept = 0;
+    bool in_word = false;
+    for (int c; (c = stream_getc(stream)) >= 0;) {
+        uint32_t cp = 0;
+        if (!decoder.feed(uint8_t(c), cp)) continue;
+        char chars[2];
+        size_t n = word_chars_of(cp, chars);
+        if (n == 0) {
+            if (in_word) break;
+            continue;
+        }
+        in_word = true;
+        for (size_t i = 0; i < n && kept < WORD_MAX_CHARS; ++i) word[kept++] = chars[i];
+    }
+    word[kept] = '\0';
+    return kept > 0 ? 1 : -1;
+}
+
+bool is_utf8_text_file(const char* name) {
+    dos_stream* stream = stream_open(name, read_binary);
+    if (!stream) return false;
+    utf8_check check;
+    for (int c; (c = stream_getc(stream)) >= 0;) check.feed(uint8_t(c));
+    stream_close(stream);
+    return check.is_utf8();
 }
 
 }  // namespace kel

@@ -1,4 +1,4 @@
-// Text files in UTF-8.  A text file that is valid UTF-8 throughout is read by its
+// Text files in UTF-8 (the reader itself is in word_input.h).  A text file that is valid UTF-8 throughout is read by its
 // characters: Latin letters with diacritics stand for their base letters (é for E,
 // æ, œ and ß for AE, OE and SS), the typographic apostrophes (U+2018, U+2019, U+02BC)
 // for the apostrophe and the typographic hyphens (U+2010, U+2011) for the hyphen;

@@ -148,5 +148,29 @@ TEST(BuilderAnswers, HelpAndVersionAnswerAtOnce) {
     }
 }
 
+// A text file in UTF-8 throughout is read by its characters; one that is not keeps
+// the 8-bit rule, each byte as its low 7 bits.
+TEST(BuilderAnswers, Utf8TextIsReadByItsCharacters) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string words;
+    } cases[] = {
+        {"UTF-8", "don\xe2\x80\x99t \xe2\x80\x9cquoted\xe2\x80\x9d caf\xc3\xa9 Z\xc3\xbcrich Stra\xc3\x9f" "e "
+                  "\xc5\x93uvre well\xe2\x80\x90known na\xc3\xafve\xe6\x97\xa5word",
+         "CAFE\r\nDON'T\r\nNAIVE\r\nOEUVRE\r\nQUOTED\r\nSTRASSE\r\nWELL-KNOWN\r\nWORD\r\nZURICH\r\n"},
+        {"8-bit", "Z\xe5hler caf\xc3\xa9 \xe5", "CAFC\r\nE\r\nZEHLER\r\n"},
+        {"ASCII", "plain words", "PLAIN\r\nWORDS\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_folder folder;
+        folder.write("notes.txt", c.text);
+        program_result r = run_kelbuild(folder, {",notes.txt,,new"});
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_EQ(folder.read("NEW.TXT"), c.words);
+    }
+}
+
 }  // namespace
 }  // namespace builder_test
