@@ -17,7 +17,8 @@ const char DELETING_DUPLICATES[] = "Deleting duplicate words --> ";
 
 void word_sort_stage(builder_state& state) {
     print_out("%s", SORTING_WORDS);
-    sort_table(state.words.entries, state.word_count, word_compare, true);
+    // The word copies are packed blocks, so the compare may load past their ends.
+    sort_table(state.words.entries, state.word_count, word_compare_by_eight, true);
     print_out("\r%s%ld <-- Done\n\n", SORTING_WORDS, as_long(state.word_count));
 }
 

@@ -23,6 +23,24 @@ int16_t clamp16(int32_t diff) {
     return int16_t(diff);
 }
 
+const uint64_t LOW_BITS = 0x7F7F7F7F7F7F7F7Full;
+const uint64_t HIGH_BITS = 0x8080808080808080ull;
+
+inline uint64_t eight_at(const uint8_t* p) {
+    uint64_t v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The lowest lane (byte, the lowest address lowest) of x that holds NUL, or 8.  Lanes
+// above a NUL may be marked wrongly, the lowest marked one never is.
+inline uint32_t first_nul_lane(uint64_t x) {
+    const uint64_t nuls = ~(((x & LOW_BITS) + LOW_BITS) | x) & HIGH_BITS;
+    return nuls != 0 ? uint32_t(__builtin_ctzll(nuls)) >> 3 : 8;
+}
+
+inline uint32_t first_set_lane(uint64_t x) { return x != 0 ? uint32_t(__builtin_ctzll(x)) >> 3 : 8; }
+
 }  // namespace
 
 int16_t word_compare(const char* a, const char* b) {
@@ -40,6 +58,42 @@ int16_t word_compare(const char* a, const char* b) {
             // Both cursors stand on the NULs, so their offsets are the full lengths.
             return clamp16(int32_t(pa - start_a) - int32_t(pb - start_b));
         }
+        ++pa;
+        ++pb;
+    }
+}
+
+// Bytes that stand equal under both cursors are passed over in the same way by both
+// (the compare keeps no state but the cursors), so a run of equal bytes without a
+// NUL is stepped over whole.  Where the runs part, either both bytes are ones the
+// compare stops at and give the result, or one is passed over and the compare goes
+// on byte by byte until the cursors next stop.  The host is little-endian, so the
+// lowest lane is the byte at the cursor.
+int16_t word_compare_by_eight(const char* a, const char* b) {
+    const uint8_t* const start_a = reinterpret_cast<const uint8_t*>(a);
+    const uint8_t* const start_b = reinterpret_cast<const uint8_t*>(b);
+    const uint8_t* pa = start_a;
+    const uint8_t* pb = start_b;
+    for (;;) {
+        const uint64_t va = eight_at(pa);
+        const uint64_t differ = va ^ eight_at(pb);
+        const uint32_t end = first_nul_lane(va);
+        const uint32_t part = first_set_lane(differ);
+        if (end < part) return clamp16(int32_t(pa - start_a) - int32_t(pb - start_b));
+        if (part == 8) {
+            pa += 8;
+            pb += 8;
+            continue;
+        }
+        pa += part;
+        pb += part;
+        if (STOPS.bits[*pa] && STOPS.bits[*pb]) return int16_t(int(*pa) - int(*pb));
+        while (!STOPS.bits[*pa]) ++pa;
+        while (!STOPS.bits[*pb]) ++pb;
+        const uint8_t ca = *pa;
+        const uint8_t cb = *pb;
+        if (ca != cb) return int16_t(int(ca) - int(cb));
+        if (ca == 0) return clamp16(int32_t(pa - start_a) - int32_t(pb - start_b));
         ++pa;
         ++pb;
     }
