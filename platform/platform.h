@@ -190,9 +190,9 @@ bool find_next();                                         // true = a further ma
 
 }  // namespace kel
 
-// The huge-block byte access is the hottest call of the resident program, so the
-// platform in use may define it inline: the build names its header here.  Without
-// one, the functions are ordinary calls.
+// The huge-block byte access is the hottest call of the resident program, and a
+// stream's byte read that of the builder, so the platform in use may define them
+// inline: the build names its header here.  Without one, they are ordinary calls.
 #ifdef KEL_PLATFORM_INLINE
 #include KEL_PLATFORM_INLINE
 #endif
