@@ -32,14 +32,9 @@ inline uint64_t eight_at(const uint8_t* p) {
     return v;
 }
 
-// The lowest lane (byte, the lowest address lowest) of x that holds NUL, or 8.  Lanes
-// above a NUL may be marked wrongly, the lowest marked one never is.
-inline uint32_t first_nul_lane(uint64_t x) {
-    const uint64_t nuls = ~(((x & LOW_BITS) + LOW_BITS) | x) & HIGH_BITS;
-    return nuls != 0 ? uint32_t(__builtin_ctzll(nuls)) >> 3 : 8;
-}
-
-inline uint32_t first_set_lane(uint64_t x) { return x != 0 ? uint32_t(__builtin_ctzll(x)) >> 3 : 8; }
+// The top bit of each lane (byte) of x that is not 0, exactly: no lane carries into
+// another.
+inline uint64_t nonzero_lanes(uint64_t x) { return (((x & LOW_BITS) + LOW_BITS) | x) & HIGH_BITS; }
 
 }  // namespace
 
@@ -65,10 +60,10 @@ int16_t word_compare(const char* a, const char* b) {
 
 // Bytes that stand equal under both cursors are passed over in the same way by both
 // (the compare keeps no state but the cursors), so a run of equal bytes without a
-// NUL is stepped over whole.  Where the runs part, either both bytes are ones the
-// compare stops at and give the result, or one is passed over and the compare goes
-// on byte by byte until the cursors next stop.  The host is little-endian, so the
-// lowest lane is the byte at the cursor.
+// NUL is stepped over whole.  At the first lane where the texts differ or a ends
+// (the host is little-endian, so the lowest lane is the byte at the cursor): equal
+// bytes there are both NULs; two bytes the compare stops at give the result; else
+// the compare goes on byte by byte until the cursors next stop.
 int16_t word_compare_by_eight(const char* a, const char* b) {
     const uint8_t* const start_a = reinterpret_cast<const uint8_t*>(a);
     const uint8_t* const start_b = reinterpret_cast<const uint8_t*>(b);
@@ -76,22 +71,23 @@ int16_t word_compare_by_eight(const char* a, const char* b) {
     const uint8_t* pb = start_b;
     for (;;) {
         const uint64_t va = eight_at(pa);
-        const uint64_t differ = va ^ eight_at(pb);
-        const uint32_t end = first_nul_lane(va);
-        const uint32_t part = first_set_lane(differ);
-        if (end < part) return clamp16(int32_t(pa - start_a) - int32_t(pb - start_b));
-        if (part == 8) {
+        const uint64_t marks = nonzero_lanes(va ^ eight_at(pb)) | (~nonzero_lanes(va) & HIGH_BITS);
+        if (marks == 0) {
             pa += 8;
             pb += 8;
             continue;
         }
-        pa += part;
-        pb += part;
-        if (STOPS.bits[*pa] && STOPS.bits[*pb]) return int16_t(int(*pa) - int(*pb));
+        const uint32_t lane = uint32_t(__builtin_ctzll(marks)) >> 3;
+        pa += lane;
+        pb += lane;
+        uint8_t ca = *pa;
+        uint8_t cb = *pb;
+        if (ca == cb) return clamp16(int32_t(pa - start_a) - int32_t(pb - start_b));
+        if (STOPS.bits[ca] & STOPS.bits[cb]) return int16_t(int(ca) - int(cb));
         while (!STOPS.bits[*pa]) ++pa;
         while (!STOPS.bits[*pb]) ++pb;
-        const uint8_t ca = *pa;
-        const uint8_t cb = *pb;
+        ca = *pa;
+        cb = *pb;
         if (ca != cb) return int16_t(int(ca) - int(cb));
         if (ca == 0) return clamp16(int32_t(pa - start_a) - int32_t(pb - start_b));
         ++pa;
