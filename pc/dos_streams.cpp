@@ -99,21 +99,30 @@ bool put_byte(dos_stream& s, uint8_t c) {
     return true;
 }
 
-bool put_bytes(dos_stream& s, const uint8_t* bytes, uint32_t n) {
-    if (!s.text) {
-        while (n > 0) {
-            if (s.len == s.capacity && !drain(s)) return false;
-            uint32_t step = std::min(n, s.capacity - s.len);
-            std::memcpy(s.buffer + s.len, bytes, step);
-            s.len += step;
-            bytes += step;
-            n -= step;
-        }
-        return true;
+// Bytes as they are.
+bool put_plain(dos_stream& s, const uint8_t* bytes, uint32_t n) {
+    while (n > 0) {
+        if (s.len == s.capacity && !drain(s)) return false;
+        uint32_t step = std::min(n, s.capacity - s.len);
+        std::memcpy(s.buffer + s.len, bytes, step);
+        s.len += step;
+        bytes += step;
+        n -= step;
     }
-    for (uint32_t i = 0; i < n; ++i) {
-        if (bytes[i] == '\n' && !put_byte(s, '\r')) return false;
-        if (!put_byte(s, bytes[i])) return false;
+    return true;
+}
+
+bool put_bytes(dos_stream& s, const uint8_t* bytes, uint32_t n) {
+    if (!s.text) return put_plain(s, bytes, n);
+    // Text mode: the runs between line feeds go as they are, each "\n" as CR LF.
+    while (n > 0) {
+        const void* lf = std::memchr(bytes, '\n', n);
+        const uint32_t run = lf ? uint32_t(static_cast<const uint8_t*>(lf) - bytes) : n;
+        if (!put_plain(s, bytes, run)) return false;
+        if (!lf) return true;
+        if (!put_byte(s, '\r') || !put_byte(s, '\n')) return false;
+        bytes += run + 1;
+        n -= run + 1;
     }
     return true;
 }
