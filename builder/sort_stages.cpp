@@ -5,7 +5,7 @@
 #include "builder/console_output.h"
 #include "builder/sort_table.h"
 #include "builder/stages.h"
-#include "common/collation.h"
+#include "common/collation_by_eight.h"
 
 namespace kel {
 

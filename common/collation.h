@@ -12,10 +12,4 @@ namespace kel {
 // take part; of two texts equal in those, the shorter one sorts first.
 int16_t word_compare(const char* a, const char* b);
 
-// The same result as word_compare, found eight bytes at a time where the texts run
-// equal.  Each text must be followed by at least PACKED_READ_SLACK readable bytes
-// after its NUL (as texts in packed memory blocks are); those bytes never change the
-// result.
-int16_t word_compare_by_eight(const char* a, const char* b);
-
 }  // namespace kel

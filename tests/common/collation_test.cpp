@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/collation.h"
+#include "common/collation_by_eight.h"
 #include "platform/platform.h"
 
 namespace {
