@@ -21,7 +21,7 @@ void compression_stage(builder_state& state) {
     state.compressed_bytes = 0;
     char** entries = state.words.entries;
     for (int32_t i = 0; i < state.word_count; ++i) {
-        if (i % 100 == 0 && i > 0) print_out("\r%s%ld", COMPRESSING_WORDS, as_long(i));
+        if (i % 100 == 0 && i > 0) print_step(COMPRESSING_WORDS, i);
         if (!entries[i]) continue;
         // A record is never longer than its word, so it fits in the word's own copy.
         const char* record = encode_word(coder, entries[i]);

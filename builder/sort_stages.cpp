@@ -29,7 +29,7 @@ void duplicate_removal_stage(builder_state& state) {
     // Sorting ignores punctuation, this test does not: only identical neighbours go,
     // and of each run of equal words the last one stays.
     for (int32_t i = 0; i < state.word_count - 1; ++i) {
-        if (i % 100 == 0 && i > 0) print_out("\r%s%ld", DELETING_DUPLICATES, as_long(i));
+        if (i % 100 == 0 && i > 0) print_step(DELETING_DUPLICATES, i);
         if (strcmp(entries[i], entries[i + 1]) == 0) {
             entries[i] = nullptr;
             --state.unique_count;

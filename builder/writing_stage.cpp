@@ -18,12 +18,21 @@ namespace kel {
 namespace {
 
 void writing_progress(const builder_state& state, int32_t n) {
-    print_out("\rWriting new file");
-    if (state.make_dictionary && state.make_text)
-        print_out("s %s and %s -->", state.dictionary_output, state.text_output);
-    else
-        print_out(" %s -->", state.make_dictionary ? state.dictionary_output : state.text_output);
-    if (n > 0) print_out(" %ld", as_long(n));
+    print_text("\rWriting new file");
+    if (state.make_dictionary && state.make_text) {
+        print_text("s ");
+        print_text(state.dictionary_output);
+        print_text(" and ");
+        print_text(state.text_output);
+    } else {
+        print_text(" ");
+        print_text(state.make_dictionary ? state.dictionary_output : state.text_output);
+    }
+    print_text(" -->");
+    if (n > 0) {
+        print_text(" ");
+        print_count(n, 0);
+    }
 }
 
 [[noreturn]] void cannot_open(builder_state& state, const char* name) {
