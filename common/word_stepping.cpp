@@ -89,10 +89,8 @@ void copy_stored(word_area area, uint32_t from, char* buf, int16_t at) {
     buf[at] = '\0';
 }
 
-// Copies a held text with its NUL, and whatever follows in the buffer.
-void copy_text(const char* from, char* to) {
-    for (int16_t i = 0; i < WORD_MAX + 1; ++i) to[i] = from[i];
-}
+// Copies a held text with its NUL, and whatever follows in the buffer, at once.
+void copy_text(const char* from, char* to) { __builtin_memcpy(to, from, WORD_MAX + 1); }
 
 // Where the shared characters of a front-coded word come from: `count` parts, the
 // nearest first, each the stored text at `from` laid from character `at` on, and
