@@ -1,6 +1,8 @@
 // The closest-match lookup over the build's default dictionary, against the plain
 // way of doing it: std::lower_bound over a sorted vector of the expanded words with
 // the same comparison.  The typed texts are dictionary words with one letter changed.
+// BM_find_closest also times both ways over all typed texts, taking turns, and
+// reports ratio_to_peer: its best pass over the peer's best pass.
 //
 // Probes are counted by linking this program with --wrap on expand_word (see
 // bench/CMakeLists.txt): the lookup expands exactly one word per probe, and the real
@@ -9,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -125,6 +128,41 @@ void report(benchmark::State& state, const loaded_dictionary& l) {
     state.counters["vector_B/word"] = vector_bytes_per_word(l);
 }
 
+// One pass over every typed text with each way, in ns per lookup.
+double find_closest_pass(loaded_dictionary& l) {
+    kel::dictionary& d = l.state.dict;
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::string& t : l.typed)
+        benchmark::DoNotOptimize(kel::find_closest(d, t.c_str(), d.first_word, d.last_word));
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / TYPED_TEXTS;
+}
+
+double lower_bound_pass(const loaded_dictionary& l) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::string& t : l.typed) {
+        auto at = std::lower_bound(l.words.begin(), l.words.end(), t, word_less);
+        if (at == l.words.end()) --at;
+        benchmark::DoNotOptimize(at);
+    }
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / TYPED_TEXTS;
+}
+
+// The two ways take turns, pass for pass, so that both see the same machine; the
+// best pass of each gives the ratio.
+void report_ratio(benchmark::State& state, loaded_dictionary& l) {
+    const int PASSES = 15;
+    double ours = 0, peer = 0;
+    for (int k = 0; k < PASSES; ++k) {
+        const double a = find_closest_pass(l);
+        const double b = lower_bound_pass(l);
+        if (k == 0 || a < ours) ours = a;
+        if (k == 0 || b < peer) peer = b;
+    }
+    state.counters["pass_ns"] = ours;
+    state.counters["peer_pass_ns"] = peer;
+    state.counters["ratio_to_peer"] = ours / peer;
+}
+
 void BM_find_closest(benchmark::State& state) {
     loaded_dictionary& l = dictionary();
     if (!ready(state, l)) return;
@@ -137,6 +175,7 @@ void BM_find_closest(benchmark::State& state) {
     }
     state.counters["probes/lookup"] = benchmark::Counter(double(probes), benchmark::Counter::kAvgIterations);
     report(state, l);
+    report_ratio(state, l);
 }
 BENCHMARK(BM_find_closest);
 

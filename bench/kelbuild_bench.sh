@@ -1,6 +1,7 @@
 #!/bin/sh
-# Times kelbuild against `LC_ALL=C sort -u` on the same words, alternating the two,
-# and reports both medians, their ratio and kelbuild's peak resident memory.
+# Times kelbuild against `LC_ALL=C sort -u` and `LC_ALL=C sort -u --parallel=1` on
+# the same words, the three taking turns in each round, and reports the medians, the
+# ratio to each peer and kelbuild's peak resident memory.
 #
 #   bench/kelbuild_bench.sh [rounds]        (default 5)
 #
@@ -53,19 +54,21 @@ def run_kelbuild():
                    stdout=subprocess.DEVNULL)
     return time.perf_counter() - start
 
-def run_sort():
+def run_sort(*options):
     start = time.perf_counter()
     with open(os.path.join(work, "SORTED.TXT"), "wb") as out:
-        subprocess.run(["sort", "-u", words], env=dict(os.environ, LC_ALL="C"), check=True, stdout=out)
+        subprocess.run(["sort", "-u", *options, words], env=dict(os.environ, LC_ALL="C"), check=True, stdout=out)
     return time.perf_counter() - start
 
 # kelbuild alone first, so the children's peak memory is its own.
 kel_times = [run_kelbuild()]
 peak_kb = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
 sort_times = [run_sort()]
+serial_times = [run_sort("--parallel=1")]
 for _ in range(rounds - 1):
     kel_times.append(run_kelbuild())
     sort_times.append(run_sort())
+    serial_times.append(run_sort("--parallel=1"))
 
 unique = sum(1 for _ in open(os.path.join(work, "SORTED.TXT"), "rb"))
 written = sum(1 for _ in open(os.path.join(run_dir, "OUT.TXT"), "rb"))
@@ -73,10 +76,13 @@ with open(os.path.join(run_dir, "OUT.DCT"), "rb") as f:
     header = f.read(24).split(b"\0")[0].decode()
 kel = statistics.median(kel_times)
 peer = statistics.median(sort_times)
+serial = statistics.median(serial_times)
 print(f"words in: {sum(1 for _ in open(words, 'rb'))}, unique: sort -u {unique}, "
       f"kelbuild {written} (dictionary header {header})")
-print(f"kelbuild median: {kel:.3f} s over {rounds} rounds")
-print(f"sort -u  median: {peer:.3f} s over {rounds} rounds")
-print(f"ratio kelbuild / sort -u: {kel / peer:.2f} (target at most 3)")
-print(f"kelbuild peak resident memory: {peak_kb / 1024:.1f} MB (target at most 25)")
+print(f"kelbuild                 median: {kel:.3f} s over {rounds} rounds")
+print(f"sort -u                  median: {peer:.3f} s over {rounds} rounds")
+print(f"sort -u --parallel=1     median: {serial:.3f} s over {rounds} rounds")
+print(f"ratio kelbuild / sort -u:              {kel / peer:.2f} (target at most 2.5)")
+print(f"ratio kelbuild / sort -u --parallel=1: {kel / serial:.2f}")
+print(f"kelbuild peak resident memory: {peak_kb / 1024:.1f} MB (target at most 20)")
 PY

@@ -31,7 +31,7 @@ int16_t add_word(builder_state& state, char* word) {
         ++start;
     if (start == length) return 0;
     state.bytes_read = int32_t(uint32_t(state.bytes_read) + (length - start));
-    append_word(state, word + start);
+    append_word(state, word + start, length - start);
     return 1;
 }
 

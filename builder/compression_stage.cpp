@@ -21,12 +21,12 @@ void compression_stage(builder_state& state) {
     state.compressed_bytes = 0;
     char** entries = state.words.entries;
     for (int32_t i = 0; i < state.word_count; ++i) {
-        if (i % 100 == 0 && i > 0) print_out("\r%s%ld", COMPRESSING_WORDS, as_long(i));
+        if (i % 100 == 0 && i > 0) print_step(COMPRESSING_WORDS, i);
         if (!entries[i]) continue;
         // A record is never longer than its word, so it fits in the word's own copy.
         const char* record = encode_word(coder, entries[i]);
-        uint32_t size = uint32_t(strlen(record)) + 1;
-        memmove(entries[i], record, size);
+        const uint32_t size = uint32_t(coder.record_length) + 1;
+        memcpy(entries[i], record, size);
         state.compressed_bytes = int32_t(uint32_t(state.compressed_bytes) + size);
     }
     print_out("\r%s%ld <-- Done\n\n", COMPRESSING_WORDS, as_long(state.unique_count));

@@ -27,6 +27,30 @@ void print_out(const char* format, ...) {
     va_end(args);
 }
 
+void print_text(const char* text) { stream_puts(std_out(), text); }
+
+void print_count(int32_t n, int16_t width) {
+    // Ten digits, a sign and the widest padding a caller asks for.
+    char text[32];
+    char* end = text + sizeof text - 1;
+    *end = '\0';
+    char* at = end;
+    uint32_t magnitude = n < 0 ? 0u - uint32_t(n) : uint32_t(n);
+    do {
+        *--at = char('0' + magnitude % 10u);
+        magnitude /= 10u;
+    } while (magnitude != 0);
+    if (n < 0) *--at = '-';
+    while (end - at < width && at > text) *--at = ' ';
+    stream_puts(std_out(), at);
+}
+
+void print_step(const char* text, int32_t n) {
+    print_text("\r");
+    print_text(text);
+    print_count(n, 0);
+}
+
 void print_err(const char* format, ...) {
     // What stands on standard output so far must appear before the message.
     stream_flush(std_out());

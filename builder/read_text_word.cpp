@@ -4,9 +4,21 @@ namespace kel {
 
 namespace {
 
-bool is_word_char(int c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '\'';
+// Word characters among the bytes after their top bit is taken off, one load each.
+struct word_char_table {
+    bool is[128];
+};
+
+constexpr word_char_table make_word_chars() {
+    word_char_table t{};
+    for (int c = 0; c < 128; ++c)
+        t.is[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '\'';
+    return t;
 }
+
+constexpr word_char_table WORD_CHARS = make_word_chars();
+
+bool is_word_char(int c) { return WORD_CHARS.is[c]; }
 
 int next_byte(dos_stream* stream) {
     int c = stream_getc(stream);

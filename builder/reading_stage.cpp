@@ -16,8 +16,12 @@ namespace {
 
 // One console line per file, rewritten as the count grows; `kind` names the reader.
 void reading_progress(const char* kind, const char* name, int32_t n) {
-    print_out("\rReading %s file %s -->", kind, name);
-    if (n > 0) print_out("%5ld", as_long(n));
+    print_text("\rReading ");
+    print_text(kind);
+    print_text(" file ");
+    print_text(name);
+    print_text(" -->");
+    if (n > 0) print_count(n, 5);
 }
 
 void report_end_of_file() { print_err("%s\n", "Unexpected End-of-file"); }

@@ -27,9 +27,9 @@ void grow(builder_state& state) {
 
 }  // namespace
 
-void append_word(builder_state& state, const char* word) {
+void append_word(builder_state& state, const char* word, uint32_t length) {
     if (state.word_count >= state.words.capacity) grow(state);
-    uint32_t size = uint32_t(strlen(word)) + 1;
+    const uint32_t size = length + 1;
     char* copy = mem_alloc_bytes(size);
     if (!copy) fatal_error(state, "Out of memory");
     memcpy(copy, word, size);

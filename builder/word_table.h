@@ -12,7 +12,8 @@ struct word_table {
     int32_t capacity = 0;      // the entries in use are builder_state::word_count
 };
 
-// Stores an owned copy of `word` at the end of the table; out of memory is fatal.
-void append_word(builder_state& state, const char* word);
+// Stores an owned copy of `word`, `length` bytes before its NUL, at the end of the
+// table; out of memory is fatal.
+void append_word(builder_state& state, const char* word, uint32_t length);
 
 }  // namespace kel

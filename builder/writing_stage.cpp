@@ -7,6 +7,7 @@
 #include "builder/console_output.h"
 #include "builder/fatal_error.h"
 #include "builder/stages.h"
+#include "builder/word_input.h"
 #include "builder/writers.h"
 #include "common/front_coding.h"
 #include "common/header_field.h"
@@ -17,12 +18,21 @@ namespace kel {
 namespace {
 
 void writing_progress(const builder_state& state, int32_t n) {
-    print_out("\rWriting new file");
-    if (state.make_dictionary && state.make_text)
-        print_out("s %s and %s -->", state.dictionary_output, state.text_output);
-    else
-        print_out(" %s -->", state.make_dictionary ? state.dictionary_output : state.text_output);
-    if (n > 0) print_out(" %ld", as_long(n));
+    print_text("\rWriting new file");
+    if (state.make_dictionary && state.make_text) {
+        print_text("s ");
+        print_text(state.dictionary_output);
+        print_text(" and ");
+        print_text(state.text_output);
+    } else {
+        print_text(" ");
+        print_text(state.make_dictionary ? state.dictionary_output : state.text_output);
+    }
+    print_text(" -->");
+    if (n > 0) {
+        print_text(" ");
+        print_count(n, 0);
+    }
 }
 
 [[noreturn]] void cannot_open(builder_state& state, const char* name) {
@@ -52,14 +62,28 @@ void finish_outputs(builder_state& state) {
         if (!output_replace(*files[k], names[k])) cannot_open(state, names[k]);
 }
 
+// put_string of a text whose length is known.  A word and its terminator go out in
+// one write.
+void put_text(builder_state& state, const char* text, uint32_t length, dos_stream* stream, char terminator) {
+    bool ok;
+    if (terminator == '\0') {
+        ok = stream_write(stream, text, length + 1);
+    } else if (length <= WORD_MAX_CHARS) {
+        char line[WORD_BUFFER_SIZE + 1];
+        memcpy(line, text, length);
+        line[length] = terminator;
+        ok = stream_write(stream, line, length + 1);
+    } else {
+        ok = stream_write(stream, text, length) && stream_putc(stream, uint8_t(terminator));
+    }
+    if (!ok) fatal_error(state, "Disk is full");
+}
+
 }  // namespace
 
 void put_string(builder_state& state, const char* text, dos_stream* stream, char terminator) {
     if (!text) return;
-    uint32_t length = uint32_t(strlen(text));
-    bool ok = terminator == '\0' ? stream_write(stream, text, length + 1)
-                                 : stream_write(stream, text, length) && stream_putc(stream, uint8_t(terminator));
-    if (!ok) fatal_error(state, "Disk is full");
+    put_text(state, text, uint32_t(strlen(text)), stream, terminator);
 }
 
 void writing_stage(builder_state& state) {
@@ -78,7 +102,10 @@ void writing_stage(builder_state& state) {
         if (i % 100 == 0 && i > 0) writing_progress(state, i);
         if (!entries[i]) continue;
         if (dictionary) put_string(state, entries[i], dictionary, '\0');
-        if (text) put_string(state, decode_word(coder, entries[i]), text, '\n');
+        if (text) {
+            const char* word = decode_word(coder, entries[i]);
+            put_text(state, word, uint32_t(coder.length), text, '\n');
+        }
     }
     finish_outputs(state);
     writing_progress(state, state.unique_count);

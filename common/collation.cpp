@@ -1,29 +1,15 @@
-// The collation compare.  word_compare is the builder's sort key over some 650,000
-// words, so it walks both texts once with one table lookup per byte and never
-// measures a length separately.
+// The collation compare, a byte at a time and safe on any text: the lookup's compare.
+// It walks both texts once with one table lookup per byte and never measures a
+// length separately.  The builder's sort uses word_compare_by_eight, which gives the
+// same results.
 #include "common/collation.h"
+
+#include "common/collation_by_eight.h"
 
 namespace kel {
 
-namespace {
-
-// Bytes at which a compare cursor stops: the significant ones and the NUL.
-constexpr char_class_table make_stop_table() {
-    char_class_table t{};
-    for (int i = 0; i < 256; ++i) t.bits[i] = (i == 0 || class_of_byte(i) != 0) ? 1 : 0;
-    return t;
-}
-
-constexpr char_class_table STOPS = make_stop_table();
-
-// Only the sign of a length difference matters; keep it inside 16 bits.
-int16_t clamp16(int32_t diff) {
-    if (diff > 32767) return 32767;
-    if (diff < -32767) return -32767;
-    return int16_t(diff);
-}
-
-}  // namespace
+using collation_parts::clamp16;
+using collation_parts::STOPS;
 
 int16_t word_compare(const char* a, const char* b) {
     const uint8_t* const start_a = reinterpret_cast<const uint8_t*>(a);

@@ -3,8 +3,6 @@
 // digit beyond the previous word, a coded first record) stay inside them.
 #include "common/front_coding.h"
 
-#include "platform/ascii.h"
-
 namespace kel {
 
 namespace {
@@ -20,6 +18,11 @@ int16_t copy_cut(char* to, const char* from, int16_t limit) {
     return n;
 }
 
+// Copies `n` bytes.
+void copy_bytes(char* to, const char* from, int16_t n) {
+    for (int16_t i = 0; i < n; ++i) to[i] = from[i];
+}
+
 }  // namespace
 
 const char* encode_word(word_encoder& encoder, const char* word) {
@@ -27,34 +30,36 @@ const char* encode_word(word_encoder& encoder, const char* word) {
         encoder.previous[0] = '\0';
         encoder.record[0] = '\0';
         encoder.restart_counter = 0;
+        encoder.record_length = 0;
         return nullptr;
     }
-    char cut[WORD_MAX + 1];
-    copy_cut(cut, word, WORD_MAX);
-
+    // The shared count never reaches WORD_MAX, so it is the same for the word as for
+    // its first WORD_MAX bytes.
     ++encoder.restart_counter;
     int16_t shared = 0;
     if (encoder.restart_counter < RESTART_LIMIT) {
-        while (shared < MAX_SHARED_PREFIX && cut[shared] != '\0' &&
-               cut[shared] == encoder.previous[shared])
+        while (shared < MAX_SHARED_PREFIX && word[shared] != '\0' && word[shared] == encoder.previous[shared])
             ++shared;
     }
+    const int16_t length = copy_cut(encoder.previous, word, WORD_MAX);
     if (shared >= 2) {
         encoder.record[0] = char('0' + shared);
-        copy_cut(encoder.record + 1, cut + shared, WORD_MAX - 1);
+        copy_bytes(encoder.record + 1, encoder.previous + shared, int16_t(length - shared + 1));
+        encoder.record_length = int16_t(length - shared + 1);
     } else {
         // One shared letter is not worth a digit; none (or a forced restart) starts
         // a new run of coded records.
         if (shared == 0) encoder.restart_counter = 0;
-        copy_cut(encoder.record, cut, WORD_MAX);
+        copy_bytes(encoder.record, encoder.previous, int16_t(length + 1));
+        encoder.record_length = length;
     }
-    copy_cut(encoder.previous, cut, WORD_MAX);
     return encoder.record;
 }
 
 const char* decode_word(word_decoder& decoder, const char* record) {
     if (record == nullptr) {
         decoder.previous[0] = '\0';
+        decoder.length = 0;
         return nullptr;
     }
     const char first = record[0];
@@ -62,11 +67,10 @@ const char* decode_word(word_decoder& decoder, const char* record) {
         // The shared prefix stays in place; a digit beyond the previous word keeps
         // only what there is of it.
         int16_t keep = int16_t(first - '0');
-        const int16_t have = int16_t(text_length(decoder.previous));
-        if (keep > have) keep = have;
-        copy_cut(decoder.previous + keep, record + 1, int16_t(WORD_MAX - keep));
+        if (keep > decoder.length) keep = decoder.length;
+        decoder.length = int16_t(keep + copy_cut(decoder.previous + keep, record + 1, int16_t(WORD_MAX - keep)));
     } else {
-        copy_cut(decoder.previous, record, WORD_MAX);
+        decoder.length = copy_cut(decoder.previous, record, WORD_MAX);
     }
     return decoder.previous;
 }

@@ -15,11 +15,13 @@ struct word_encoder {
     char previous[WORD_MAX + 1];
     int16_t restart_counter;      // words coded since the last whole record
     char record[WORD_MAX + 1];    // the record last returned
+    int16_t record_length;        // its length, for writers that would measure it
 };
 
 // One decoding pass of a reader.  Zero-initialised it is a reset decoder.
 struct word_decoder {
     char previous[WORD_MAX + 1];  // also the word last returned
+    int16_t length;               // of previous
 };
 
 // Returns the record to store for `word` (in encoder.record) and makes the word the

@@ -89,10 +89,8 @@ void copy_stored(word_area area, uint32_t from, char* buf, int16_t at) {
     buf[at] = '\0';
 }
 
-// Copies a held text with its NUL, and whatever follows in the buffer.
-void copy_text(const char* from, char* to) {
-    for (int16_t i = 0; i < WORD_MAX + 1; ++i) to[i] = from[i];
-}
+// Copies a held text with its NUL, and whatever follows in the buffer, at once.
+void copy_text(const char* from, char* to) { __builtin_memcpy(to, from, WORD_MAX + 1); }
 
 // Where the shared characters of a front-coded word come from: `count` parts, the
 // nearest first, each the stored text at `from` laid from character `at` on, and
@@ -112,18 +110,18 @@ const uint64_t DIGIT_BELOW_HI = ONES * (127 + '9' + 1);
 inline uint64_t sharing_at_least(int16_t count) { return ONES * uint64_t(127 - ('0' + count - 1)); }
 
 // Eight bytes of the walk back of find_prefix, at b.  A NUL lane ends a word and the
-// byte above it ("after") is the first byte of the word that follows; a NUL lane
-// with NUL below it ("firsts") ends the walk without a whole word (a NUL above it
-// does too, but the lane above has met that first).
+// byte above it ("after") is the first byte of the word that follows.  An empty word
+// (a NUL after the NUL) is no digit either, so the walk always stops at one: at the
+// area's two leading NULs at the latest.
 struct walk_eight {
     uint32_t b;
-    uint64_t after, nuls, firsts, at_base;
+    uint64_t after, nuls, at_base;
 };
 
 // The lanes of the eight that end the walk or supply characters when `remaining`
 // are still missing.
 inline uint64_t walk_events(const walk_eight& e, int16_t remaining) {
-    return e.firsts | e.at_base | (e.nuls & ~lanes_between(e.after, sharing_at_least(remaining), DIGIT_BELOW_HI));
+    return e.at_base | (e.nuls & ~lanes_between(e.after, sharing_at_least(remaining), DIGIT_BELOW_HI));
 }
 
 // Takes the events of the eight, nearest first, `found` the first of them.  Gives
@@ -138,7 +136,9 @@ __attribute__((noinline)) int16_t take_events(const walk_eight& e, uint64_t foun
             parts.known = base_text;
             return 0;
         }
-        const int16_t j = prefix_digit(uint8_t(e.after >> (8 * lane)));
+        const uint8_t first = uint8_t(e.after >> (8 * lane));
+        if (first == 0) return -1;  // an empty word: no whole word before
+        const int16_t j = prefix_digit(first);
         if (j < remaining) {
             parts.part[parts.count].from = j > 0 ? r + 1 : r;
             parts.part[parts.count].at = j;
@@ -146,7 +146,6 @@ __attribute__((noinline)) int16_t take_events(const walk_eight& e, uint64_t foun
             if (j == 0) return 0;
             remaining = j;
         }
-        if (((e.firsts >> (8 * lane)) & 0x80) != 0) return -1;
         found = walk_events(e, remaining) & ((1ull << (8 * lane)) - 1);
         if (found == 0) return remaining;
     }
@@ -174,11 +173,10 @@ bool find_prefix(word_area area, uint32_t q, int16_t k, uint32_t base, const cha
         const uint64_t lower = eight_bytes(area, b - 8);
         const uint64_t lower_nuls = nul_lanes(lower);
         const uint64_t after = (here >> 8) | (upper << 56);
-        const uint64_t firsts = here_nuls & ((here_nuls << 8) | (lower_nuls >> 56));
         const uint64_t at_base = b == base_block ? base_lane : 0;
-        const uint64_t found = firsts | at_base | (here_nuls & ~lanes_between(after, above_lo, DIGIT_BELOW_HI));
+        const uint64_t found = at_base | (here_nuls & ~lanes_between(after, above_lo, DIGIT_BELOW_HI));
         if (found != 0) {
-            const walk_eight e = {b, after, here_nuls, firsts, at_base};
+            const walk_eight e = {b, after, here_nuls, at_base};
             remaining = take_events(e, found, remaining, base_text, parts);
             if (remaining <= 0) return remaining == 0;
             above_lo = sharing_at_least(remaining);

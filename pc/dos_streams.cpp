@@ -27,7 +27,7 @@ dos_stream* make_stream(int fd, bool reading, bool text, uint32_t capacity) {
     s->reading = reading;
     s->text = text;
     s->capacity = capacity;
-    s->buffer.reset(new uint8_t[capacity]);
+    s->buffer = new uint8_t[capacity];
     return s;
 }
 
@@ -59,7 +59,7 @@ bool write_all(int fd, const uint8_t* bytes, uint32_t n) {
 bool drain(dos_stream& s) {
     if (s.reading || s.len == 0) return !s.failed;
     if (s.first) drain(*s.first);
-    if (!s.failed && !write_all(s.fd, s.buffer.get(), s.len)) s.failed = true;
+    if (!s.failed && !write_all(s.fd, s.buffer, s.len)) s.failed = true;
     s.len = 0;
     return !s.failed;
 }
@@ -69,16 +69,26 @@ void drain_console_output(dos_files& f) {
         if (f.console[fd]) drain(*f.console[fd]);
 }
 
+// The plain bytes from pos on run to the next CR of a text stream, or to the end of
+// what the buffer holds.
+void find_plain_end(dos_stream& s) {
+    s.plain_end = s.len;
+    if (!s.text || s.pos >= s.len) return;
+    const void* cr = std::memchr(s.buffer + s.pos, '\r', s.len - s.pos);
+    if (cr) s.plain_end = uint32_t(static_cast<const uint8_t*>(cr) - s.buffer);
+}
+
 // Fills an empty read buffer; false at end of input or on a read error.  A program
 // that reads the console has shown its prompt first.
 bool refill(dos_stream& s) {
     if (s.first) drain(*s.first);
-    s.pos = s.len = 0;
+    s.pos = s.len = s.plain_end = 0;
     for (;;) {
-        ssize_t got = ::read(s.fd, s.buffer.get(), s.capacity);
+        ssize_t got = ::read(s.fd, s.buffer, s.capacity);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;
         s.len = uint32_t(got);
+        find_plain_end(s);
         return true;
     }
 }
@@ -89,21 +99,30 @@ bool put_byte(dos_stream& s, uint8_t c) {
     return true;
 }
 
-bool put_bytes(dos_stream& s, const uint8_t* bytes, uint32_t n) {
-    if (!s.text) {
-        while (n > 0) {
-            if (s.len == s.capacity && !drain(s)) return false;
-            uint32_t step = std::min(n, s.capacity - s.len);
-            std::memcpy(s.buffer.get() + s.len, bytes, step);
-            s.len += step;
-            bytes += step;
-            n -= step;
-        }
-        return true;
+// Bytes as they are.
+bool put_plain(dos_stream& s, const uint8_t* bytes, uint32_t n) {
+    while (n > 0) {
+        if (s.len == s.capacity && !drain(s)) return false;
+        uint32_t step = std::min(n, s.capacity - s.len);
+        std::memcpy(s.buffer + s.len, bytes, step);
+        s.len += step;
+        bytes += step;
+        n -= step;
     }
-    for (uint32_t i = 0; i < n; ++i) {
-        if (bytes[i] == '\n' && !put_byte(s, '\r')) return false;
-        if (!put_byte(s, bytes[i])) return false;
+    return true;
+}
+
+bool put_bytes(dos_stream& s, const uint8_t* bytes, uint32_t n) {
+    if (!s.text) return put_plain(s, bytes, n);
+    // Text mode: the runs between line feeds go as they are, each "\n" as CR LF.
+    while (n > 0) {
+        const void* lf = std::memchr(bytes, '\n', n);
+        const uint32_t run = lf ? uint32_t(static_cast<const uint8_t*>(lf) - bytes) : n;
+        if (!put_plain(s, bytes, run)) return false;
+        if (!lf) return true;
+        if (!put_byte(s, '\r') || !put_byte(s, '\n')) return false;
+        bytes += run + 1;
+        n -= run + 1;
     }
     return true;
 }
@@ -124,6 +143,25 @@ bool close_stream(dos_stream* s) {
 }
 
 }  // namespace
+
+// The inline stream_getc has come to the end of the plain bytes: the buffer is used
+// up, or a text stream stands on a CR, which with an LF after it reads as "\n".
+int stream_getc_beyond_plain(dos_stream* s) {
+    if (!s || !s->reading) return -1;
+    if (s->pos == s->len && !refill(*s)) return -1;
+    if (s->pos < s->plain_end) return s->buffer[s->pos++];
+    ++s->pos;  // the CR
+    int c = '\r';
+    if (s->pos == s->len) {
+        if (!refill(*s)) return c;
+    }
+    if (s->buffer[s->pos] == '\n') {
+        ++s->pos;
+        c = '\n';
+    }
+    find_plain_end(*s);
+    return c;
+}
 
 bool flush_all_streams(machine& m) {
     dos_files& f = m.st().files;
@@ -167,16 +205,6 @@ dos_stream* stream_open(const char* name, stream_mode mode) {
     return s;
 }
 
-int stream_getc(dos_stream* s) {
-    if (!s || !s->reading) return -1;
-    if (s->pos == s->len && !pc::refill(*s)) return -1;
-    uint8_t c = s->buffer[s->pos++];
-    if (c != '\r' || !s->text) return c;
-    if (s->pos == s->len && !pc::refill(*s)) return '\r';
-    if (s->buffer[s->pos] != '\n') return '\r';
-    ++s->pos;
-    return '\n';
-}
 
 bool stream_putc(dos_stream* s, uint8_t c) {
     if (!pc::writable(s)) return false;

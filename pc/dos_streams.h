@@ -9,28 +9,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "pc/machine.h"
+#include "pc/stream_access.h"
 #include "platform/platform.h"
 
-namespace kel {
-
-struct dos_stream {
-    int fd = -1;
-    bool reading = false;
-    bool text = false;        // CR LF translation
-    bool console = false;     // belongs to the machine, never closed
-    bool immediate = false;   // written out at the end of every call (standard error)
-    bool failed = false;      // a write failed: every later write fails too
-    dos_stream* first = nullptr;  // written out before this one (standard output)
-    std::unique_ptr<uint8_t[]> buffer;
-    uint32_t capacity = 0;
-    uint32_t pos = 0;  // reading: next unread byte
-    uint32_t len = 0;  // reading: bytes in the buffer; writing: bytes waiting
-};
-
-}  // namespace kel
 
 namespace pc {
 

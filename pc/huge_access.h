@@ -1,6 +1,7 @@
 // Huge-block byte access on the emulated PC, inline.  A huge block here is ordinary
 // host memory and its handle the address of its first byte, so an access is one load
-// or store.  platform/platform.h includes this header when the build names it.
+// or store.  platform/platform.h includes this header (through pc/platform_inline.h)
+// when the build names it.
 #pragma once
 
 #include <stdint.h>

@@ -7,6 +7,7 @@
 // program's size is the most paragraphs it ever held at once, and it never shrinks.
 #include "pc/memory_blocks.h"
 
+#include <cstring>
 #include <new>
 
 #include "pc/machine.h"
@@ -53,8 +54,11 @@ memory_chunk* chunk_with_room(memory_blocks& b, uint32_t bytes) {
     }
     uint32_t size = bytes > PACKED_CHUNK_BYTES / 4 ? bytes : PACKED_CHUNK_BYTES;
     memory_chunk chunk;
-    chunk.base = new (std::nothrow) char[size];
+    // The readable slack after the chunk's last block, zeroed so that what a scan
+    // loads there is defined.  It is the host's, not counted against the program.
+    chunk.base = new (std::nothrow) char[size + kel::PACKED_READ_SLACK];
     if (!chunk.base) return nullptr;
+    std::memset(chunk.base + size, 0, kel::PACKED_READ_SLACK);
     chunk.size = size;
     // A chunk of its own goes before the one being filled, which stays last.
     if (size != PACKED_CHUNK_BYTES && !b.chunks.empty()) {

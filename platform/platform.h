@@ -107,8 +107,12 @@ void bottom_row_in_use(bool in_use);
 // A block aligned for any record, as DOS hands out paragraphs.
 void* mem_alloc(uint32_t bytes);
 // Exactly `bytes` bytes, packed one after the other with no alignment or header:
-// for the many small text copies a program keeps.
+// for the many small text copies a program keeps.  The PACKED_READ_SLACK bytes after
+// any packed block may be read (never written): they belong to a later block or are
+// spare bytes kept after the last one, so a scan may load a text's bytes eight at a
+// time up to its NUL without leaving memory the program holds.
 char* mem_alloc_bytes(uint32_t bytes);
+const uint32_t PACKED_READ_SLACK = 8;
 // Gives a block from mem_alloc back (the only block a program ever gives back is an
 // array it has outgrown).
 void mem_release(void* block);
@@ -186,9 +190,9 @@ bool find_next();                                         // true = a further ma
 
 }  // namespace kel
 
-// The huge-block byte access is the hottest call of the resident program, so the
-// platform in use may define it inline: the build names its header here.  Without
-// one, the functions are ordinary calls.
+// The huge-block byte access is the hottest call of the resident program, and a
+// stream's byte read that of the builder, so the platform in use may define them
+// inline: the build names its header here.  Without one, they are ordinary calls.
 #ifdef KEL_PLATFORM_INLINE
 #include KEL_PLATFORM_INLINE
 #endif

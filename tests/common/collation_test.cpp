@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "common/collation.h"
+#include "common/collation_by_eight.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -42,6 +49,57 @@ TEST(WordCompare, LongTextsKeepTheSignOfTheLengthDifference) {
     const std::string dashes(40000, '-');
     EXPECT_GT(kel::word_compare(dashes.c_str(), ""), 0);
     EXPECT_LT(kel::word_compare("", dashes.c_str()), 0);
+}
+
+// Two texts laid out as packed blocks lay them: each at a chosen offset from an
+// eight-byte boundary and followed by readable bytes the compare must not heed.
+struct laid_out_pair {
+    std::vector<char> bytes;
+    size_t a = 0, b = 0;
+
+    laid_out_pair(const std::string& ta, const std::string& tb, size_t offset_a, size_t offset_b,
+                  const std::string& after_a, const std::string& after_b) {
+        a = offset_a;
+        b = 64 + offset_b;
+        bytes.assign(128 + 64, '\0');
+        std::memcpy(&bytes[a], ta.c_str(), ta.size() + 1);
+        std::memcpy(&bytes[a + ta.size() + 1], after_a.data(), std::min(after_a.size(), size_t(kel::PACKED_READ_SLACK)));
+        std::memcpy(&bytes[b], tb.c_str(), tb.size() + 1);
+        std::memcpy(&bytes[b + tb.size() + 1], after_b.data(), std::min(after_b.size(), size_t(kel::PACKED_READ_SLACK)));
+    }
+    int16_t by_eight() const { return kel::word_compare_by_eight(&bytes[a], &bytes[b]); }
+    int16_t by_byte() const { return kel::word_compare(&bytes[a], &bytes[b]); }
+};
+
+// The eight-byte compare gives word_compare's very value, wherever the texts start
+// and whatever follows their NULs: the same bytes after both (a run that looks equal
+// past the ends), or different ones.
+TEST(WordCompare, EightAtATimeGivesTheSameValue) {
+    const char* const fixed[] = {"DONT", "DON'T", "AB", "ABC", "A-B", "A B", "", "A", "abc", "ABC",
+                                 "-", "'A", "A'", "A1", "A\x01" "B", "\xC1", "A\xA0" "B", "CAT-", "CATS",
+                                 "CURAC'AOS", "CURACAO'S", "INTERNATIONALLY", "INTERNATIONAL'S", "ABCDEFGH",
+                                 "ABCDEFGHI", "ABCDEFG-", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRS-"};
+    const std::string afters[][2] = {{"", ""}, {"ABCDEFGH", "ABCDEFGH"}, {"\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", "ZZZZZZZZ"},
+                                     {"--------", "'"}};
+    std::vector<std::string> texts(std::begin(fixed), std::end(fixed));
+    // Random texts over letters, punctuation, the space and high bytes, often sharing
+    // a long start with the one before so that equal runs cross eight-byte lanes.
+    std::mt19937 random(17);
+    const char alphabet[] = "AAB-' \xC1" "1a";
+    for (int k = 0; k < 400; ++k) {
+        std::string t = k > 0 && random() % 2 ? texts.back().substr(0, random() % (texts.back().size() + 1)) : "";
+        for (int len = int(random() % 22); len > 0; --len) t += alphabet[random() % (sizeof alphabet - 1)];
+        texts.push_back(t);
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        for (size_t j = i > 8 ? i - 8 : 0; j < std::min(texts.size(), i + 8); ++j) {
+            for (const auto& after : afters) {
+                const size_t offset = (i * 3 + j) % 8;
+                laid_out_pair pair(texts[i], texts[j], offset, 7 - offset, after[0], after[1]);
+                ASSERT_EQ(pair.by_eight(), pair.by_byte()) << "'" << texts[i] << "' vs '" << texts[j] << "'";
+            }
+        }
+    }
 }
 
 TEST(CharClasses, HighBytesFollowTheByte128Lower) {

@@ -17,6 +17,7 @@
 
 #include "pc/dos_search.h"
 #include "pc/dos_streams.h"
+#include "pc/memory_blocks.h"
 #include "pc_fixture.h"
 #include "platform/platform.h"
 #include "tests/support/temp_folder.h"
@@ -413,6 +414,22 @@ TEST(MemoryBlocks, BeyondTheLimitNothingIsGivenAndNothingCounted) {
     EXPECT_EQ(kel::program_paragraphs(), start + 3);
     EXPECT_NE(kel::mem_alloc_bytes(16), nullptr);  // exactly the last paragraph
     EXPECT_EQ(kel::program_paragraphs(), start + 4);
+}
+
+// A text that ends a chunk exactly, one that has a chunk of its own and one that is
+// the last so far: the bytes after each can be read (under the sanitizers a read
+// past the host's block would stop the test).
+TEST(MemoryBlocks, PackedBlocksCanBeReadPastTheirEnds) {
+    powered_pc pc;
+    const uint32_t sizes[] = {PACKED_CHUNK_BYTES - 3, 3, PACKED_CHUNK_BYTES / 2, 7};
+    for (uint32_t size : sizes) {
+        SCOPED_TRACE(size);
+        char* block = kel::mem_alloc_bytes(size);
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 'x', size);
+        volatile char sum = 0;
+        for (uint32_t i = 0; i < kel::PACKED_READ_SLACK; ++i) sum = char(sum + block[size + i]);
+    }
 }
 
 TEST(MemoryBlocks, TheSizeSaturatesAtWhatDosCanSay) {
