@@ -1,5 +1,7 @@
 // Whole runs of kelbuild over the Debian word lists, against a plain build of the
-// same lists done here: words read a byte at a time, compared a byte at a time,
+// same lists done here: words read a byte at a time (a list in UTF-8 throughout by its
+// characters, each standing for the letters kel::word_chars_of gives), compared a
+// byte at a time,
 // Shell-sorted with the halving gaps, neighbours removed, front-coded and written.
 // Equal-comparing words (CURAC'AOS and CURACAO'S) keep the order that sort gives,
 // so any change to a comparison's sign or to the sort's moves shows as a difference
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/utf8_text.h"
 #include "program_run.h"
 
 namespace builder_test {
@@ -66,8 +69,47 @@ std::string width5(long n) {
     return std::string(digits.size() < 5 ? 5 - digits.size() : 0, ' ') + digits;
 }
 
-// What kelbuild ",words,new,new" makes of `bytes` as the text file WORDS.TXT.
-plain_build build_plainly(const std::string& bytes) {
+// The code points of `bytes` when it is UTF-8 throughout and not all ASCII, each one
+// whole (no overlong form, surrogate or code point past 10FFFFh); false otherwise.
+bool utf8_code_points(const std::string& bytes, std::vector<uint32_t>& out) {
+    bool beyond_ascii = false;
+    for (size_t i = 0; i < bytes.size();) {
+        unsigned char lead = bytes[i];
+        size_t n = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        if (n == 0 || i + n > bytes.size()) return false;
+        uint32_t cp = n == 1 ? lead : lead & (0x7F >> n);
+        for (size_t k = 1; k < n; ++k) {
+            unsigned char c = bytes[i + k];
+            if ((c & 0xC0) != 0x80) return false;
+            cp = cp << 6 | (c & 0x3F);
+        }
+        static const uint32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < SMALLEST[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        beyond_ascii |= n > 1;
+        out.push_back(cp);
+        i += n;
+    }
+    return beyond_ascii;
+}
+
+// The bytes as the reader sees them: a UTF-8 list as the letters its characters stand
+// for, a space for each character that separates words; any other list as it is.
+std::string as_read(const std::string& bytes) {
+    std::vector<uint32_t> code_points;
+    if (!utf8_code_points(bytes, code_points)) return bytes;
+    std::string seen;
+    for (uint32_t cp : code_points) {
+        char chars[2];
+        size_t n = kel::word_chars_of(cp, chars);
+        seen += n == 0 ? std::string(" ") : std::string(chars, n);
+    }
+    return seen;
+}
+
+// What kelbuild ",words,new,new" makes of `file` as the text file WORDS.TXT.
+plain_build build_plainly(const std::string& file) {
+    const std::string bytes = as_read(file);
     plain_build b;
     b.out = "\n\rReading text file WORDS.TXT -->";
     std::vector<std::string> words;
