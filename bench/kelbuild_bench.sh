@@ -27,8 +27,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kelbuild-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # The words as kelbuild itself keeps them from a text file, one per line: runs of
-# letters, hyphens and apostrophes (bytes read as their low 7 bits; kelbuild reads a
-# list in UTF-8 by its characters, which changes a few hundred of its words), the first 20
+# letters, hyphens and apostrophes (bytes read as their low 7 bits), the first 20
 # characters of a run, trailing hyphens removed, leading hyphens and apostrophes
 # skipped, upper case.  Both programs get this same file.
 LC_ALL=C perl -ne '
