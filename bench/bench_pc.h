@@ -10,6 +10,10 @@
 #include "pc/host.h"
 #include "pc/machine.h"
 
+namespace kel {
+struct dictionary;
+}
+
 namespace bench {
 
 // Thrown when the program calls DOS end-program or keep-process.
@@ -46,5 +50,10 @@ struct bench_pc {
     bench_pc(const bench_pc&) = delete;
     bench_pc& operator=(const bench_pc&) = delete;
 };
+
+// Loads the build's default dictionary (KELSMALL.DCT in the folder above bench/) as
+// keldict does without /D.  False, with what the loader said on standard error, when
+// it does not load.
+bool load_default_dictionary(bench_pc& pc, kel::dictionary& d);
 
 }  // namespace bench

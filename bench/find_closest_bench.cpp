@@ -23,9 +23,7 @@
 #include "common/collation.h"
 #include "common/word_stepping.h"
 #include "dictapp/dict_state.h"
-#include "dictapp/dictionary_loader.h"
 #include "dictapp/word_list.h"
-#include "kernel/command_words.h"
 
 namespace {
 
@@ -56,18 +54,7 @@ struct loaded_dictionary {
     bool ok = false;
 
     loaded_dictionary() {
-        const std::filesystem::path build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
-        const std::filesystem::path previous = std::filesystem::current_path();
-        std::filesystem::current_path(build);
-        kel::command_words none;
-        try {
-            kel::load_dictionary(state.dict, none);
-        } catch (const bench::program_end&) {
-            std::fprintf(stderr, "KELSMALL.DCT did not load from %s:\n%s\n", build.c_str(), pc.host.teletype.c_str());
-            std::filesystem::current_path(previous);
-            return;
-        }
-        std::filesystem::current_path(previous);
+        if (!bench::load_default_dictionary(pc, state.dict)) return;
 
         kel::dictionary& d = state.dict;
         for (const char* w = kel::expand_first(d.steps, d.first_word); w; w = kel::expand_next(d.steps))

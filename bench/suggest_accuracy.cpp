@@ -27,10 +27,8 @@
 #include "common/char_class.h"
 #include "common/word_stepping.h"
 #include "dictapp/dict_state.h"
-#include "dictapp/dictionary_loader.h"
 #include "dictapp/nearest_word.h"
 #include "dictapp/word_list.h"
-#include "kernel/command_words.h"
 
 namespace {
 
@@ -65,18 +63,8 @@ int main(int argc, char** argv) {
 
     bench::bench_pc pc;
     kel::dict_state state;
-    const std::filesystem::path build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
     const std::filesystem::path list_file = std::filesystem::absolute(argv[1]);
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(build);
-    kel::command_words none;
-    try {
-        kel::load_dictionary(state.dict, none);
-    } catch (const bench::program_end&) {
-        std::fprintf(stderr, "KELSMALL.DCT did not load from %s:\n%s\n", build.c_str(), pc.host.teletype.c_str());
-        return 1;
-    }
-    std::filesystem::current_path(previous);
+    if (!bench::load_default_dictionary(pc, state.dict)) return 1;
     kel::dictionary& d = state.dict;
     std::set<std::string> words;
     for (const char* w = kel::expand_first(d.steps, d.first_word); w; w = kel::expand_next(d.steps)) words.insert(w);
