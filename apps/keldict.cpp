@@ -33,5 +33,5 @@ const char USAGE[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-    host::run_dos_program({"keldict", kel::PROGRAM_VERSION, USAGE, "keldict", true}, kel::keldict_main, argc, argv);
+    host::run_dos_program({"keldict", kel::PROGRAM_VERSION, USAGE, "keldict", true, "TEST"}, kel::keldict_main, argc, argv);
 }

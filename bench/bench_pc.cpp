@@ -24,6 +24,7 @@ void bench_host::wait_for_key(pc::machine& m) {
 void bench_host::teletype_output(uint8_t ch) { teletype += char(ch); }
 
 void bench_host::bottom_row_in_use(bool) {}
+void bench_host::program_interrupted(bool) {}
 
 bench_pc::bench_pc() : m(host) { pc::set_current(&m); }
 

@@ -24,6 +24,7 @@ void fuzz_host::wait_for_key(pc::machine&) { throw no_keys{}; }
 void fuzz_host::teletype_output(uint8_t) {}
 
 void fuzz_host::bottom_row_in_use(bool) {}
+void fuzz_host::program_interrupted(bool) {}
 
 namespace {
 

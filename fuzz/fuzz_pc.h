@@ -29,6 +29,7 @@ public:
     [[noreturn]] void wait_for_key(pc::machine& m) override;
     void teletype_output(uint8_t ch) override;
     void bottom_row_in_use(bool in_use) override;
+    void program_interrupted(bool interrupted) override;
 };
 
 // A machine with its own host, current for its lifetime.  It may hold no more memory

@@ -1,5 +1,5 @@
-// The child program's screen: libvterm's terminal state drawing into rows of PC text
-// cells, copied into the emulated PC's text screen.
+// The child program's screen: libvterm's terminal state drawing into rows of cells
+// kept as the program drew them.
 #include "host/child_screen.h"
 
 #include <algorithm>
@@ -10,15 +10,23 @@
 #include "host/pc_cell.h"
 #include "pc/bios_video.h"
 #include "pc/cp437.h"
-#include "platform/cursor_shapes.h"
-#include "platform/pc_services.h"
-#include "platform/platform.h"
 
 namespace host {
 
 namespace {
 
 const uint8_t MONO_MODE = 7;
+const char LINE_DRAWING_SET = '0';
+
+// DEC private modes followed here.
+const uint32_t MODE_ORIGIN = 6;
+const uint32_t MODE_CURSOR_VISIBLE = 25;
+const uint32_t MODE_SAVE_CURSOR = 1048;
+const uint32_t MODE_ALTERNATE_SCREEN_SAVING_CURSOR = 1049;
+// ANSI modes.
+const uint32_t MODE_INSERT = 4;
+// ED 3: erase the saved lines.
+const uint32_t ERASE_SCROLLBACK = 3;
 
 bool is_eighty_column_text(uint8_t mode) { return mode == 2 || mode == 3 || mode == MONO_MODE; }
 
@@ -29,9 +37,10 @@ bool is_whole(const VTermRect& rect, int rows, int cols) {
 }  // namespace
 
 child_screen::child_screen(int rows, int cols) : guard_(rows, cols), rows_(rows), cols_(cols) {
-    primary_.cells.assign(size_t(rows) * size_t(cols), pen_blank_);
+    primary_.cells.assign(size_t(rows) * size_t(cols), blank());
     alternate_grid_.cells = primary_.cells;
-    dirty_.assign(size_t(rows), 1);
+    changed_.assign(size_t(rows), 1);
+    guard_.set_listener(this);
     vt_ = vterm_new(rows, cols);
     vterm_set_utf8(vt_, 1);
     vterm_output_set_callback(vt_, on_output, this);
@@ -56,9 +65,6 @@ child_screen::~child_screen() { vterm_free(vt_); }
 
 void child_screen::seed_from(pc::machine& m) {
     uint8_t mode = pc::video_mode(m);
-    visible_shape_ = pc::bda_word(m, pc::BDA_CURSOR_SHAPE);
-    if (visible_shape_ & kel::CURSOR_HIDDEN_BIT)
-        visible_shape_ = mode == MONO_MODE ? kel::MONO_CURSOR_SHAPE : kel::COLOR_CURSOR_SHAPE;
     if (!is_eighty_column_text(mode)) return;
     pc::cursor_pos cursor = pc::get_page_cursor(m, 0);
     uint16_t seg = pc::mode_segment(mode);
@@ -66,7 +72,7 @@ void child_screen::seed_from(pc::machine& m) {
     std::string text;
     char move[32];
     for (int row = 0; row <= last_row; ++row) {
-        int end = cols_;
+        int end = std::min(cols_, int(pc::screen_columns(m)));
         while (end > 0 && m.byte_at(seg, pc::cell_offset(m, 0, uint8_t(row), uint8_t(end - 1))) == ' ')
             --end;
         std::snprintf(move, sizeof move, "\x1b[%d;1H", row + 1);
@@ -88,47 +94,15 @@ void child_screen::write(const char* bytes, size_t length) {
     const size_t PIECE = 16384;
     for (size_t done = 0; done < length; done += PIECE) {
         guarded_.clear();
+        fed_ = 0;
         guard_.filter(bytes + done, std::min(PIECE, length - done), guarded_);
-        vterm_input_write(vt_, guarded_.data(), guarded_.size());
+        feed_model();
     }
 }
 
-void child_screen::copy_to(pc::machine& m) {
-    uint8_t mode = pc::video_mode(m);
-    if (!is_eighty_column_text(mode)) return;
-    bool mono = mode == MONO_MODE;
-    uint16_t seg = pc::mode_segment(mode);
-    int rows = std::min(rows_, int(pc::TEXT_ROWS));
-    int cols = std::min(cols_, int(pc::screen_columns(m)));
-    for (int row = 0; row < rows; ++row) {
-        if (!dirty_[size_t(row)]) continue;
-        dirty_[size_t(row)] = 0;
-        const cell* cells = row_cells(row);
-        uint16_t offset = pc::cell_offset(m, 0, uint8_t(row), 0);
-        for (int col = 0; col < cols; ++col) {
-            const cell& c = cells[col];
-            m.set_word_at(seg, uint16_t(offset + 2 * col), uint16_t(c.glyph | (mono ? c.mono : c.color) << 8));
-        }
-    }
-
-    VTermPos cursor;
-    vterm_state_get_cursorpos(state_, &cursor);
-    if (cursor.row != cursor_shown_.row || cursor.col != cursor_shown_.col) {
-        kel::regs r;
-        r.set_ah(kel::VIDEO_SET_CURSOR_POS);
-        r.set_bh(0);
-        r.set_dh(uint8_t(cursor.row));
-        r.set_dl(uint8_t(cursor.col));
-        kel::int86(kel::VIDEO_SERVICE, r);
-        cursor_shown_ = cursor;
-    }
-    if (cursor_visible_ != cursor_shown_visible_) {
-        kel::regs r;
-        r.set_ah(kel::VIDEO_SET_CURSOR_SHAPE);
-        r.cx = cursor_visible_ ? visible_shape_ : kel::CURSOR_HIDDEN_BIT;
-        kel::int86(kel::VIDEO_SERVICE, r);
-        cursor_shown_visible_ = cursor_visible_;
-    }
+void child_screen::feed_model() {
+    if (fed_ < guarded_.size()) vterm_input_write(vt_, guarded_.data() + fed_, guarded_.size() - fed_);
+    fed_ = guarded_.size();
 }
 
 void child_screen::resize(int rows, int cols) {
@@ -151,24 +125,134 @@ VTermPos child_screen::cursor() const {
     return pos;
 }
 
-bool child_screen::send_key_word(uint16_t key_word) { return host::send_key_word(vt_, key_word); }
+const screen_cell* child_screen::row(int r) const {
+    const grid& g = alternate_ ? alternate_grid_ : primary_;
+    return &g.cells[size_t((g.top + r) % rows_) * size_t(cols_)];
+}
+
+bool child_screen::take_row_change(int r) {
+    if (!changed_[size_t(r)]) return false;
+    changed_[size_t(r)] = 0;
+    return true;
+}
+
+void child_screen::mark_all_changed() { std::fill(changed_.begin(), changed_.end(), 1); }
+
+bool child_screen::send_key_word(uint16_t key_word) {
+    sending_key_ = true;
+    bool sent = host::send_key_word(vt_, key_word);
+    sending_key_ = false;
+    return sent;
+}
+
+// ---------------------------------------------------------------- what libvterm misses
+
+void child_screen::on_control(const control_sequence& s, std::string&) {
+    // libvterm takes the sequence first, so that what it draws after comes after.
+    feed_model();
+    bool plain = s.leader[0] == '\0' && s.markers[0] == '\0';
+    switch (s.kind) {
+    case control_sequence::shift:
+        modes_.shift = s.final_byte == 0x0E ? 1 : 0;
+        return;
+    case control_sequence::escape:
+        if (s.markers[0] != '\0' && s.markers[1] == '\0' && s.markers[0] >= '(' && s.markers[0] <= '+') {
+            modes_.charsets[s.markers[0] - '('] = char(s.final_byte);
+            return;
+        }
+        if (s.markers[0] != '\0') return;
+        if (s.final_byte == '7') save_state();
+        if (s.final_byte == '8') restore_state();
+        if (s.final_byte == 'n') modes_.shift = 2;
+        if (s.final_byte == 'o') modes_.shift = 3;
+        if (s.final_byte == 'c') pen_ = {}, modes_ = {}, saved_ = {};
+        return;
+    case control_sequence::csi:
+        if (plain && s.final_byte == 'm') {
+            apply_sgr(pen_, s.parameters, s.count);
+            return;
+        }
+        if (plain && s.final_byte == 'J' && s.first() == ERASE_SCROLLBACK) {
+            scrollback_.clear();
+            return;
+        }
+        if ((s.final_byte == 'h' || s.final_byte == 'l') && s.markers[0] == '\0') {
+            bool on = s.final_byte == 'h';
+            bool dec = s.leader[0] == '?' && s.leader[1] == '\0';
+            if (!dec && !plain) return;
+            for (size_t i = 0; i < s.count; ++i) {
+                if (!s.parameters[i].present) continue;
+                if (dec)
+                    set_private_mode(s.parameters[i].value, on);
+                else if (s.parameters[i].value == MODE_INSERT)
+                    modes_.insert = on;
+            }
+            return;
+        }
+        if (s.leader[0] == '\0' && s.markers[0] == '!' && s.markers[1] == '\0' && s.final_byte == 'p') {
+            // A soft reset, as the terminal makes it.
+            pen_ = {};
+            modes_ = {};
+        }
+        return;
+    }
+}
+
+void child_screen::set_private_mode(uint32_t mode, bool on) {
+    switch (mode) {
+    case MODE_ORIGIN: modes_.origin = on; break;
+    case MODE_CURSOR_VISIBLE: modes_.cursor_shown = on; break;
+    case MODE_SAVE_CURSOR:
+    case MODE_ALTERNATE_SCREEN_SAVING_CURSOR:
+        if (on)
+            save_state();
+        else
+            restore_state();
+        break;
+    default: break;
+    }
+}
+
+void child_screen::restore_state() {
+    bool shown = modes_.cursor_shown;  // not part of what is saved
+    bool insert = modes_.insert;
+    pen_ = saved_.pen;
+    modes_ = saved_.modes;
+    modes_.cursor_shown = shown;
+    modes_.insert = insert;
+}
 
 // ---------------------------------------------------------------- drawing
 
-void child_screen::mark_all() { std::fill(dirty_.begin(), dirty_.end(), 1); }
+screen_cell child_screen::blank() const {
+    screen_cell c;
+    // Erasing paints the background only, as terminals erase.
+    c.pen.background = pen_.background;
+    c.pc_color = pen_color_;
+    c.pc_mono = pen_mono_;
+    return c;
+}
 
-void child_screen::fill(int row, int start_col, int end_col, cell with) {
-    cell* cells = row_cells(row);
+void child_screen::fill(int row, int start_col, int end_col, const screen_cell& with) {
+    screen_cell* cells = row_cells(row);
     std::fill(cells + start_col, cells + end_col, with);
-    dirty_[size_t(row)] = 1;
+    changed_[size_t(row)] = 1;
 }
 
 void child_screen::erase(const VTermRect& rect) {
     int start_col = std::max(rect.start_col, 0);
     int end_col = std::min(rect.end_col, cols_);
     if (start_col >= end_col) return;
+    screen_cell b = blank();
     for (int row = std::max(rect.start_row, 0); row < std::min(rect.end_row, rows_); ++row)
-        fill(row, start_col, end_col, pen_blank_);
+        fill(row, start_col, end_col, b);
+}
+
+void child_screen::keep_scrolled_off(int row) {
+    if (alternate_) return;
+    const screen_cell* cells = row_cells(row);
+    scrollback_.emplace_back(cells, cells + cols_);
+    if (scrollback_.size() > SCROLLBACK_ROWS_MAX) scrollback_.pop_front();
 }
 
 // A scroll of the whole screen turns the ring; others are left to libvterm, which
@@ -176,18 +260,20 @@ void child_screen::erase(const VTermRect& rect) {
 bool child_screen::scroll(const VTermRect& rect, int downward, int rightward) {
     if (rightward != 0 || !is_whole(rect, rows_, cols_)) return false;
     grid& g = shown();
+    for (int row = 0; row < std::min(downward, rows_); ++row) keep_scrolled_off(row);
     if (downward >= rows_ || -downward >= rows_) {
         erase(rect);
         return true;
     }
+    screen_cell b = blank();
     if (downward > 0) {
         g.top = (g.top + downward) % rows_;
-        for (int row = rows_ - downward; row < rows_; ++row) fill(row, 0, cols_, pen_blank_);
+        for (int row = rows_ - downward; row < rows_; ++row) fill(row, 0, cols_, b);
     } else {
         g.top = (g.top + rows_ + downward) % rows_;
-        for (int row = 0; row < -downward; ++row) fill(row, 0, cols_, pen_blank_);
+        for (int row = 0; row < -downward; ++row) fill(row, 0, cols_, b);
     }
-    mark_all();
+    mark_all_changed();
     return true;
 }
 
@@ -204,49 +290,63 @@ void child_screen::move(const VTermRect& dest, const VTermRect& src) {
     bool upward = dest.start_row < src.start_row;
     for (int i = 0; i < height; ++i) {
         int k = upward ? i : height - 1 - i;
-        const cell* from = row_cells(src.start_row + k) + src.start_col;
-        cell* to = row_cells(dest.start_row + k) + dest.start_col;
-        std::memmove(to, from, size_t(width) * sizeof(cell));
-        dirty_[size_t(dest.start_row + k)] = 1;
+        const screen_cell* from = row_cells(src.start_row + k) + src.start_col;
+        screen_cell* to = row_cells(dest.start_row + k) + dest.start_col;
+        std::memmove(static_cast<void*>(to), from, size_t(width) * sizeof(screen_cell));
+        changed_[size_t(dest.start_row + k)] = 1;
     }
 }
 
-void child_screen::set_pen(VTermAttr attr, const VTermValue& value) {
+void child_screen::set_vterm_pen(VTermAttr attr, const VTermValue& value) {
+    VTermScreenCell& p = vterm_pen_;
     switch (attr) {
-    case VTERM_ATTR_BOLD: pen_.attrs.bold = value.boolean ? 1 : 0; break;
-    case VTERM_ATTR_UNDERLINE: pen_.attrs.underline = unsigned(value.number) & 3; break;
-    case VTERM_ATTR_ITALIC: pen_.attrs.italic = value.boolean ? 1 : 0; break;
-    case VTERM_ATTR_BLINK: pen_.attrs.blink = value.boolean ? 1 : 0; break;
-    case VTERM_ATTR_REVERSE: pen_.attrs.reverse = value.boolean ? 1 : 0; break;
-    case VTERM_ATTR_STRIKE: pen_.attrs.strike = value.boolean ? 1 : 0; break;
-    case VTERM_ATTR_FOREGROUND: pen_.fg = value.color; break;
-    case VTERM_ATTR_BACKGROUND: pen_.bg = value.color; break;
+    case VTERM_ATTR_BOLD: p.attrs.bold = value.boolean ? 1 : 0; break;
+    case VTERM_ATTR_UNDERLINE: p.attrs.underline = unsigned(value.number) & 3; break;
+    case VTERM_ATTR_ITALIC: p.attrs.italic = value.boolean ? 1 : 0; break;
+    case VTERM_ATTR_BLINK: p.attrs.blink = value.boolean ? 1 : 0; break;
+    case VTERM_ATTR_REVERSE: p.attrs.reverse = value.boolean ? 1 : 0; break;
+    case VTERM_ATTR_STRIKE: p.attrs.strike = value.boolean ? 1 : 0; break;
+    case VTERM_ATTR_FOREGROUND: p.fg = value.color; break;
+    case VTERM_ATTR_BACKGROUND: p.bg = value.color; break;
     default: return;
     }
-    pen_blank_ = cell{' ', pc_attribute(pen_, false), pc_attribute(pen_, true)};
+    pen_color_ = pc_attribute(p, false);
+    pen_mono_ = pc_attribute(p, true);
 }
 
-// The terminal's rows change: the screen keeps its top rows, unless on the primary
-// screen the cursor would fall below the new bottom; then the top rows go first, as
-// libvterm's own screen does.  The alternate screen is cut at the bottom (its
-// program redraws it anyway).
+// The terminal's rows change.  Fewer rows: the screen keeps its top rows, unless on
+// the primary screen the cursor would fall below the new bottom; then the top rows
+// go first, into the kept rows.  More rows: the primary screen takes kept rows back
+// at its top, as terminals do.  The alternate screen is cut or grown at the bottom
+// (its program redraws it anyway).
 void child_screen::change_size(int rows, int cols, VTermPos& delta) {
     VTermPos cursor;
     vterm_state_get_cursorpos(state_, &cursor);
     int dropped = alternate_ ? 0 : std::max(0, cursor.row - (rows - 1));
+    int pulled = alternate_ ? 0 : std::min<int>(std::max(0, rows - rows_), int(scrollback_.size()));
+    for (int row = 0; row < dropped; ++row) keep_scrolled_off(row);
+    screen_cell empty;
     for (grid* g : {&primary_, &alternate_grid_}) {
-        std::vector<cell> cells(size_t(rows) * size_t(cols), cell{' ', 0x07, 0x07});
-        for (int row = 0; row < rows && row + dropped < rows_; ++row) {
-            const cell* from = &g->cells[size_t((g->top + row + dropped) % rows_) * size_t(cols_)];
-            std::copy(from, from + std::min(cols, cols_), &cells[size_t(row) * size_t(cols)]);
+        int taken = g == &primary_ ? pulled : 0;
+        int skipped = g == &primary_ ? dropped : 0;
+        std::vector<screen_cell> cells(size_t(rows) * size_t(cols), empty);
+        for (int row = 0; row < taken; ++row) {
+            const cell_row& kept = scrollback_[scrollback_.size() - size_t(taken - row)];
+            std::copy(kept.begin(), kept.begin() + std::min<ptrdiff_t>(cols, ptrdiff_t(kept.size())),
+                      &cells[size_t(row) * size_t(cols)]);
+        }
+        for (int row = 0; row + taken < rows && row + skipped < rows_; ++row) {
+            const screen_cell* from = &g->cells[size_t((g->top + row + skipped) % rows_) * size_t(cols_)];
+            std::copy(from, from + std::min(cols, cols_), &cells[size_t(row + taken) * size_t(cols)]);
         }
         g->cells.swap(cells);
         g->top = 0;
     }
+    scrollback_.resize(scrollback_.size() - size_t(pulled));
     rows_ = rows;
     cols_ = cols;
-    dirty_.assign(size_t(rows), 1);
-    delta.row -= dropped;
+    changed_.assign(size_t(rows), 1);
+    delta.row += pulled - dropped;
 }
 
 // ---------------------------------------------------------------- libvterm's calls
@@ -254,16 +354,28 @@ void child_screen::change_size(int rows, int cols, VTermPos& delta) {
 int child_screen::on_glyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
     child_screen& s = *static_cast<child_screen*>(user);
     if (pos.row < 0 || pos.row >= s.rows_ || pos.col < 0 || pos.col >= s.cols_) return 1;
+    screen_cell c;
+    for (size_t i = 0; i < CELL_CHARS_MAX && info->chars[i]; ++i) c.chars[i] = info->chars[i];
+    c.width = uint8_t(info->width);
+    c.line_drawing = s.modes_.charsets[s.modes_.shift & 3] == LINE_DRAWING_SET;
+    c.pen = s.pen_;
     VTermScreenCell drawn{};
     drawn.chars[0] = info->chars[0];
     drawn.width = char(info->width);
-    cell c = s.pen_blank_;
-    c.glyph = pc_glyph(drawn);
-    cell* cells = s.row_cells(pos.row);
+    c.pc_glyph = pc_glyph(drawn);
+    c.pc_color = s.pen_color_;
+    c.pc_mono = s.pen_mono_;
+    screen_cell* cells = s.row_cells(pos.row);
     cells[pos.col] = c;
     // The second half of a wide character shows blank in the character's colours.
-    for (int col = pos.col + 1; col < pos.col + info->width && col < s.cols_; ++col) cells[col] = s.pen_blank_;
-    s.dirty_[size_t(pos.row)] = 1;
+    for (int col = pos.col + 1; col < pos.col + info->width && col < s.cols_; ++col) {
+        screen_cell half = c;
+        std::fill(std::begin(half.chars), std::end(half.chars), 0);
+        half.width = 0;
+        half.pc_glyph = ' ';
+        cells[col] = half;
+    }
+    s.changed_[size_t(pos.row)] = 1;
     return 1;
 }
 
@@ -282,20 +394,16 @@ int child_screen::on_erase(VTermRect rect, int, void* user) {
 }
 
 int child_screen::on_pen(VTermAttr attr, VTermValue* value, void* user) {
-    static_cast<child_screen*>(user)->set_pen(attr, *value);
+    static_cast<child_screen*>(user)->set_vterm_pen(attr, *value);
     return 1;
 }
 
 int child_screen::on_term_prop(VTermProp prop, VTermValue* value, void* user) {
     child_screen& s = *static_cast<child_screen*>(user);
-    switch (prop) {
-    case VTERM_PROP_CURSORVISIBLE: s.cursor_visible_ = value->boolean != 0; break;
-    case VTERM_PROP_ALTSCREEN:
+    if (prop == VTERM_PROP_ALTSCREEN) {
         // Entering, libvterm erases the alternate screen next.
         s.alternate_ = value->boolean != 0;
-        s.mark_all();
-        break;
-    default: break;
+        s.mark_all_changed();
     }
     return 1;
 }
@@ -306,7 +414,9 @@ int child_screen::on_resize(int rows, int cols, VTermPos* delta, void* user) {
 }
 
 void child_screen::on_output(const char* bytes, size_t length, void* user) {
-    static_cast<child_screen*>(user)->output_.append(bytes, length);
+    child_screen& s = *static_cast<child_screen*>(user);
+    // Answers to the program's queries are the real terminal's to give.
+    if (s.sending_key_) s.to_program_.append(bytes, length);
 }
 
 }  // namespace host

@@ -1,69 +1,115 @@
-// The screen of the program running in the pseudo-terminal: libvterm's terminal state
-// follows the program's output, and this keeps the cells it draws, already as PC
-// text cells (code page 437 glyphs, the PC's colours), copying the rows that changed
-// into page 0 of the emulated PC's text screen, with the cursor as the BIOS cursor,
-// where the display shows it and a pop-up finds it.
+// The screen of the program running in the pseudo-terminal, as a model of what the
+// real terminal shows: libvterm's terminal state follows the program's output (through
+// the output guard), and this keeps every cell as the program drew it (its
+// characters, width, pen and character set), together with its code page 437
+// look-alike for the emulated PC's text screen.
 //
 // The cells are kept here rather than in libvterm's own screen so that a scroll of
 // the whole screen, the usual effect of a program writing line after line, is a turn
 // of a ring of rows instead of a move of every cell.  The primary and the alternate
-// screen (full-screen programs) are kept apart, as a terminal keeps them.
+// screen (full-screen programs) are kept apart, as a terminal keeps them, and rows
+// that scroll off the top of the primary screen are kept a while, so that a taller
+// terminal gets them back as a terminal gives them back.
 //
-// Bytes libvterm answers the program with (to its queries) and the keys sent to it
-// through libvterm's keyboard functions collect in `output()` for the program.
+// libvterm 0.1.4 does not report what a terminal also keeps: the whole SGR pen (dim,
+// conceal, overline, underline styles and colour, and how a colour was chosen), the
+// character sets and their shift, origin and insert mode, and a cursor save slot that
+// holds the pen and character sets but not the cursor's visibility.  Those are followed
+// here from the controls the guard hands on.
+//
+// Bytes libvterm answers the program with are dropped: the real terminal answers.
+// Keys sent to the program through libvterm's keyboard functions collect in
+// `to_program()`.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include <vterm.h>
 
 #include "host/output_guard.h"
+#include "host/sgr_pen.h"
 #include "pc/machine.h"
-#include "platform/cursor_shapes.h"
 
 namespace host {
 
-class child_screen {
+const size_t CELL_CHARS_MAX = VTERM_MAX_CHARS_PER_CELL;
+const size_t SCROLLBACK_ROWS_MAX = 2000;
+
+struct screen_cell {
+    uint32_t chars[CELL_CHARS_MAX] = {};  // a character and its combining marks; none: blank
+    uint8_t width = 1;                    // 2 for a wide character, 0 for its right half
+    bool line_drawing = false;            // drawn while DEC line drawing was the character set
+    // Its look-alike on the PC: code page 437 glyph, colour and monochrome attribute.
+    uint8_t pc_glyph = ' ';
+    uint8_t pc_color = 0x07;
+    uint8_t pc_mono = 0x07;
+    sgr_pen pen;
+};
+
+// The terminal's modes that libvterm keeps to itself or does not follow.
+struct terminal_modes {
+    char charsets[4] = {'B', 'B', 'B', 'B'};  // what G0-G3 designate ('B' ASCII, '0' line drawing)
+    uint8_t shift = 0;                        // the set in GL: 0 (SI), 1 (SO), 2, 3
+    bool origin = false;
+    bool insert = false;
+    bool cursor_shown = true;
+
+    bool operator==(const terminal_modes&) const = default;
+};
+
+class child_screen : private control_listener {
 public:
     child_screen(int rows, int cols);
-    ~child_screen();
+    ~child_screen() override;
     child_screen(const child_screen&) = delete;
     child_screen& operator=(const child_screen&) = delete;
 
     // Starts from what m's screen shows: the text of page 0 down to the cursor's row,
     // and the cursor, so that the program goes on below what is there.
     void seed_from(pc::machine& m);
-    // Takes bytes the program wrote; they reach libvterm through the output guard.
+    // Takes bytes the program wrote.
     void write(const char* bytes, size_t length);
-    // Copies the rows changed since the last copy into m's page 0, and the cursor.
-    void copy_to(pc::machine& m);
     void resize(int rows, int cols);
     int rows() const { return rows_; }
     int cols() const { return cols_; }
     // Where libvterm has the program's cursor.
     VTermPos cursor() const;
+    // How many of the bytes written so far belong to a unit not complete yet.
+    size_t bytes_in_unit() const { return guard_.bytes_in_unit(); }
+
+    const screen_cell* row(int r) const;
+    // True (once) when row r changed since the last call for it.
+    bool take_row_change(int r);
+    void mark_all_changed();
+    size_t scrollback_rows() const { return scrollback_.size(); }
+
+    const sgr_pen& pen() const { return pen_; }
+    const terminal_modes& modes() const { return modes_; }
+    bool alternate() const { return alternate_; }
+    // The scroll region: its first row and the row after its last.
+    int margin_top() const { return guard_.margin_top(); }
+    int margin_bottom() const { return guard_.margin_bottom(); }
 
     // Sends a key as a terminal would (false: no terminal key for the word).
     bool send_key_word(uint16_t key_word);
     // What is to be written to the program, oldest first; the caller takes from it.
-    std::string& output() { return output_; }
-
-    // One kept cell: the glyph, and its attribute for a colour and a monochrome
-    // display (the mode in force decides at copy time).
-    struct cell {
-        uint8_t glyph;
-        uint8_t color;
-        uint8_t mono;
-    };
+    std::string& to_program() { return to_program_; }
 
 private:
+    using cell_row = std::vector<screen_cell>;
     // A screen's rows as a ring: row r is stored at (top + r) % rows.
     struct grid {
-        std::vector<cell> cells;
+        std::vector<screen_cell> cells;
         int top = 0;
+    };
+    // What DECSC keeps beside the cursor, as terminals keep it.
+    struct saved_state {
+        sgr_pen pen;
+        terminal_modes modes;
     };
 
     static int on_glyph(VTermGlyphInfo* info, VTermPos pos, void* user);
@@ -75,18 +121,26 @@ private:
     static int on_resize(int rows, int cols, VTermPos* delta, void* user);
     static void on_output(const char* bytes, size_t length, void* user);
 
+    void on_control(const control_sequence& sequence, std::string& out) override;
+    void feed_model();
+    void set_private_mode(uint32_t mode, bool on);
+    void save_state() { saved_ = {pen_, modes_}; }
+    void restore_state();
+
     grid& shown() { return alternate_ ? alternate_grid_ : primary_; }
-    cell* row_cells(int row) { return &shown().cells[size_t((shown().top + row) % rows_) * size_t(cols_)]; }
-    void fill(int row, int start_col, int end_col, cell with);
+    screen_cell* row_cells(int row) { return &shown().cells[size_t((shown().top + row) % rows_) * size_t(cols_)]; }
+    screen_cell blank() const;
+    void fill(int row, int start_col, int end_col, const screen_cell& with);
     void erase(const VTermRect& rect);
     bool scroll(const VTermRect& rect, int downward, int rightward);
     void move(const VTermRect& dest, const VTermRect& src);
-    void set_pen(VTermAttr attr, const VTermValue& value);
+    void set_vterm_pen(VTermAttr attr, const VTermValue& value);
     void change_size(int rows, int cols, VTermPos& delta);
-    void mark_all();
+    void keep_scrolled_off(int row);
 
     output_guard guard_;
     std::string guarded_;  // what the guard lets through of one write
+    size_t fed_ = 0;       // how much of it libvterm has had
     VTerm* vt_;
     VTermState* state_;
     int rows_;
@@ -94,15 +148,17 @@ private:
     grid primary_;
     grid alternate_grid_;
     bool alternate_ = false;
-    // The pen's rendition as a libvterm cell, and the kept cell a blank drawn with it.
-    VTermScreenCell pen_{};
-    cell pen_blank_{' ', 0x07, 0x07};
-    std::vector<uint8_t> dirty_;  // per row: changed since the last copy
-    bool cursor_visible_ = true;
-    bool cursor_shown_visible_ = true;
-    VTermPos cursor_shown_ = {-1, -1};
-    uint16_t visible_shape_ = kel::COLOR_CURSOR_SHAPE;
-    std::string output_;
+    std::deque<cell_row> scrollback_;
+    // libvterm's pen, for the PC look-alike, and the pen and modes as the terminal has them.
+    VTermScreenCell vterm_pen_{};
+    uint8_t pen_color_ = 0x07;
+    uint8_t pen_mono_ = 0x07;
+    sgr_pen pen_;
+    terminal_modes modes_;
+    saved_state saved_;
+    std::vector<uint8_t> changed_;  // per row
+    std::string to_program_;
+    bool sending_key_ = false;  // what libvterm writes now is a key for the program
 };
 
 }  // namespace host

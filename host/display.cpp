@@ -13,6 +13,7 @@
 #include <langinfo.h>
 
 #include "host/narrow_glyphs.h"
+#include "host/pc_look.h"
 #include "pc/bios_video.h"
 #include "pc/cp437.h"
 #include "platform/cursor_shapes.h"
@@ -23,15 +24,6 @@ namespace {
 
 const int MIN_ROWS = 24;
 const int CELLS = SCREEN_ROWS * SCREEN_COLS;
-
-// Curses colour numbers of the PC's colours 0-7 (black, blue, green, cyan, red,
-// magenta, brown, white): the two orders differ in the blue and red bits.
-const short CURSES_COLOR[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                               COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-// Scan lines of a character cell, which the cursor shape is measured in.
-const int COLOR_CELL_LINES = 8;
-const int MONO_CELL_LINES = 14;
 
 const uint32_t MONO_FLAG = 0x10000;
 
@@ -82,70 +74,14 @@ void read_row(pc::machine& m, int row, uint32_t* out) {
     }
 }
 
-// How a cell looks on the terminal, apart from its colour pair.
-struct look {
-    char32_t glyph;
-    attr_t attrs;
-    uint8_t fg;  // PC colour 0-15 for the pair
-    uint8_t bg;  // PC colour 0-7
-};
-
-// The monochrome adapter: attributes with neither foreground nor background bits are
-// invisible, 70h (with intensity and blink bits) is reverse video, foreground 1 is
-// underlined; intensity is bold and bit 7 blink.
-look mono_look(uint8_t ch, uint8_t attr) {
-    look l{pc::cp437_to_unicode(ch), A_NORMAL, 7, 0};
-    if ((attr & 0x77) == 0) {
-        l.glyph = U' ';
-        return l;
-    }
-    if ((attr & 0x77) == 0x70)
-        l.attrs |= A_REVERSE;
-    else if ((attr & 0x07) == 1)
-        l.attrs |= A_UNDERLINE;
-    if (attr & 0x08) l.attrs |= A_BOLD;
-    if (attr & 0x80) l.attrs |= A_BLINK;
-    return l;
-}
-
-// A colour attribute on a terminal without colours: a coloured background becomes
-// reverse video, a foreground the colour of its background stays invisible.
-look colorless_look(uint8_t ch, uint8_t attr) {
-    look l{pc::cp437_to_unicode(ch), A_NORMAL, 7, 0};
-    uint8_t fg = attr & 0x0F;
-    uint8_t bg = (attr >> 4) & 0x07;
-    if (bg != 0) l.attrs |= A_REVERSE;
-    if (fg & 0x08) l.attrs |= A_BOLD;
-    if (attr & 0x80) l.attrs |= A_BLINK;
-    if (fg == bg) l.glyph = U' ';
-    return l;
-}
-
-// A colour attribute in colours; with only 8 foreground colours, bright is bold.
-look color_look(uint8_t ch, uint8_t attr, bool bright_colors) {
-    look l{pc::cp437_to_unicode(ch), A_NORMAL, uint8_t(attr & 0x0F), uint8_t((attr >> 4) & 0x07)};
-    if (attr & 0x80) l.attrs |= A_BLINK;
-    if (!bright_colors && (l.fg & 0x08)) {
-        l.attrs |= A_BOLD;
-        l.fg &= 0x07;
-    }
-    return l;
-}
-
-look cell_look(cell c, bool colors, bool bright_colors) {
-    if (c.mono) return mono_look(c.ch, c.attr);
-    return colors ? color_look(c.ch, c.attr, bright_colors) : colorless_look(c.ch, c.attr);
-}
-
-// The curses cursor for a BIOS cursor shape: none when bit 5 hides it or it starts
-// below its end; otherwise curses' normal cursor for a thin shape and its "very
-// visible" one for a shape filling at least half the cell.
-int cursor_visibility(uint16_t shape, bool mono) {
-    int start = (shape >> 8) & 0x1F;
-    int end = shape & 0x1F;
-    if ((shape & kel::CURSOR_HIDDEN_BIT) || start > end) return 0;
-    int cell_lines = mono ? MONO_CELL_LINES : COLOR_CELL_LINES;
-    return (end - start + 1) * 2 >= cell_lines ? 2 : 1;
+// The curses renditions of a look.
+attr_t curses_attrs(const pc_look& l) {
+    attr_t a = A_NORMAL;
+    if (l.flags & pc_look::BOLD) a |= A_BOLD;
+    if (l.flags & pc_look::UNDERLINE) a |= A_UNDERLINE;
+    if (l.flags & pc_look::REVERSE) a |= A_REVERSE;
+    if (l.flags & pc_look::BLINK) a |= A_BLINK;
+    return a;
 }
 
 // The terminal's line-drawing character for `line`.
@@ -269,13 +205,14 @@ void display::draw_row(int term_row, const shown_cell* wanted) {
         int first = col;
         int n = 0;
         for (; col < cols && shown[col] != wanted[col]; ++col, ++n) {
-            look l = cell_look(unpack(wanted[col]), colors_, bright_colors_);
+            cell c = unpack(wanted[col]);
+            pc_look l = look_of(c.ch, c.attr, c.mono, colors_, bright_colors_);
             short pair = colors_ ? color_pair(l.fg, l.bg) : 0;
             if (utf8_ || l.glyph == U' ') {
                 wchar_t text[2] = {wchar_t(l.glyph), L'\0'};
-                setcchar(&run[n], text, l.attrs, pair, nullptr);
+                setcchar(&run[n], text, curses_attrs(l), pair, nullptr);
             } else {
-                set_narrow_cell(run[n], unpack(wanted[col]).ch, l.attrs, pair);
+                set_narrow_cell(run[n], c.ch, curses_attrs(l), pair);
             }
             shown[col] = wanted[col];
         }
@@ -290,8 +227,8 @@ short display::color_pair(uint8_t fg, uint8_t bg) {
     short& pair = pairs_[size_t(bg * 16 + fg)];
     if (pair != 0) return pair;
     if (next_pair_ >= COLOR_PAIRS) return 0;
-    short curses_fg = short(CURSES_COLOR[fg & 7] + ((fg & 8) ? 8 : 0));
-    if (init_pair(next_pair_, curses_fg, CURSES_COLOR[bg & 7]) != OK) return 0;
+    short curses_fg = short(ansi_colour(fg) + ((fg & 8) ? 8 : 0));
+    if (init_pair(next_pair_, curses_fg, short(ansi_colour(bg))) != OK) return 0;
     pair = next_pair_++;
     return pair;
 }

@@ -52,7 +52,10 @@ void run_dos_program(const program_card& card, dos_main program, int argc, char*
         break;
     }
     if (card.needs_terminal) {
-        if (const char* problem = terminal_problem()) {
+        const char* problem = terminal_problem();
+        if (!problem && card.full_screen_word && has_own_word(argc, argv, card.full_screen_word))
+            problem = terminal_size_problem_now();
+        if (problem) {
             std::fprintf(stderr, "%s: %s\n", card.name, problem);
             std::exit(1);
         }

@@ -59,11 +59,21 @@ void output_guard::filter(const char* bytes, size_t length, std::string& out) {
             if (p != run) {
                 out.append(reinterpret_cast<const char*>(run), size_t(p - run));
                 repeatable_ = true;
+                bytes_in_unit_ = 0;
                 continue;
             }
         }
         take(*p++, out);
+        bool whole = state_ == state::ground && utf8_needed_ == 0;
+        bytes_in_unit_ = whole ? 0 : bytes_in_unit_ + 1;
     }
+}
+
+void output_guard::tell(control_sequence::kind_t kind, uint8_t final_byte, const char* leader, const char* markers,
+                        std::string& out) {
+    if (!listener_) return;
+    control_sequence sequence{kind, final_byte, leader, markers, parameters_, kind == control_sequence::csi ? parameter_count_ : 0};
+    listener_->on_control(sequence, out);
 }
 
 void output_guard::take(uint8_t c, std::string& out) {
@@ -86,6 +96,7 @@ void output_guard::take(uint8_t c, std::string& out) {
     // Any other control is done at once, and a sequence around it goes on.
     if (c < 0x20 && !(c == BEL && state_ == state::string)) {
         out.push_back(char(c));
+        if (c == 0x0E || c == 0x0F) tell(control_sequence::shift, c, "", "", out);
         return;
     }
 
@@ -218,6 +229,7 @@ void output_guard::take_escape(uint8_t c, std::string& out) {
     if (intermediates_ == 0 && c == '7') saved_cursor();
     if (intermediates_ == 0 && c == '8') restored_cursor(out);
     if (intermediates_ == 0 && c == 'c') top_ = left_ = 0, bottom_ = right_ = -1;  // RIS
+    if (listener_) tell(control_sequence::escape, c, "", held_.substr(1, held_.size() - 2).c_str(), out);
 }
 
 void output_guard::start_csi() {
@@ -291,6 +303,8 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
         if (final_byte == 'h') saved_cursor();
         if (final_byte == 'l') restored_cursor(out);
     }
+    parameter_count_ = count;
+    tell(control_sequence::csi, final_byte, leader_.c_str(), markers_.c_str(), out);
 }
 
 // Walks the parameters as libvterm's SGR does; true when a colour selection is the

@@ -34,7 +34,17 @@
 #include <cstdint>
 #include <string>
 
+#include "host/control_sequence.h"
+
 namespace host {
+
+// Learns of each control sequence, SO and SI the guard hands on, right after its
+// bytes went into `out`: for state that the terminal model does not report.
+class control_listener {
+public:
+    virtual ~control_listener() = default;
+    virtual void on_control(const control_sequence& sequence, std::string& out) = 0;
+};
 
 class output_guard {
 public:
@@ -53,14 +63,19 @@ public:
     // a negative number of lines): the caller sets them anew.
     bool resize(int rows, int cols);
 
+    // Told of every control handed on from now on (null: nobody).
+    void set_listener(control_listener* listener) { listener_ = listener; }
+    // How many of the bytes taken so far belong to a unit not complete yet (held,
+    // or being dropped): the bytes since the last whole unit.
+    size_t bytes_in_unit() const { return bytes_in_unit_; }
+    // The scroll margins: first row and the row after the last.
+    int margin_top() const { return top_; }
+    int margin_bottom() const { return bottom_ > -1 ? bottom_ : rows_; }
+
 private:
     enum class state : uint8_t { ground, escape, csi_leader, csi_parameters, csi_markers, string, string_escape };
 
-    struct parameter {
-        uint32_t value;
-        bool present;
-        bool more;  // followed by ':' (a sub-parameter)
-    };
+    using parameter = control_parameter;
 
     void take(uint8_t byte, std::string& out);
     bool string_is_safe() const;
@@ -74,6 +89,8 @@ private:
     void set_margins(uint8_t final_byte);
     void saved_cursor();
     void restored_cursor(std::string& out);
+    void tell(control_sequence::kind_t kind, uint8_t final_byte, const char* leader, const char* markers,
+              std::string& out);
 
     state state_ = state::ground;
     // The escape sequence, string or control sequence markers collected so far.
@@ -103,6 +120,8 @@ private:
     int cols_;
     int rows_at_save_;
     int cols_at_save_;
+    control_listener* listener_ = nullptr;
+    size_t bytes_in_unit_ = 0;
 };
 
 }  // namespace host

@@ -1,6 +1,7 @@
 // The process's arguments on their way to a DOS program.
 #include "host/program_words.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -47,6 +48,12 @@ std::vector<std::string> dos_arguments(int argc, const char* const* argv) {
         words.push_back(own && i > 0 ? dos_form(argv[i]) : std::string(argv[i]));
     }
     return words;
+}
+
+bool has_own_word(int argc, const char* const* argv, const char* word) {
+    for (int i = 1; i < argc && !kel::is_end_of_program_arguments(argv[i]); ++i)
+        if (strcasecmp(argv[i], word) == 0) return true;
+    return false;
 }
 
 }  // namespace host

@@ -24,10 +24,16 @@ struct program_card {
     // current folder: beside the program, then in the installed data folder
     // (PREFIX/share/<data_folder>); none when null.
     const char* data_folder = nullptr;
-    // The program shows the PC's screen in every mode: a terminal that cannot show it
-    // is refused before the program starts.
+    // The program needs a terminal in every mode: without one it is refused before
+    // it starts.
     bool needs_terminal = false;
+    // The word (any case, among the program's own) that has it show the PC's screen
+    // full-screen: a terminal too small for that is refused before it starts too.
+    const char* full_screen_word = nullptr;
 };
+
+// True when `word` is among the program's own words (those before "--"), in any case.
+bool has_own_word(int argc, const char* const* argv, const char* word);
 
 enum class self_question { none, help, version };
 

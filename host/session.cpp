@@ -1,6 +1,8 @@
-// The program run under the resident one, in a pseudo-terminal.
+// The program run under the resident one, in a pseudo-terminal, passed through to
+// the real terminal.
 #include "host/session.h"
 
+#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <time.h>
@@ -9,24 +11,43 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
+#include "host/pc_look.h"
 #include "host/resident_kernels.h"
+#include "pc/bios_video.h"
+#include "platform/pc_keys.h"
 #include "platform/pc_services.h"
 #include "platform/platform.h"
 
 namespace host {
 
+const char SMALL_TERMINAL_NOTICE[] = "Kelvane Dictionary: the window needs a terminal of 80 x 24 or more";
+
 namespace {
 
-const int SESSION_COLS = 80;
-const char SESSION_TERM[] = "xterm-256color";  // what libvterm understands
+const int DEFAULT_ROWS = 24;
+const int DEFAULT_COLS = 80;
 // A program that writes without pause is read for at most this long before the
-// display is brought up to date and the keyboard looked at again.
-const int64_t READ_SLICE_NS = 16 * 1000 * 1000;
+// keyboard is looked at again.
+const int64_t READ_SLICE_MS = 16;
+// How long the terminal is given to say where its cursor is, at the start.
+const int CURSOR_REPORT_WAIT_MS = 500;
+// Output of a unit that never ends (a string without its terminator) goes on to the
+// terminal once this much of it has come.
+const size_t UNIT_TAIL_MAX = 1 << 20;
+const uint8_t MONO_MODE = 7;
+const uint16_t ESC_KEY = 0x011B;
 
 volatile sig_atomic_t child_changed = 0;
+volatile sig_atomic_t stop_signal = 0;
 
 void on_child(int) { child_changed = 1; }
+void on_stop(int sig) { stop_signal = sig; }
+
+// Signals that end the session: taken between passes, so that a pop-up's cells are
+// drawn again from the program's screen before the process goes.
+const int STOP_SIGNALS[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 
 void watch_child() {
     struct sigaction action = {};
@@ -36,11 +57,22 @@ void watch_child() {
     sigaction(SIGCHLD, &action, nullptr);
 }
 
-int64_t monotonic_ns() {
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+void write_all(int fd, const char* bytes, size_t length) {
+    while (length > 0) {
+        ssize_t n = ::write(fd, bytes, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // the terminal has gone; the next read says so
+        bytes += n;
+        length -= size_t(n);
+    }
 }
+
+bool utf8_locale() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+int size_or(int value, int fallback) { return value > 0 ? value : fallback; }
 
 // The kernels this process has resident, with those it runs under itself.  A chain
 // of kernels answers the installation query with the top one's identifier when
@@ -56,6 +88,23 @@ std::vector<uint16_t> resident_kernels(pc::machine& m) {
     return ids;
 }
 
+// Finds a cursor position report (ESC [ row ; col R) in `bytes`; takes it out.
+bool take_cursor_report(std::string& bytes, int& row) {
+    for (size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+        size_t i = at + 2;
+        int r = 0, c = 0;
+        bool digits = false;
+        while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') r = r * 10 + (bytes[i++] - '0'), digits = true;
+        if (!digits || i >= bytes.size() || bytes[i++] != ';') continue;
+        while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') c = c * 10 + (bytes[i++] - '0');
+        if (i >= bytes.size() || bytes[i] != 'R') continue;
+        bytes.erase(at, i + 1 - at);
+        row = r;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<std::string> default_session_command() {
@@ -63,29 +112,80 @@ std::vector<std::string> default_session_command() {
     return {shell && *shell ? shell : "/bin/sh"};
 }
 
-int session_rows(int terminal_rows) { return terminal_rows >= 25 ? 25 : 24; }
-
-session::session(pc::machine& m, full_screen& screen, std::vector<std::string> command)
+session::session(pc::machine& m, terminal& term, std::vector<std::string> command)
     : machine_(m),
-      screen_(screen),
+      terminal_(term),
       command_(std::move(command)),
-      child_screen_(session_rows(screen.term().rows()), SESSION_COLS) {}
+      screen_(size_or(term.rows(), DEFAULT_ROWS), size_or(term.cols(), DEFAULT_COLS)),
+      painter_(utf8_locale()),
+      geometry_(view_on(screen_.rows(), screen_.cols(), false)) {}
 
 const char* session::start() {
+    // The program keeps the terminal's own type: its output goes to that terminal.
     std::vector<environment_setting> environment = {
-        {"TERM", SESSION_TERM},
         {RESIDENT_KERNELS_VARIABLE, format_kernel_ids(resident_kernels(machine_))},
         {"LINES", "", true},
         {"COLUMNS", "", true},
     };
+    if (!std::getenv("TERM")) environment.push_back({"TERM", "xterm-256color"});
     watch_child();
-    screen_.term().take_in_wait(SIGCHLD);
-    if (const char* problem = child_.start(command_, child_screen_.rows(), SESSION_COLS, environment))
-        return problem;
-    child_screen_.seed_from(machine_);
-    child_screen_.copy_to(machine_);
-    screen_.keyboard().set_companion(this);
+    terminal_.take_in_wait(SIGCHLD);
+    for (int sig : STOP_SIGNALS) {
+        struct sigaction action = {};
+        action.sa_handler = on_stop;
+        sigemptyset(&action.sa_mask);
+        sigaction(sig, &action, nullptr);
+        terminal_.take_in_wait(sig);
+    }
+    if (const char* problem = child_.start(command_, screen_.rows(), screen_.cols(), environment)) return problem;
+    screen_.seed_from(machine_);
+    align_terminal();
+    view_.copy_to(machine_, screen_, geometry_);
     return nullptr;
+}
+
+// The terminal shows what was there before and, at its cursor, the sign-on that was
+// just written; the model has the sign-on at its top.  The rows above the sign-on go
+// into the terminal's scrollback, so that both agree and nothing is lost.
+void session::align_terminal() {
+    write_all(STDOUT_FILENO, "\x1b[6n", 4);
+    std::string answer;
+    int row = 0;
+    int64_t until = monotonic_ms() + CURSOR_REPORT_WAIT_MS;
+    bool reported = false;
+    while (!reported) {
+        int64_t left = until - monotonic_ms();
+        if (left <= 0) break;
+        struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+        if (::poll(&p, 1, int(left)) <= 0) continue;
+        char bytes[256];
+        ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+        if (n <= 0) break;
+        answer.append(bytes, size_t(n));
+        reported = take_cursor_report(answer, row);
+    }
+    // Whatever else came meanwhile was typed.
+    typed_.take(reinterpret_cast<const uint8_t*>(answer.data()), answer.size());
+
+    int rows = screen_.rows();
+    VTermPos cursor = screen_.cursor();
+    int scroll = reported ? std::clamp(row - 1 - cursor.row, 0, rows) : rows;
+    painter_.begin(screen_);
+    std::string lines(size_t(scroll), '\n');
+    if (scroll > 0) {
+        char bottom[32];
+        std::snprintf(bottom, sizeof bottom, "\x1b[%d;1H", rows);
+        write_all(STDOUT_FILENO, bottom, std::strlen(bottom));
+        write_all(STDOUT_FILENO, lines.data(), lines.size());
+    }
+    if (!reported) {
+        painter_.program_screen(screen_);
+    } else {
+        // Below the sign-on the model is blank; so is the terminal from now on.
+        for (int r = cursor.row + 1; r < rows; ++r) painter_.program_cells(screen_, r, 0, screen_.cols(), true, true);
+    }
+    painter_.hand_back(screen_);
+    painter_.flush(STDOUT_FILENO);
 }
 
 void session::run() {
@@ -93,52 +193,171 @@ void session::run() {
         kel::regs r;
         r.set_ah(kel::KEYBOARD_READ);
         kel::int86(kel::KEYBOARD_SERVICE, r);
-        terminal_key typed;
-        if (screen_.keyboard().take_typed(r.ax, typed))
-            child_screen_.output().append(typed.bytes, typed.length);
+        pc::typed_key typed;
+        if (machine_.take_typed_key(r.ax, typed))
+            screen_.to_program().append(typed.bytes, typed.length);
         else
-            child_screen_.send_key_word(r.ax);
+            screen_.send_key_word(r.ax);
         write_program_input();
     }
 }
 
-void session::before_wait(pc::machine& m) {
-    // A pop-up is open: the program underneath is stalled until it closes.
-    if (m.interrupting_program()) return;
-    follow_terminal_size();
-    if (child_changed || hung_up_) {
-        child_changed = 0;
-        int status = 0;
-        if (child_.ended(status)) {
-            finish(status);
-        }
+void session::wait_for_key() {
+    for (;;) {
+        if (typed_.deliver(machine_, !interrupted_) || machine_.key_waiting()) return;
+        // A pop-up on a terminal too small for it closes at the next key.
+        if (interrupted_ && dismissing_ && machine_.push_key(ESC_KEY)) return;
+        pass(typed_.settle_wait_ms());
     }
-    child_screen_.copy_to(m);
-    write_program_input();
 }
 
-int session::watched_fd(pc::machine& m, short& events) {
-    if (m.interrupting_program() || hung_up_) return -1;
-    events = POLLIN;
-    if (!child_screen_.output().empty()) events |= POLLOUT;
-    return child_.master();
+void session::poll_keys() {
+    if (typed_.deliver(machine_, !interrupted_)) return;
+    pass(0);
+    typed_.deliver(machine_, !interrupted_);
 }
 
-void session::on_ready(pc::machine&, short revents) {
-    if (revents & POLLOUT) write_program_input();
-    if (revents & (POLLIN | POLLHUP | POLLERR)) read_program_output();
+void session::program_interrupted(bool interrupted) {
+    if (interrupted == interrupted_) return;
+    interrupted_ = interrupted;
+    if (!interrupted) close_pop_up();
 }
 
-bool session::takes_unnamed_keys(pc::machine& m) { return !m.interrupting_program(); }
+void session::bottom_row_in_use(bool in_use) {
+    bottom_row_ = in_use;
+    geometry_.bottom_row_shown = in_use;
+}
+
+void session::pass(int timeout_ms) {
+    follow_terminal_size();
+    if (!interrupted_) check_program_ended();
+    draw();
+
+    struct pollfd p[2] = {{STDIN_FILENO, short(typed_.holding() ? 0 : POLLIN), 0}, {-1, 0, 0}};
+    // While a pop-up is open the program is not looked at: it stalls.
+    if (!hung_up_ && !interrupted_) {
+        p[1].fd = child_.master();
+        p[1].events = short(POLLIN | (screen_.to_program().empty() ? 0 : POLLOUT));
+    }
+    struct timespec limit = {timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
+    int ready = ::ppoll(p, p[1].fd >= 0 ? 2 : 1, timeout_ms >= 0 ? &limit : nullptr, terminal_.wait_mask());
+    if (stop_signal) stop_for_signal(stop_signal);
+    if (ready > 0) {
+        if (p[0].revents) read_terminal_input();
+        if (p[1].revents & POLLOUT) write_program_input();
+        if (p[1].revents & (POLLIN | POLLHUP | POLLERR)) read_program_output();
+    }
+    typed_.settle_if_due();
+}
+
+void session::check_program_ended() {
+    if (!child_changed && !hung_up_) return;
+    child_changed = 0;
+    int status = 0;
+    if (child_.ended(status)) finish(status);
+}
+
+void session::follow_terminal_size() {
+    if (!terminal_.take_resize()) return;
+    int rows = size_or(terminal_.rows(), screen_.rows());
+    int cols = size_or(terminal_.cols(), screen_.cols());
+    if (rows == screen_.rows() && cols == screen_.cols()) return;
+    screen_.resize(rows, cols);
+    child_.resize(rows, cols);
+    geometry_ = view_on(rows, cols, bottom_row_);
+    // A terminal may reflow its lines or take rows back from its scrollback in its own
+    // way: the screen is drawn again from the model, so that both agree.
+    painter_.begin(screen_);
+    painter_.program_screen(screen_);
+    shown_.fill(shown_cell{});
+    notice_shown_ = false;
+    if (!interrupted_) painter_.hand_back(screen_);
+    painter_.flush(STDOUT_FILENO);
+}
+
+void session::draw() {
+    if (!interrupted_) {
+        view_.copy_to(machine_, screen_, geometry_);
+        return;
+    }
+    if (!geometry_.fits()) {
+        if (!notice_shown_) {
+            painter_.begin(screen_);
+            painter_.notice(geometry_.term_rows - 1, SMALL_TERMINAL_NOTICE);
+            painter_.place_cursor(geometry_.term_rows - 1, 0, false);
+            notice_shown_ = true;
+        }
+        painter_.flush(STDOUT_FILENO);
+        return;
+    }
+    view_cells pc_now;
+    read_pc_cells(machine_, pc_now);
+    plan_overlay(geometry_, pc_now, view_.put(), false, &screen_, shown_, runs_);
+    bool mono = pc::video_mode(machine_) == MONO_MODE;
+    painter_.begin(screen_);
+    for (const overlay_run& run : runs_) {
+        int row = geometry_.top + run.row;
+        int col = geometry_.left + run.col;
+        if (run.pc)
+            painter_.pc_cells(row, col, &pc_now[size_t(geometry_.pc_row(run.row) * VIEW_COLS + run.col)], run.length, mono);
+        else
+            painter_.program_cells(screen_, row, col, run.length, run.whole_at_start, run.whole_at_end);
+    }
+    // The cursor where the BIOS has it, when its row is shown.
+    pc::cursor_pos cursor = pc::get_page_cursor(machine_, 0);
+    bool visible = cursor_visibility(pc::bda_word(machine_, pc::BDA_CURSOR_SHAPE), mono) > 0;
+    int shown_row = -1;
+    for (int r = 0; r < geometry_.rows(); ++r)
+        if (geometry_.pc_row(r) == cursor.row) shown_row = r;
+    if (shown_row < 0 || cursor.col >= VIEW_COLS) visible = false, shown_row = 0;
+    painter_.place_cursor(geometry_.top + shown_row, geometry_.left + std::min<int>(cursor.col, VIEW_COLS - 1), visible);
+    painter_.flush(STDOUT_FILENO);
+}
+
+void session::close_pop_up() {
+    if (notice_shown_) {
+        painter_.program_cells(screen_, geometry_.term_rows - 1, 0, screen_.cols(), true, true);
+        notice_shown_ = false;
+    } else {
+        view_cells pc_now;
+        read_pc_cells(machine_, pc_now);
+        plan_overlay(geometry_, pc_now, view_.put(), true, &screen_, shown_, runs_);
+        for (const overlay_run& run : runs_)
+            painter_.program_cells(screen_, geometry_.top + run.row, geometry_.left + run.col, run.length,
+                                   run.whole_at_start, run.whole_at_end);
+    }
+    dismissing_ = false;
+    painter_.hand_back(screen_);
+    painter_.flush(STDOUT_FILENO);
+    view_.invalidate();
+}
+
+void session::read_terminal_input() {
+    // Every byte may complete a key: no more bytes than the decoder can hold keys.
+    uint8_t bytes[DECODED_KEYS_MAX];
+    ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n <= 0) {
+        // The terminal has gone: nothing will ever be typed again.
+        terminal_.stop();
+        std::fprintf(stderr, "The terminal has closed\n");
+        std::exit(1);
+    }
+    if (interrupted_ && notice_shown_) {
+        dismissing_ = true;  // the key only closes the notice
+        return;
+    }
+    typed_.take(bytes, size_t(n));
+}
 
 void session::read_program_output() {
     char buffer[65536];
-    int64_t until = monotonic_ns() + READ_SLICE_NS;
+    int64_t until = monotonic_ms() + READ_SLICE_MS;
     for (;;) {
-        ssize_t n = read(child_.master(), buffer, sizeof buffer);
+        ssize_t n = ::read(child_.master(), buffer, sizeof buffer);
         if (n > 0) {
-            child_screen_.write(buffer, size_t(n));
-            if (monotonic_ns() >= until) return;
+            pass_through(buffer, size_t(n));
+            if (monotonic_ms() >= until) return;
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -149,10 +368,30 @@ void session::read_program_output() {
     }
 }
 
+void session::pass_through(const char* bytes, size_t length) {
+    screen_.write(bytes, length);
+    if (screen_.alternate() != alternate_) {
+        alternate_ = screen_.alternate();
+        terminal_.set_alternate_screen(alternate_);
+    }
+    // Up to the end of the last whole unit now; the rest once it is whole.
+    size_t held = std::min(screen_.bytes_in_unit(), unit_tail_.size() + length);
+    if (held > UNIT_TAIL_MAX) held = 0;
+    size_t from_tail = unit_tail_.size();
+    size_t whole = from_tail + length - held;
+    if (whole <= from_tail) {
+        unit_tail_.append(bytes, length);
+        return;
+    }
+    write_all(STDOUT_FILENO, unit_tail_.data(), from_tail);
+    write_all(STDOUT_FILENO, bytes, whole - from_tail);
+    unit_tail_.assign(bytes + (whole - from_tail), held);
+}
+
 void session::write_program_input() {
-    std::string& pending = child_screen_.output();
+    std::string& pending = screen_.to_program();
     while (!pending.empty() && !hung_up_) {
-        ssize_t n = write(child_.master(), pending.data(), pending.size());
+        ssize_t n = ::write(child_.master(), pending.data(), pending.size());
         if (n > 0) {
             pending.erase(0, size_t(n));
             continue;
@@ -165,15 +404,26 @@ void session::write_program_input() {
     if (hung_up_) pending.clear();
 }
 
-void session::follow_terminal_size() {
-    int rows = session_rows(screen_.term().rows());
-    if (rows == child_screen_.rows()) return;
-    child_screen_.resize(rows, SESSION_COLS);
-    child_.resize(rows, SESSION_COLS);
+void session::stop_for_signal(int sig) {
+    if (interrupted_) {
+        interrupted_ = false;
+        close_pop_up();
+    }
+    write_all(STDOUT_FILENO, unit_tail_.data(), unit_tail_.size());
+    terminal_.stop();
+    // Ends as the signal would have ended it.
+    signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+    std::exit(128 + sig);
 }
 
 void session::finish(int status) {
-    screen_.stop();
+    write_all(STDOUT_FILENO, unit_tail_.data(), unit_tail_.size());
+    terminal_.stop();
     std::exit(status);
 }
 

@@ -1,21 +1,34 @@
 // What runs under a resident program: "DOS" goes on with a real program (the user's
-// shell or a given command) in a pseudo-terminal, its screen copied into the
-// emulated PC's.
+// shell or a given command) in a pseudo-terminal of the real terminal's size, and the
+// program keeps the whole terminal.
+//
+// While no pop-up is open, every byte the program writes goes to the terminal as it
+// comes (a unit not complete yet waits for its end, so that nothing is ever drawn in
+// the middle of one), and the same bytes, through the output guard, to a model of the
+// program's screen (child_screen).  The PC's text screen is an 80 × 25 view onto that
+// model (pc_view), refreshed before each key wait, so that a pop-up saves and
+// restores what the program really shows.  While a pop-up is open, the program's
+// output is not read, so the program stalls as a DOS program would, and the cells the
+// pop-up changed are drawn over the terminal (overlay_plan, terminal_painter); when
+// it closes, they are drawn again from the model and the terminal's state is handed
+// back as the program left it.
 //
 // The session behaves as a DOS program waiting for keys: it reads each key with
 // INT 16h function 0 through the vector table, so through the resident keyboard
 // service, which may swallow a hotkey and run its pop-up inside that call, and hands
-// every key it gets to the program: a key the user typed goes on as exactly the bytes
-// the terminal sent, a key the resident program stuffed as the bytes a terminal sends
-// for it.  Typed bytes the PC has no key for (a character outside code page 437)
-// go the same way while no pop-up is open, as key word 0.  While the wait for a key
-// goes on, the program's output is read and shown;
-// while a pop-up is open nothing is read, so the program stalls as a DOS program
-// would and nothing it writes lands in the pop-up.
+// every key it gets to the program: a key that was typed goes on as exactly the bytes
+// the terminal sent (carried with the key through the BIOS ring), any other (a word a
+// pop-up typed) as the bytes a terminal sends for it.  Bytes that name no PC key
+// (mouse reports, paste brackets, characters outside code page 437) travel the same
+// way as key word 0 while no pop-up is open.
 //
-// The program gets 80 columns and 25 rows, 24 on a terminal of 24 rows (row 24 is
-// then the pop-ups'), and follows the terminal between the two.  When it ends, the
-// terminal is given back and the process ends with its status.
+// The session owns the loop: each pass follows the terminal's size, brings the view
+// or the pop-up's cells up to date, then waits for and reads the terminal's input
+// and the program's output, and writes the program's input.  The PC's wait for a key
+// runs passes until a key is there.
+//
+// On a terminal smaller than 80 × 24 the program runs all the same; a pop-up there
+// shows a one-line notice instead, and closes at the next key.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +36,12 @@
 #include <vector>
 
 #include "host/child_screen.h"
-#include "host/full_screen.h"
+#include "host/overlay_plan.h"
+#include "host/pc_view.h"
 #include "host/pty_child.h"
-#include "host/terminal_keyboard.h"
+#include "host/terminal.h"
+#include "host/terminal_painter.h"
+#include "host/typed_input.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -33,38 +49,62 @@ namespace host {
 // The command run when none is given: the user's shell.
 std::vector<std::string> default_session_command();
 
-// Rows the program gets on a terminal of `terminal_rows`.
-int session_rows(int terminal_rows);
+// What a pop-up shows on a terminal too small for its window.
+extern const char SMALL_TERMINAL_NOTICE[];
 
-class session : public wait_companion {
+class session {
 public:
-    // `screen` is m's display, already started.
-    session(pc::machine& m, full_screen& screen, std::vector<std::string> command);
+    // `term` is already passing through.
+    session(pc::machine& m, terminal& term, std::vector<std::string> command);
 
     // Null once the program runs, otherwise why it cannot (see problem_detail).
     const char* start();
     const std::string& problem_detail() const { return child_.problem_detail(); }
 
-    // The foreground loop; ends the process when the program ends.
+    // The program's side of the loop: reads keys through INT 16h and hands them on;
+    // ends the process when the program ends.
     [[noreturn]] void run();
 
-    void before_wait(pc::machine& m) override;
-    int watched_fd(pc::machine& m, short& events) override;
-    void on_ready(pc::machine& m, short revents) override;
-    bool takes_unnamed_keys(pc::machine& m) override;
+    // The PC's side: a wait for a key (a key is in the BIOS ring afterwards), and a
+    // look for keys that never waits.
+    void wait_for_key();
+    void poll_keys();
+    void program_interrupted(bool interrupted);
+    void bottom_row_in_use(bool in_use);
 
 private:
+    // One pass of the loop, waiting at most timeout_ms (-1: until something comes).
+    void pass(int timeout_ms);
+    void follow_terminal_size();
+    void draw();
+    void read_terminal_input();
     void read_program_output();
     void write_program_input();
-    void follow_terminal_size();
+    void pass_through(const char* bytes, size_t length);
+    void align_terminal();
+    void close_pop_up();
+    void check_program_ended();
     [[noreturn]] void finish(int status);
+    [[noreturn]] void stop_for_signal(int sig);
 
     pc::machine& machine_;
-    full_screen& screen_;
+    terminal& terminal_;
     std::vector<std::string> command_;
     pty_child child_;
-    child_screen child_screen_;
-    bool hung_up_ = false;  // the program's side of the terminal is closed
+    child_screen screen_;
+    pc_view view_;
+    terminal_painter painter_;
+    typed_input typed_;
+    view_geometry geometry_;
+    bool interrupted_ = false;
+    bool bottom_row_ = false;
+    bool notice_shown_ = false;  // a pop-up on a terminal too small for it
+    bool dismissing_ = false;    // ... and a key has been typed since: it closes
+    shown_cells shown_{};
+    std::vector<overlay_run> runs_;
+    std::string unit_tail_;  // program output of a unit not complete yet, for the terminal
+    bool hung_up_ = false;   // the program's side of the terminal is closed
+    bool alternate_ = false;
 };
 
 }  // namespace host

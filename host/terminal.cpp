@@ -34,6 +34,11 @@ volatile sig_atomic_t resized = 0;
 // may not call into ncurses.
 char restore_bytes[256];
 size_t restore_length = 0;
+// Passing through: what also leaves the alternate screen, used while the program is on it.
+char restore_alternate_bytes[256];
+size_t restore_alternate_length = 0;
+volatile sig_atomic_t on_alternate_screen = 0;
+bool passing_through = false;
 
 const int FATAL_SIGNALS[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGPIPE};
 struct sigaction saved_actions[std::size(FATAL_SIGNALS)];
@@ -53,19 +58,22 @@ const char* capability(const char* name) {
     return text == reinterpret_cast<char*>(-1) ? nullptr : text;
 }
 
-void add_restore(const char* name) {
-    const char* text = capability(name);
+void add_text(const char* text, char* bytes, size_t& length) {
     if (!text) return;
     size_t n = std::strlen(text);
-    if (restore_length + n > sizeof restore_bytes) return;
-    std::memcpy(restore_bytes + restore_length, text, n);
-    restore_length += n;
+    if (length + n > sizeof restore_bytes) return;
+    std::memcpy(bytes + length, text, n);
+    length += n;
 }
+
+void add_restore(const char* name) { add_text(capability(name), restore_bytes, restore_length); }
 
 void on_fatal_signal(int sig) {
     // A handler may make async-signal-safe calls only; the write may come out short.
-    for (size_t sent = 0; sent < restore_length;) {
-        ssize_t n = write(STDOUT_FILENO, restore_bytes + sent, restore_length - sent);
+    const char* bytes = on_alternate_screen ? restore_alternate_bytes : restore_bytes;
+    size_t length = on_alternate_screen ? restore_alternate_length : restore_length;
+    for (size_t sent = 0; sent < length;) {
+        ssize_t n = write(STDOUT_FILENO, bytes + sent, length - sent);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         sent += size_t(n);
@@ -128,15 +136,16 @@ bool window_size(int& rows, int& cols) {
 
 const char* terminal_problem() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return NO_TERMINAL;
-    int rows = 0, cols = 0;
-    if (window_size(rows, cols)) {
-        if (const char* problem = terminal_size_problem(rows, cols)) return problem;
-    }
     int error = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return UNKNOWN_TYPE;
     const char* problem = capability("cup") ? nullptr : NO_CURSOR_PLACING;
     del_curterm(cur_term);
     return problem;
+}
+
+const char* terminal_size_problem_now() {
+    int rows = 0, cols = 0;
+    return window_size(rows, cols) ? terminal_size_problem(rows, cols) : nullptr;
 }
 
 terminal::~terminal() { stop(); }
@@ -186,9 +195,56 @@ const char* terminal::start() {
     return nullptr;
 }
 
+const char* terminal::start_pass_through() {
+    if (active_terminal) return "The terminal is already in use by the display";
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return NO_TERMINAL;
+    if (tcgetattr(STDIN_FILENO, &saved_modes) != 0) return "The terminal's modes cannot be read";
+    std::setlocale(LC_CTYPE, "");
+    std::fflush(stdout);
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return UNKNOWN_TYPE;
+    if (!capability("cup")) {
+        del_curterm(cur_term);
+        return NO_CURSOR_PLACING;
+    }
+    struct termios raw = saved_modes;
+    cfmakeraw(&raw);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+
+    // The program underneath owns the terminal's state; a fatal signal leaves it
+    // readable: plain pen, the cursor shown, and the normal screen.
+    restore_length = 0;
+    add_restore("sgr0");
+    add_text("\x1b[?25h", restore_bytes, restore_length);
+    std::memcpy(restore_alternate_bytes, restore_bytes, restore_length);
+    restore_alternate_length = restore_length;
+    add_text(capability("rmcup"), restore_alternate_bytes, restore_alternate_length);
+    on_alternate_screen = 0;
+    passing_through = true;
+
+    active_terminal = this;
+    static bool exit_hook = false;
+    if (!exit_hook) {
+        std::atexit(stop_at_exit);
+        exit_hook = true;
+    }
+    install_handlers();
+    return nullptr;
+}
+
+void terminal::set_alternate_screen(bool on) { on_alternate_screen = on ? 1 : 0; }
+
 void terminal::stop() {
     if (active_terminal != this) return;
     remove_handlers();
+    if (passing_through) {
+        // What is on the screen is the program's, and stays.
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_modes);
+        del_curterm(cur_term);
+        passing_through = false;
+        active_terminal = nullptr;
+        return;
+    }
     curs_set(1);
     endwin();
     delscreen(active_screen);
@@ -199,14 +255,25 @@ void terminal::stop() {
 
 bool terminal::active() const { return active_terminal == this; }
 
-int terminal::rows() const { return active() ? LINES : 0; }
-int terminal::cols() const { return active() ? COLS : 0; }
+int terminal::rows() const {
+    if (!active()) return 0;
+    if (!passing_through) return LINES;
+    int rows = 0, cols = 0;
+    return window_size(rows, cols) ? rows : 0;
+}
+
+int terminal::cols() const {
+    if (!active()) return 0;
+    if (!passing_through) return COLS;
+    int rows = 0, cols = 0;
+    return window_size(rows, cols) ? cols : 0;
+}
 
 bool terminal::take_resize() {
     if (!resized || !active()) return false;
     resized = 0;
     int rows = 0, cols = 0;
-    if (window_size(rows, cols)) resize_term(rows, cols);
+    if (!passing_through && window_size(rows, cols)) resize_term(rows, cols);
     return true;
 }
 

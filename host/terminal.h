@@ -22,6 +22,13 @@ public:
     // terminal on standard input and output, or one too small for the display), and
     // the terminal is left untouched.
     const char* start();
+    // Takes the terminal over for a program that runs through it: raw mode and the
+    // terminal's terminfo entry for drawing over it, but no display of its own
+    // (what is on the screen stays).  Null on success, as start.
+    const char* start_pass_through();
+    // While passing through: the program is on the alternate screen, which a fatal
+    // signal then leaves.
+    void set_alternate_screen(bool on);
     // Gives the terminal back; does nothing when not active.
     void stop();
     bool active() const;
@@ -42,10 +49,14 @@ public:
     void take_in_wait(int sig);
 };
 
-// Why this process's terminal cannot take a full-screen display (no terminal on
-// standard input and output, too small, of an unknown type), null when it can; the
-// terminal is not touched.
+// Why this process's terminal cannot be taken over (no terminal on standard input
+// and output, of an unknown type, or one that cannot place its cursor), null when it
+// can; the terminal is not touched.  Its size is not looked at: a resident program's
+// session runs on a terminal of any size.
 const char* terminal_problem();
+// Why this process's terminal is too small for the full-screen display, null when it
+// is not (or its size is unknown).
+const char* terminal_size_problem_now();
 
 // True when some terminal is active in this process: BIOS teletype output then stays
 // on the emulated screen instead of also going to standard output.

@@ -27,6 +27,7 @@ const char* terminal_host::start_full_screen(pc::machine& m) {
 void terminal_host::stop_full_screen() {
     if (screen_) screen_->stop();
     screen_.reset();
+    if (passed_through_) passed_through_->stop();
 }
 
 void terminal_host::set_session_command(std::vector<std::string> command) {
@@ -48,20 +49,31 @@ void terminal_host::end_program(pc::machine&, int exit_code) {
 }
 
 void terminal_host::keep_process(pc::machine& m, int, uint16_t) {
-    if (const char* problem = start_full_screen(m)) refuse(problem);
+    // A full-screen display started earlier (a key wait before staying resident)
+    // gives way to the program underneath.
+    stop_full_screen();
+    passed_through_ = std::make_unique<terminal>();
+    if (const char* problem = passed_through_->start_pass_through()) refuse(problem);
     std::vector<std::string> command = session_command_;
     if (command.empty()) command = default_session_command();
-    session_ = std::make_unique<session>(m, *screen_, command);
+    session_ = std::make_unique<session>(m, *passed_through_, command);
     if (const char* problem = session_->start()) refuse(problem, session_->problem_detail());
     // It runs until the program in it ends, and the process with it.
     session_->run();
 }
 
 void terminal_host::poll_keys(pc::machine& m) {
-    if (screen_) screen_->keyboard().poll(m);
+    if (session_)
+        session_->poll_keys();
+    else if (screen_)
+        screen_->keyboard().poll(m);
 }
 
 void terminal_host::wait_for_key(pc::machine& m) {
+    if (session_) {
+        session_->wait_for_key();
+        return;
+    }
     // Keys are typed on the full screen; without a terminal for it nothing will ever
     // come, so the program ends instead of waiting for ever.
     if (!screen_) {
@@ -77,6 +89,11 @@ void terminal_host::teletype_output(uint8_t ch) {
 void terminal_host::bottom_row_in_use(bool in_use) {
     bottom_row_in_use_ = in_use;
     if (screen_) screen_->screen().set_bottom_row_shown(in_use);
+    if (session_) session_->bottom_row_in_use(in_use);
+}
+
+void terminal_host::program_interrupted(bool interrupted) {
+    if (session_) session_->program_interrupted(interrupted);
 }
 
 }  // namespace host

@@ -7,7 +7,8 @@
 // while no full-screen display runs (it shows on the emulated screen anyway), so
 // that sign-on and error messages reach the user.  Keys come from the real keyboard
 // through a full-screen display of the PC, started by the program or, at the first
-// wait for a key, by the host itself.  Row 24's use by a pop-up reaches the display.
+// wait for a key, by the host itself.  Row 24's use by a pop-up reaches the display,
+// and, in a session, the session.
 #pragma once
 
 #include <memory>
@@ -44,6 +45,7 @@ public:
     void wait_for_key(pc::machine& m) override;
     void teletype_output(uint8_t ch) override;
     void bottom_row_in_use(bool in_use) override;
+    void program_interrupted(bool interrupted) override;
 
 private:
     [[noreturn]] void refuse(const char* problem, const std::string& detail = "");
@@ -51,7 +53,10 @@ private:
     const char* program_name_;
     std::vector<std::string> session_command_;
     std::unique_ptr<full_screen> screen_;
-    std::unique_ptr<session> session_;  // once the program stays resident
+    // Once the program stays resident: the terminal passed through to the program
+    // underneath, and the session that runs it.
+    std::unique_ptr<terminal> passed_through_;
+    std::unique_ptr<session> session_;
     bool bottom_row_in_use_ = false;
     teletype_echo echo_{stdout};
 };

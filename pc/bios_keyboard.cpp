@@ -19,9 +19,18 @@ bool ring_empty(machine& m) { return bda_word(m, BDA_KBD_HEAD) == bda_word(m, BD
 
 uint16_t ring_front(machine& m) { return bda_word(m, bda_word(m, BDA_KBD_HEAD)); }
 
+typed_key& typed_in_slot(machine& m, uint16_t off) { return m.st().bios.typed[(off / 2) % KEY_SLOTS]; }
+
 uint16_t bios_remove_key_from_buffer(machine& m) {
     uint16_t head = bda_word(m, BDA_KBD_HEAD);
     uint16_t key = bda_word(m, head);
+    // Only the program running learns what was typed; a pop-up's keys stay its own.
+    if (!m.interrupting_program()) {
+        bios_state& b = m.st().bios;
+        b.last_handed_out = typed_in_slot(m, head);
+        b.last_handed_out_word = key;
+        b.handed_out = true;
+    }
     set_bda_word(m, BDA_KBD_HEAD, next_slot(m, head));
     return key;
 }
@@ -54,11 +63,12 @@ void int16_installed_query(machine& m, kel::regs& r) {
 
 }  // namespace
 
-bool bios_add_key_to_buffer(machine& m, uint16_t key_word) {
+bool bios_add_key_to_buffer(machine& m, uint16_t key_word, const typed_key& typed) {
     uint16_t tail = bda_word(m, BDA_KBD_TAIL);
     uint16_t next = next_slot(m, tail);
     if (next == bda_word(m, BDA_KBD_HEAD)) return false;  // one slot always stays free
     set_bda_word(m, tail, key_word);
+    typed_in_slot(m, tail) = typed;
     set_bda_word(m, BDA_KBD_TAIL, next);
     return true;
 }
@@ -84,7 +94,17 @@ void int16_handler(kel::regs& r, void* context) {
     }
 }
 
-bool machine::push_key(uint16_t key_word) { return bios_add_key_to_buffer(*this, key_word); }
+bool machine::push_key(uint16_t key_word, const typed_key& typed) {
+    return bios_add_key_to_buffer(*this, key_word, typed);
+}
+
+bool machine::take_typed_key(uint16_t key_word, typed_key& typed) {
+    bios_state& b = st().bios;
+    bool typed_for_it = b.handed_out && b.last_handed_out_word == key_word && b.last_handed_out.length > 0;
+    b.handed_out = false;
+    if (typed_for_it) typed = b.last_handed_out;
+    return typed_for_it;
+}
 
 bool machine::key_waiting() { return !ring_empty(*this); }
 

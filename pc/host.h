@@ -35,6 +35,10 @@ public:
 
     // Row 24 is in use by a pop-up's bottom line, or free again.
     virtual void bottom_row_in_use(bool in_use) = 0;
+
+    // A resident program has interrupted the program running (its pop-up is open),
+    // or has handed the machine back to it.
+    virtual void program_interrupted(bool interrupted) = 0;
 };
 
 }  // namespace pc

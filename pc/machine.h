@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pc/host.h"
+#include "pc/typed_key.h"
 #include "platform/pc_memory.h"
 #include "platform/platform.h"
 
@@ -82,7 +83,12 @@ public:
     void set_word_at(uint16_t seg, uint16_t off, uint16_t value);
 
     // Devices.
-    bool push_key(uint16_t key_word);  // false when the BIOS ring is full
+    // A key into the BIOS ring, with what was typed for it; false when the ring is full.
+    bool push_key(uint16_t key_word, const typed_key& typed = {});
+    // What was typed for the key the BIOS last handed to the program running, when
+    // that key is `key_word` and came typed; false otherwise (for example, a resident
+    // program put the word in its place).  Each handed-out key is taken once.
+    bool take_typed_key(uint16_t key_word, typed_key& typed);
     bool key_waiting();
     uint32_t status_port_reads() const;
     void reset_status_port_reads();

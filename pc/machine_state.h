@@ -65,6 +65,6 @@ void int10_power_on(machine& m);
 // The keyboard ring, empty, at power-on; and a key word put in at its tail (false
 // when the ring is full).
 void bios_keyboard_power_on(machine& m);
-bool bios_add_key_to_buffer(machine& m, uint16_t key_word);
+bool bios_add_key_to_buffer(machine& m, uint16_t key_word, const typed_key& typed = {});
 
 }  // namespace pc

@@ -33,9 +33,9 @@ void call_on_program_stack(const program_segments& program, void (*routine)(void
     pc::machine& m = pc::current();
     ++m.st().stack_switches;
     m.st().last_stack_switch = program;
-    ++m.st().program_stack_depth;
+    if (++m.st().program_stack_depth == 1) m.the_host().program_interrupted(true);
     routine(context);
-    --m.st().program_stack_depth;
+    if (--m.st().program_stack_depth == 0) m.the_host().program_interrupted(false);
 }
 
 }  // namespace kel

@@ -1,7 +1,8 @@
 // keldict resident over real programs in a real terminal (tmux): a lookup typed into
 // the shell, a pop-up over less and vi that leaves their screens as they were, the
 // hotkey pressed twice reaching the program, a second copy refused, the program's
-// exit status, a program writing while the pop-up is open, and a 24-row terminal.
+// exit status, a program writing while the pop-up is open, the terminal's size
+// passed on, a 24-row terminal and one too small for the window.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -111,14 +112,23 @@ TEST(Session, OnA24RowTerminalTheLookupWorksWithTheBottomLineOnTheLastRow) {
     look_up_recieve_into_the_shell(s, 23);
 }
 
-TEST(Session, TheProgramFollowsTheTerminalBetween25And24Rows) {
+TEST(Session, TheProgramGetsTheTerminalsWholeSizeAndFollowsIt) {
+    const struct {
+        int cols, rows;
+    } sizes[] = {{132, 43}, {80, 25}, {80, 24}, {60, 20}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.cols) + "x" + std::to_string(size.rows));
+        e2e::tmux_session s(session_command(""), size.cols, size.rows);
+        start_shell(s);
+        expect_size(s, std::to_string(size.rows) + " " + std::to_string(size.cols));
+    }
     e2e::tmux_session s(session_command(""), 100, 30);
     start_shell(s);
-    expect_size(s, "25 80");
+    expect_size(s, "30 100");
     s.resize(80, 24);
     expect_size(s, "24 80");
-    s.resize(80, 25);
-    expect_size(s, "25 80");
+    s.resize(132, 43);
+    expect_size(s, "43 132");
 }
 
 TEST(Session, ASignalToKeldictGivesTheTerminalBack) {
@@ -298,20 +308,23 @@ TEST(Session, AProgramWritingWhileThePopUpIsOpenNeitherSpoilsItNorLosesItsPlace)
     EXPECT_TRUE(s.wait_for("keldict ended with", 20.0)) << s.last_screen_text();
 }
 
-TEST(Session, ATerminalTooSmallForTheDisplayGetsAMessageBeforeTheSignOnAndNoSession) {
-    const std::string errors = "/tmp/kel-session-small-" + std::to_string(getpid());
-    const std::string command = "cd " + e2e::shell_quote(BUILD_DIR) + " && " + e2e::shell_quote(KELDICT) +
-                                " 2>" + e2e::shell_quote(errors) + "; echo \"keldict ended with $?\"; exec sleep 600";
-    e2e::tmux_session s(command, 79, 30);
-    ASSERT_TRUE(s.started());
-    ASSERT_TRUE(s.wait_for("keldict ended with 1")) << s.last_screen_text();
-    std::ifstream in(errors);
-    std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(errors.c_str());
-    EXPECT_EQ(message,
-              "keldict: The terminal has 79 columns and 30 rows; the display needs at least 80 columns and 24 rows\n");
-    // Refused before it signs on: it never says it is installed.
-    EXPECT_EQ(row_of(s.screen(), "Kelvane Dictionary installed"), -1) << s.last_screen_text();
+TEST(Session, OnATerminalTooSmallForTheWindowAPopUpIsANoticeUntilTheNextKey) {
+    e2e::tmux_session s(session_command(""), 79, 30);
+    start_shell(s);
+    s.send_text("echo small");
+    s.send_keys({"Enter"});
+    ASSERT_TRUE(wait_for_row(s, "small")) << s.last_screen_text();
+    std::vector<std::string> before = s.screen();
+    s.send_keys({"M-p"});
+    ASSERT_TRUE(s.wait_for("the window needs a terminal of 80 x 24 or more")) << s.last_screen_text();
+    EXPECT_EQ(row_of(s.screen(), "the window needs"), 29);
+    s.send_keys({"x"});
+    ASSERT_TRUE(s.wait_until([&](const std::vector<std::string>& rows) { return rows == before; }))
+        << s.last_screen_text();
+    // The key only closed the notice; the shell goes on as before.
+    s.send_text("echo still here");
+    s.send_keys({"Enter"});
+    EXPECT_TRUE(wait_for_row(s, "still here")) << s.last_screen_text();
 }
 
 }  // namespace

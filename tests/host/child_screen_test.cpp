@@ -9,8 +9,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "host/pc_cell.h"
+#include "host/pc_view.h"
 #include "pc/bios_video.h"
 #include "platform/platform.h"
 #include "tests/support/test_host.h"
@@ -18,13 +20,21 @@
 namespace host {
 namespace {
 
-// libvterm's screen layer, fed the same bytes.
+// libvterm's screen layer, fed the same bytes, keeping the rows that scroll off its
+// top as a terminal keeps them.
 class reference_screen {
 public:
     reference_screen(int rows, int cols) : rows_(rows), cols_(cols) {
         vt_ = vterm_new(rows, cols);
         vterm_set_utf8(vt_, 1);
         screen_ = vterm_obtain_screen(vt_);
+        static const VTermScreenCallbacks callbacks = [] {
+            VTermScreenCallbacks c = {};
+            c.sb_pushline = push_line;
+            c.sb_popline = pop_line;
+            return c;
+        }();
+        vterm_screen_set_callbacks(screen_, &callbacks, this);
         vterm_screen_enable_altscreen(screen_, 1);
         vterm_screen_reset(screen_, 1);
     }
@@ -53,11 +63,37 @@ public:
     int cols() const { return cols_; }
 
 private:
+    static int push_line(int cols, const VTermScreenCell* cells, void* user) {
+        static_cast<reference_screen*>(user)->scrollback_.emplace_back(cells, cells + cols);
+        return 1;
+    }
+    static int pop_line(int cols, VTermScreenCell* cells, void* user) {
+        auto& kept = static_cast<reference_screen*>(user)->scrollback_;
+        if (kept.empty()) return 0;
+        const std::vector<VTermScreenCell>& row = kept.back();
+        for (int col = 0; col < cols; ++col) {
+            if (col < int(row.size())) {
+                cells[col] = row[size_t(col)];
+            } else {
+                cells[col] = VTermScreenCell{};
+                cells[col].width = 1;
+            }
+        }
+        kept.pop_back();
+        return 1;
+    }
+
     VTerm* vt_;
     VTermScreen* screen_;
     int rows_;
     int cols_;
+    std::vector<std::vector<VTermScreenCell>> scrollback_;
 };
+
+// Copies the changes of `mine` into the PC's view, as a session does.
+void copy(child_screen& mine, pc_view& view, pc::machine& m) {
+    view.copy_to(m, mine, view_on(mine.rows(), mine.cols(), false));
+}
 
 std::string lines(int from, int to, const std::string& prefix = "line ") {
     std::string out;
@@ -129,14 +165,15 @@ TEST(ChildScreen, DrawsWhatLibvtermsOwnScreenShows) {
                 kel::int86(0x10, r);
             }
             child_screen mine(25, 80);
+            pc_view view;
             reference_screen want(25, 80);
             // In two parts, copied in between, so that what changes after a copy
             // is copied again.
             size_t half = c.bytes.size() / 2;
             mine.write(c.bytes.data(), half);
-            mine.copy_to(pc.m);
+            copy(mine, view, pc.m);
             mine.write(c.bytes.data() + half, c.bytes.size() - half);
-            mine.copy_to(pc.m);
+            copy(mine, view, pc.m);
             want.write(c.bytes);
             expect_same(pc.m, want, mono);
         }
@@ -156,6 +193,7 @@ TEST(ChildScreen, FollowsTheTerminalBetween25And24Rows) {
         SCOPED_TRACE(c.name);
         pc::test_pc pc;
         child_screen mine(25, 80);
+        pc_view view;
         reference_screen want(25, 80);
         mine.write(c.before.data(), c.before.size());
         want.write(c.before);
@@ -166,7 +204,7 @@ TEST(ChildScreen, FollowsTheTerminalBetween25And24Rows) {
             mine.write(more.data(), more.size());
             want.write(more);
             EXPECT_EQ(mine.rows(), rows);
-            mine.copy_to(pc.m);
+            copy(mine, view, pc.m);
             expect_same(pc.m, want, false);
         }
     }
@@ -175,30 +213,31 @@ TEST(ChildScreen, FollowsTheTerminalBetween25And24Rows) {
 TEST(ChildScreen, CopiesOnlyRowsThatChangedAndTheCursorsVisibility) {
     pc::test_pc pc;
     child_screen mine(25, 80);
+    pc_view view;
     std::string text = "hello\r\nworld";
     mine.write(text.data(), text.size());
-    mine.copy_to(pc.m);
+    copy(mine, view, pc.m);
     // Something else draws on row 5 (a pop-up would); rows the program left alone
     // are not copied again.
     pc.m.set_word_at(0xB800, pc::cell_offset(pc.m, 0, 5, 0), 0x1F41);
     std::string more = "!";
     mine.write(more.data(), more.size());
-    mine.copy_to(pc.m);
+    copy(mine, view, pc.m);
     EXPECT_EQ(pc.m.word_at(0xB800, pc::cell_offset(pc.m, 0, 5, 0)), 0x1F41);
     EXPECT_EQ(pc.m.word_at(0xB800, pc::cell_offset(pc.m, 0, 1, 5)), 0x0721);  // "!" after "world"
     EXPECT_EQ(pc::get_page_cursor(pc.m, 0).col, 6);
 
     std::string hide = CSI + "?25l";
     mine.write(hide.data(), hide.size());
-    mine.copy_to(pc.m);
+    copy(mine, view, pc.m);
     EXPECT_TRUE(pc::bda_word(pc.m, pc::BDA_CURSOR_SHAPE) & 0x2000);
     std::string show = CSI + "?25h";
     mine.write(show.data(), show.size());
-    mine.copy_to(pc.m);
+    copy(mine, view, pc.m);
     EXPECT_FALSE(pc::bda_word(pc.m, pc::BDA_CURSOR_SHAPE) & 0x2000);
 }
 
-TEST(ChildScreen, StartsBelowWhatThePcShowsAndAnswersTheProgramsQueries) {
+TEST(ChildScreen, StartsBelowWhatThePcShowsAndLeavesQueriesToTheTerminal) {
     pc::test_pc pc;
     kel::regs r;
     for (char ch : std::string("Sign-on\r\ninstalled\r\n")) {
@@ -206,13 +245,14 @@ TEST(ChildScreen, StartsBelowWhatThePcShowsAndAnswersTheProgramsQueries) {
         kel::int86(0x10, r);
     }
     child_screen mine(25, 80);
+    pc_view view;
     mine.seed_from(pc.m);
     std::string prompt = "$ " + CSI + "6n";  // and where is the cursor?
     mine.write(prompt.data(), prompt.size());
-    mine.copy_to(pc.m);
+    copy(mine, view, pc.m);
     EXPECT_EQ(pc.m.word_at(0xB800, pc::cell_offset(pc.m, 0, 0, 0)), 0x0753);  // "S" stays
     EXPECT_EQ(pc.m.word_at(0xB800, pc::cell_offset(pc.m, 0, 2, 0)), 0x0724);  // "$" below
-    EXPECT_EQ(mine.output(), "\x1b[3;3R");
+    EXPECT_EQ(mine.to_program(), "");  // the real terminal answers
 }
 
 }  // namespace

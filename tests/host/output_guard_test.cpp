@@ -12,6 +12,7 @@
 
 #include "host/child_screen.h"
 #include "host/combining_marks.h"
+#include "host/pc_view.h"
 #include "pc/bios_video.h"
 #include "tests/support/test_host.h"
 
@@ -20,6 +21,12 @@ namespace {
 
 const std::string ESC = "\x1b";
 const std::string CSI = "\x1b[";
+
+// The program's screen copied into the PC's view, as a session copies it.
+void copy_view(child_screen& screen, pc::machine& m) {
+    pc_view view;
+    view.copy_to(m, screen, view_on(screen.rows(), screen.cols(), false));
+}
 
 std::string guarded(const std::string& bytes, output_guard& guard) {
     std::string out;
@@ -81,7 +88,7 @@ TEST(OutputGuard, HostileOutputLeavesTheScreenWorking) {
         screen.write(c.more.data(), c.more.size());
         std::string next = CSI + "0m" + CSI + "2J" + CSI + "3;4Hnext";
         screen.write(next.data(), next.size());
-        screen.copy_to(pc.m);
+        copy_view(screen, pc.m);
         EXPECT_EQ(pc_word(pc.m, 2, 3), 0x0700 | 'n');
         EXPECT_EQ(pc_word(pc.m, 2, 6), 0x0700 | 't');
         pc::cursor_pos cursor = pc::get_page_cursor(pc.m, 0);
@@ -204,7 +211,7 @@ TEST(OutputGuard, MarginsLeftWithoutRowsBecomeTheWholeScreen) {
     std::string down = CSI + "12;1H" + "\nlast";  // the whole screen scrolls
     screen.write(down.data(), down.size());
     EXPECT_EQ(screen.cursor().row, 11);
-    screen.copy_to(pc.m);
+    copy_view(screen, pc.m);
     EXPECT_EQ(pc_word(pc.m, 11, 0), 0x0700 | 'l');
 }
 

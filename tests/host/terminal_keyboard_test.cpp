@@ -1,6 +1,6 @@
 // The real keyboard as the PC's keys, fed through a pipe: keys reach programs
-// through the BIOS, a lone ESC is settled by the timeout, and each key keeps the
-// bytes that were typed for it.
+// through the BIOS, a lone ESC is settled by the timeout, and each key carries the
+// bytes that were typed for it through the BIOS ring.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -73,36 +73,24 @@ TEST(TerminalKeyboard, ALoneEscapeIsSettledWhenNothingFollows) {
     EXPECT_EQ(k.read_key(), 0x1900);
 }
 
-TEST(TerminalKeyboard, EachKeyKeepsTheBytesTypedForIt) {
+TEST(TerminalKeyboard, EachKeyCarriesTheBytesTypedForIt) {
     piped_keyboard k;
     k.type("\x1bOA" "a");
+    pc::typed_key key;
     EXPECT_EQ(k.read_key(), 0x4800);
-    EXPECT_EQ(k.read_key(), 0x1E61);
-    host::terminal_key key;
-    ASSERT_TRUE(k.keys->take_typed(0x4800, key));
+    ASSERT_TRUE(k.m.take_typed_key(0x4800, key));
     EXPECT_EQ(std::string(key.bytes, key.length), "\x1bOA");
-    EXPECT_FALSE(k.keys->take_typed(0x4800, key));  // taken already
-    ASSERT_TRUE(k.keys->take_typed(0x1E61, key));
-    EXPECT_EQ(std::string(key.bytes, key.length), "a");
+    EXPECT_FALSE(k.m.take_typed_key(0x4800, key));  // taken already
+    EXPECT_EQ(k.read_key(), 0x1E61);
+    // A word other than the key handed out (one a resident program put in its place)
+    // has no typed bytes.
+    EXPECT_FALSE(k.m.take_typed_key(0x3062, key));
+    EXPECT_FALSE(k.m.take_typed_key(0x1E61, key));
 
-    // A key the program kept to itself is skipped when a later one is taken.
-    k.type("p" "b");
-    EXPECT_EQ(k.read_key(), 0x1900);
-    EXPECT_EQ(k.read_key(), 0x3062);
-    ASSERT_TRUE(k.keys->take_typed(0x3062, key));
-    EXPECT_EQ(std::string(key.bytes, key.length), "b");
-    EXPECT_FALSE(k.keys->take_typed(0x1900, key));
-}
-
-TEST(TerminalKeyboard, OnlyTheNewestTypedKeysAreKept) {
-    piped_keyboard k;
-    k.type("1" + std::string(host::TYPED_KEYS_MAX, 'a'));
-    for (size_t i = 0; i <= host::TYPED_KEYS_MAX; ++i) k.read_key();
-    host::terminal_key key;
-    EXPECT_FALSE(k.keys->take_typed(0x0231, key));  // pushed out by the last 'a'
-    size_t kept = 0;
-    while (k.keys->take_typed(0x1E61, key)) ++kept;
-    EXPECT_EQ(kept, host::TYPED_KEYS_MAX);
+    // A key put into the ring by a program carries nothing.
+    k.m.push_key(0x1E61);
+    EXPECT_EQ(k.read_key(), 0x1E61);
+    EXPECT_FALSE(k.m.take_typed_key(0x1E61, key));
 }
 
 TEST(TerminalKeyboard, APasteLongerThanEveryBufferLosesNothing) {
@@ -140,64 +128,6 @@ TEST(TerminalKeyboard, ALoneEscapeIsSettledForAProgramThatOnlyPolls) {
     }
     EXPECT_FALSE(r.zero);
     EXPECT_EQ(r.ax, 0x011B);
-}
-
-// Another input watched by the wait: each wake takes one byte of its pipe and
-// counts; at wake `type_at` it types `late` on the keyboard.
-struct busy_companion : host::wait_companion {
-    int fds[2] = {-1, -1};
-    piped_keyboard* keyboard = nullptr;
-    int wakes = 0;
-    int type_at = -1;
-    std::string late;
-    bool unnamed = false;
-    busy_companion() { EXPECT_EQ(pipe(fds), 0); }
-    ~busy_companion() override {
-        close(fds[0]);
-        close(fds[1]);
-    }
-    void before_wait(pc::machine&) override {}
-    int watched_fd(pc::machine&, short& events) override {
-        events = POLLIN;
-        return fds[0];
-    }
-    void on_ready(pc::machine&, short) override {
-        char byte;
-        EXPECT_EQ(read(fds[0], &byte, 1), 1);
-        if (++wakes == type_at) keyboard->type(late);
-    }
-    bool takes_unnamed_keys(pc::machine&) override { return unnamed; }
-};
-
-TEST(TerminalKeyboard, ACompanionWakingTheWaitDoesNotSettleAnEscapeEarly) {
-    piped_keyboard k;
-    busy_companion other;
-    other.keyboard = &k;
-    other.type_at = 3;  // a few wakes, far within the escape pause
-    other.late = "p";
-    ASSERT_EQ(write(other.fds[1], "xxxxx", 5), 5);
-    k.keys->set_companion(&other);
-    k.type("\x1b");
-    EXPECT_EQ(k.read_key(), 0x1900);  // Alt-P, not ESC and then p
-    EXPECT_GE(other.wakes, 3);
-}
-
-TEST(TerminalKeyboard, KeysThePcLacksGoToACompanionThatTakesThemAsWordZero) {
-    for (bool unnamed : {false, true}) {
-        SCOPED_TRACE(unnamed);
-        piped_keyboard k;
-        busy_companion other;
-        other.unnamed = unnamed;
-        k.keys->set_companion(&other);
-        k.type("\xe2\x82\xac" "a");  // the euro sign, which code page 437 lacks
-        host::terminal_key key;
-        if (unnamed) {
-            EXPECT_EQ(k.read_key(), 0x0000);
-            ASSERT_TRUE(k.keys->take_typed(0x0000, key));
-            EXPECT_EQ(std::string(key.bytes, key.length), "\xe2\x82\xac");
-        }
-        EXPECT_EQ(k.read_key(), 0x1E61);
-    }
 }
 
 TEST(TerminalKeyboardDeathTest, AClosedTerminalEndsTheProgramWithAMessage) {

@@ -23,6 +23,11 @@ void test_host::bottom_row_in_use(bool in_use) {
     bottom_row = in_use;
 }
 
+void test_host::program_interrupted(bool now) {
+    if (now && !interrupted) ++interruptions;
+    interrupted = now;
+}
+
 test_pc::test_pc(const machine_settings& s) : m(host, s) { set_current(&m); }
 
 test_pc::~test_pc() { set_current(nullptr); }

@@ -35,6 +35,10 @@ public:
     // Whether row 24 is in use by a pop-up, and how often that changed.
     bool bottom_row = false;
     int bottom_row_changes = 0;
+    // Whether a resident program has interrupted the one running, and how often
+    // that began.
+    bool interrupted = false;
+    int interruptions = 0;
 
     [[noreturn]] void end_program(machine& m, int exit_code) override;
     [[noreturn]] void keep_process(machine& m, int exit_code, uint16_t paragraphs) override;
@@ -42,6 +46,7 @@ public:
     void wait_for_key(machine& m) override;
     void teletype_output(uint8_t ch) override;
     void bottom_row_in_use(bool in_use) override;
+    void program_interrupted(bool interrupted) override;
 };
 
 // A machine with its own test host, made current for its lifetime.

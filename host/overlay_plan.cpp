@@ -1,0 +1,67 @@
+#include "host/overlay_plan.h"
+
+namespace host {
+
+namespace {
+
+// The width of the program's cell under view cell (r, c): 1, 2 for a wide
+// character, 0 for its right half.
+int width_under(const view_geometry& g, const child_screen* screen, int r, int c) {
+    if (!screen) return 1;
+    int row = g.top + r;
+    int col = g.left + c;
+    if (row >= screen->rows() || col >= screen->cols()) return 1;
+    return screen->row(row)[col].width;
+}
+
+}  // namespace
+
+void plan_overlay(const view_geometry& g, const view_cells& pc_cells, const view_cells& put, bool closing,
+                  const child_screen* screen, shown_cells& shown, std::vector<overlay_run>& runs) {
+    runs.clear();
+    int cols = g.term_cols < VIEW_COLS ? g.term_cols : VIEW_COLS;
+    int first_col = VIEW_COLS - cols;
+    for (int r = 0; r < g.rows(); ++r) {
+        int pc_row = g.pc_row(r);
+        shown_cell* row_shown = &shown[size_t(r * VIEW_COLS)];
+        shown_cell want[VIEW_COLS];
+        for (int c = first_col; c < VIEW_COLS; ++c) {
+            size_t i = size_t(pc_row * VIEW_COLS + c);
+            if (!closing && pc_cells[i] != put[i]) want[c] = {shown_cell::pc, pc_cells[i]};
+        }
+        size_t row_start = runs.size();
+        int c = first_col;
+        while (c < VIEW_COLS) {
+            if (row_shown[c] == want[c]) {
+                ++c;
+                continue;
+            }
+            int start = c;
+            bool pc = want[c].kind == shown_cell::pc;
+            for (; c < VIEW_COLS && !(row_shown[c] == want[c]) && (want[c].kind == shown_cell::pc) == pc; ++c)
+                row_shown[c] = want[c];
+            runs.push_back({r, start, c - start, pc});
+        }
+        // A PC cell written over half of a wide character blanks the other half.
+        for (size_t k = row_start; k < runs.size(); ++k) {
+            const overlay_run& run = runs[k];
+            if (!run.pc) continue;
+            int last = run.col + run.length - 1;
+            if (run.col > first_col && width_under(g, screen, r, run.col) == 0 &&
+                row_shown[run.col - 1].kind == shown_cell::program)
+                row_shown[run.col - 1] = {shown_cell::blanked, 0};
+            if (last + 1 < VIEW_COLS && width_under(g, screen, r, last) == 2 &&
+                row_shown[last + 1].kind == shown_cell::program)
+                row_shown[last + 1] = {shown_cell::blanked, 0};
+        }
+        for (size_t k = row_start; k < runs.size(); ++k) {
+            overlay_run& run = runs[k];
+            if (run.pc) continue;
+            int last = run.col + run.length - 1;
+            run.whole_at_start = run.col == first_col || row_shown[run.col - 1].kind == shown_cell::program;
+            run.whole_at_end = last + 1 == VIEW_COLS || row_shown[last + 1].kind == shown_cell::program;
+        }
+    }
+}
+
+}  // namespace host

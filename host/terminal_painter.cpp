@@ -1,0 +1,273 @@
+#include "host/terminal_painter.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+// Real functions only: curses macros such as `move` would clash with these names.
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <term.h>
+
+#include "host/narrow_glyphs.h"
+#include "host/pc_look.h"
+#include "pc/cp437.h"
+
+namespace host {
+
+namespace {
+
+// Where tputs puts its characters: the painter drawing now.
+std::string* tputs_target = nullptr;
+
+int put_char(int c) {
+    tputs_target->push_back(char(c));
+    return c;
+}
+
+const char* string_capability(const char* name) {
+    char* text = tigetstr(const_cast<char*>(name));
+    return text == reinterpret_cast<char*>(-1) ? nullptr : text;
+}
+
+// libvterm's DEC line-drawing characters back to the bytes that chose them.
+char line_drawing_byte(uint32_t cp) {
+    static const uint32_t TABLE[] = {0x25C6, 0x2592, 0x2409, 0x240C, 0x240D, 0x240A, 0x00B0, 0x00B1,
+                                     0x2424, 0x240B, 0x2518, 0x2510, 0x250C, 0x2514, 0x253C, 0x23BA,
+                                     0x23BB, 0x2500, 0x23BC, 0x23BD, 0x251C, 0x2524, 0x2534, 0x252C,
+                                     0x2502, 0x2A7D, 0x2A7E, 0x03C0, 0x2260, 0x00A3, 0x00B7};
+    for (size_t i = 0; i < sizeof TABLE / sizeof TABLE[0]; ++i)
+        if (TABLE[i] == cp) return char(0x60 + i);
+    return cp < 0x80 ? char(cp) : '\0';
+}
+
+void append_utf8(uint32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out.push_back(char(cp));
+    } else if (cp < 0x800) {
+        out.push_back(char(0xC0 | cp >> 6));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(char(0xE0 | cp >> 12));
+        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | cp >> 18));
+        out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    }
+}
+
+// Cursor visibility as DECTCEM alone: terminfo's cnorm also changes the cursor's
+// blinking on many terminals.
+const char SHOW_CURSOR[] = "\x1b[?25h";
+const char HIDE_CURSOR[] = "\x1b[?25l";
+const char ORIGIN_MODE_ON[] = "\x1b[?6h";
+const char ORIGIN_MODE_OFF[] = "\x1b[?6l";
+const char SHIFT_IN[] = "\x0f";
+const char SHIFT_OUT[] = "\x0e";
+
+}  // namespace
+
+terminal_painter::terminal_painter(bool utf8) : utf8_(utf8) {
+    colors_ = tigetnum(const_cast<char*>("colors"));
+    if (colors_ < 0) colors_ = 0;
+}
+
+void terminal_painter::capability(const char* name) {
+    const char* text = string_capability(name);
+    if (!text) return;
+    tputs_target = &out_;
+    tputs(text, 1, put_char);
+}
+
+void terminal_painter::capability(const char* name, int a) {
+    const char* text = string_capability(name);
+    if (!text) return;
+    tputs_target = &out_;
+    tputs(tiparm(text, a), 1, put_char);
+}
+
+void terminal_painter::move(int row, int col) {
+    const char* cup = string_capability("cup");
+    if (!cup) return;
+    tputs_target = &out_;
+    tputs(tiparm(cup, row, col), 1, put_char);
+}
+
+void terminal_painter::begin(const child_screen& program) {
+    if (drawing_) return;
+    drawing_ = true;
+    const terminal_modes& m = program.modes();
+    if (m.origin) out_ += ORIGIN_MODE_OFF;
+    if (m.insert) capability("rmir");
+    if (m.shift != 0) out_ += SHIFT_IN;
+    g0_line_drawing_ = m.charsets[0] == '0';
+    line_drawing(false);
+    pen_known_ = false;
+}
+
+void terminal_painter::line_drawing(bool on) {
+    if (on == g0_line_drawing_) return;
+    out_ += on ? "\x1b(0" : "\x1b(B";
+    g0_line_drawing_ = on;
+}
+
+void terminal_painter::pc_cells(int row, int col, const uint16_t* words, int count, bool mono) {
+    bool colors = colors_ >= 8;
+    bool bright = colors_ >= 16;
+    move(row, col);
+    line_drawing(false);
+    int last_attr = -1;
+    for (int i = 0; i < count; ++i) {
+        uint8_t ch = uint8_t(words[i]);
+        uint8_t attr = uint8_t(words[i] >> 8);
+        pc_look look = look_of(ch, attr, mono, colors, bright);
+        if (attr != last_attr) {
+            capability("sgr0");
+            g0_line_drawing_ = false;  // sgr0 may choose ASCII too; it is what is wanted
+            if (look.flags & pc_look::BOLD) capability("bold");
+            if (look.flags & pc_look::UNDERLINE) capability("smul");
+            if (look.flags & pc_look::REVERSE) capability("rev");
+            if (look.flags & pc_look::BLINK) capability("blink");
+            if (colors && !mono) {
+                capability("setaf", ansi_colour(look.fg) + ((look.fg & 8) ? 8 : 0));
+                capability("setab", ansi_colour(look.bg));
+            }
+            last_attr = attr;
+        }
+        if (utf8_)
+            append_utf8(look.glyph, out_);
+        else
+            out_.push_back(look.glyph == U' ' ? ' ' : narrow_glyph_of(ch).ascii);
+    }
+    pen_known_ = false;
+}
+
+void terminal_painter::program_pen(const sgr_pen& pen) {
+    if (pen_known_ && pen == pen_) return;
+    append_sgr(pen, out_);
+    pen_ = pen;
+    pen_known_ = true;
+}
+
+void terminal_painter::glyphs(const screen_cell& cell) {
+    program_pen(cell.pen);
+    if (cell.line_drawing) {
+        char byte = line_drawing_byte(cell.chars[0]);
+        if (byte != '\0') {
+            line_drawing(true);
+            out_.push_back(byte);
+            return;
+        }
+    }
+    line_drawing(false);
+    for (size_t i = 0; i < CELL_CHARS_MAX && cell.chars[i]; ++i) append_utf8(cell.chars[i], out_);
+}
+
+void terminal_painter::blanks(const screen_cell& cell, int count) {
+    program_pen(cell.pen);
+    if (string_capability("ech")) {
+        capability("ech", count);
+    } else {
+        line_drawing(false);
+        out_.append(size_t(count), ' ');
+    }
+}
+
+void terminal_painter::program_cells(const child_screen& program, int row, int col, int count, bool whole_at_start,
+                                     bool whole_at_end) {
+    if (row >= program.rows()) return;
+    const screen_cell* cells = program.row(row);
+    int end = std::min(col + count, program.cols());
+    int c = col;
+    if (c < end && cells[c].width == 0 && whole_at_start && c > 0 && cells[c - 1].width == 2) --c;
+    move(row, c);
+    while (c < end) {
+        const screen_cell& cell = cells[c];
+        bool cut = (cell.width == 0) || (cell.width == 2 && (c + 1 >= program.cols() || (c + 1 >= end && !whole_at_end)));
+        if (cut) {
+            screen_cell space = cell;
+            space.chars[0] = ' ';
+            space.chars[1] = 0;
+            space.line_drawing = false;
+            glyphs(space);
+            ++c;
+            continue;
+        }
+        if (cell.chars[0] == 0) {
+            // Erased cells are erased again, as they were made.
+            int n = 1;
+            while (c + n < end && cells[c + n].chars[0] == 0 && cells[c + n].width == 1 && cells[c + n].pen == cell.pen) ++n;
+            blanks(cell, n);
+            c += n;
+            if (c < end) move(row, c);
+            continue;
+        }
+        glyphs(cell);
+        c += cell.width == 2 ? 2 : 1;
+    }
+}
+
+void terminal_painter::program_screen(const child_screen& program) {
+    for (int row = 0; row < program.rows(); ++row) program_cells(program, row, 0, program.cols(), true, true);
+}
+
+void terminal_painter::notice(int row, const char* text) {
+    move(row, 0);
+    capability("sgr0");
+    g0_line_drawing_ = false;
+    pen_known_ = false;
+    out_ += text;
+    capability("el");
+}
+
+void terminal_painter::place_cursor(int row, int col, bool visible) {
+    move(row, col);
+    out_ += visible ? SHOW_CURSOR : HIDE_CURSOR;
+}
+
+void terminal_painter::hand_back(const child_screen& program) {
+    if (!drawing_) return;
+    drawing_ = false;
+    const terminal_modes& m = program.modes();
+    append_sgr(program.pen(), out_);
+    line_drawing(m.charsets[0] == '0');
+    if (m.charsets[0] != 'B' && m.charsets[0] != '0') {
+        out_ += "\x1b(";
+        out_.push_back(m.charsets[0]);
+    }
+    if (m.shift == 1) out_ += SHIFT_OUT;
+    if (m.shift == 2) out_ += "\x1bn";
+    if (m.shift == 3) out_ += "\x1bo";
+    if (m.insert) capability("smir");
+    VTermPos cursor = program.cursor();
+    if (m.origin) {
+        // Origin mode homes the cursor to the scroll region; the place is relative.
+        out_ += ORIGIN_MODE_ON;
+        move(cursor.row - program.margin_top(), cursor.col);
+    } else {
+        move(cursor.row, cursor.col);
+    }
+    out_ += m.cursor_shown ? SHOW_CURSOR : HIDE_CURSOR;
+}
+
+bool use_terminal_type(const char* type) {
+    int error = 0;
+    return setupterm(type, -1, &error) == OK;
+}
+
+void terminal_painter::flush(int fd) {
+    size_t sent = 0;
+    while (sent < out_.size()) {
+        ssize_t n = ::write(fd, out_.data() + sent, out_.size() - sent);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        sent += size_t(n);
+    }
+    out_.clear();
+}
+
+}  // namespace host

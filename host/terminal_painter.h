@@ -1,0 +1,72 @@
+// Drawing over the real terminal while the program underneath is paused: PC cells of
+// a pop-up, the program's own cells again at full fidelity, and the terminal's state
+// handed back as the program left it.  Cursor motion, colours and renditions of PC
+// cells use the terminal's terminfo capabilities; what terminfo has no capability
+// for (the program's own SGR pen, origin mode, character set designations, cursor
+// visibility without side effects) is written as the control sequences the program
+// itself used.
+//
+// Output collects here until `flush`.  Needs setupterm for the terminal first.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/child_screen.h"
+#include "host/sgr_pen.h"
+
+namespace host {
+
+class terminal_painter {
+public:
+    // `utf8`: the terminal takes UTF-8 (else PC glyphs go as ASCII look-alikes).
+    explicit terminal_painter(bool utf8);
+
+    // Takes the terminal over from the program for drawing: origin and insert mode
+    // off, the ASCII character set in use.  Does nothing while already drawing.
+    void begin(const child_screen& program);
+    // PC cells at terminal row `row` from column `col`.
+    void pc_cells(int row, int col, const uint16_t* words, int count, bool mono);
+    // The program's cells [col, col + count) of its row `row`; a wide character cut
+    // at either end is drawn whole where `whole_at_start`/`whole_at_end` allow it,
+    // else blank.
+    void program_cells(const child_screen& program, int row, int col, int count, bool whole_at_start,
+                       bool whole_at_end);
+    // Every cell of the program's screen.
+    void program_screen(const child_screen& program);
+    // A line of plain text over row `row`, the rest of the row cleared.
+    void notice(int row, const char* text);
+    void place_cursor(int row, int col, bool visible);
+    // The terminal's state back as the program has it: pen, character sets, modes,
+    // cursor place and visibility.
+    void hand_back(const child_screen& program);
+    bool drawing() const { return drawing_; }
+
+    // Writes what collected to `fd`.
+    void flush(int fd);
+    const std::string& pending() const { return out_; }
+
+private:
+    void capability(const char* name);
+    void capability(const char* name, int a);
+    void move(int row, int col);
+    void program_pen(const sgr_pen& pen);
+    void line_drawing(bool on);
+    void glyphs(const screen_cell& cell);
+    void blanks(const screen_cell& cell, int count);
+
+    bool utf8_;
+    int colors_;
+    bool drawing_ = false;
+    // The terminal's pen and G0 set while drawing.
+    bool pen_known_ = false;
+    sgr_pen pen_;
+    bool g0_line_drawing_ = false;
+    std::string out_;
+};
+
+// Loads the terminfo entry of terminal type `type` for painting, without a terminal
+// (a session's terminal loads its own); false when there is none.
+bool use_terminal_type(const char* type);
+
+}  // namespace host
