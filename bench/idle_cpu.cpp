@@ -6,10 +6,11 @@
 //
 //   idle_cpu [--seconds S] [--size COLSxROWS] KELDICT DICTIONARY
 //   idle_cpu --echo                      the program underneath (not run by hand)
+//
+// The terminal is 80 × 25 unless --size says otherwise.
 #include <dirent.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -25,16 +26,10 @@ using bench::MS;
 const char TOOL[] = "idle_cpu";
 const long DEFAULT_SECONDS = 3;
 const int64_t QUIET_NS = 500 * MS;  // no output for this long: keldict has settled
-const int64_t SETTLE_TIMEOUT_NS = 10000 * MS;
 const char OPEN_KEYS[] = "\x1bp";
 const char CLOSE_KEY[] = "\x1b";
 
-struct options {
-    long seconds = DEFAULT_SECONDS;
-    bench::terminal_size size;
-    std::string keldict;
-    std::string dictionary;
-};
+const bench::tool THIS_TOOL = {TOOL, "--seconds", 1, 3600, false};
 
 struct cpu_use {
     int64_t ns = 0;
@@ -85,34 +80,23 @@ bool read_stat(pid_t pid, cpu_use& out) {
 
 bool read_use(pid_t pid, cpu_use& out) { return read_schedstat(pid, out) || read_stat(pid, out); }
 
-bool settle(bench::pty_child& c, const char* keys, const char* what) {
-    if (keys != nullptr && !bench::write_all(c.master, keys, std::strlen(keys))) {
-        std::fprintf(stderr, "%s: the terminal takes no more keys\n", TOOL);
-        return false;
-    }
-    if (bench::wait_quiet(c, QUIET_NS, bench::monotonic_ns() + SETTLE_TIMEOUT_NS)) return true;
-    std::fprintf(stderr, "%s: %s: the output did not stop within %lld ms\n", TOOL, what,
-                 (long long)(SETTLE_TIMEOUT_NS / MS));
-    return false;
-}
-
 // Lets keldict sit for the given seconds, reading (and dropping) whatever it draws,
-// and prints what it used meanwhile.
-bool idle_for(bench::pty_child& c, const options& o, const char* what) {
+// and prints what it used meanwhile; `percent` is that share of the time.
+bool idle_for(bench::pty_child& c, const bench::tool_options& o, const char* what, double& percent) {
     cpu_use before, after;
     int64_t started = bench::monotonic_ns();
     if (!read_use(c.pid, before)) {
         std::fprintf(stderr, "%s: cannot read keldict's processor time in /proc\n", TOOL);
         return false;
     }
-    bench::pause_until(c, started + o.seconds * 1000 * MS);
+    bench::pause_until(c, started + o.count * 1000 * MS);
     int64_t ended = bench::monotonic_ns();
     if (!read_use(c.pid, after)) {
         std::fprintf(stderr, "%s: keldict ended while idle\n", TOOL);
         return false;
     }
     int64_t used = after.ns - before.ns;
-    double percent = 100.0 * double(used) / double(ended - started);
+    percent = 100.0 * double(used) / double(ended - started);
     std::printf("  %-22s %.6f s of processor in %.2f s: %.3f %%", what, double(used) / 1e9,
                 double(ended - started) / 1e9, percent);
     if (after.runs >= 0) std::printf(", ran %" PRId64 " times", after.runs - before.runs);
@@ -120,56 +104,28 @@ bool idle_for(bench::pty_child& c, const options& o, const char* what) {
     return true;
 }
 
-bool run(bench::pty_child& c, const options& o) {
-    if (!bench::wait_ready(c, TOOL, "keldict") || !settle(c, nullptr, "start")) return false;
+bool run(bench::pty_child& c, const bench::tool_options& o) {
+    if (!bench::wait_ready(c, TOOL, "keldict") || !bench::settle(c, TOOL, nullptr, QUIET_NS, "start")) return false;
     cpu_use probe;
     bool nanoseconds = read_schedstat(c.pid, probe);
-    std::printf("idle processor use of keldict over an idle program on a %dx%d terminal (%s; target 0, reported, "
-                "not checked):\n",
-                int(o.size.cols), int(o.size.rows), nanoseconds ? "schedstat" : "clock ticks of /proc/<pid>/stat");
-    return idle_for(c, o, "window closed") && settle(c, OPEN_KEYS, "Alt-P") && idle_for(c, o, "window open") &&
-           settle(c, CLOSE_KEY, "ESC");
-}
-
-bool parse(int argc, char** argv, options& o) {
-    int i = 1;
-    while (i + 1 < argc && argv[i][0] == '-') {
-        if (std::strcmp(argv[i], "--seconds") == 0) {
-            if (!bench::parse_count(argv[i + 1], 1, 3600, o.seconds)) return false;
-        } else if (std::strcmp(argv[i], "--size") != 0 || !bench::parse_size(argv[i + 1], o.size)) {
-            return false;
-        }
-        i += 2;
-    }
-    if (argc - i != 2) return false;
-    o.keldict = argv[i];
-    o.dictionary = argv[i + 1];
+    std::printf("processor use of keldict over an idle program on a %dx%d terminal (from %s):\n", int(o.size.cols),
+                int(o.size.rows), nanoseconds ? "schedstat" : "the clock ticks of /proc/<pid>/stat");
+    double closed = 0, open = 0;
+    if (!idle_for(c, o, "window closed", closed) || !bench::settle(c, TOOL, OPEN_KEYS, QUIET_NS, "Alt-P") ||
+        !idle_for(c, o, "window open", open) || !bench::settle(c, TOOL, CLOSE_KEY, QUIET_NS, "ESC"))
+        return false;
+    std::printf("idle processor use: %.3f %% with the window closed, %.3f %% with it open (target 0; reported, "
+                "not checked)\n",
+                closed, open);
     return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--echo") == 0) return bench::echo_main();
-    options o;
-    if (!parse(argc, argv, o)) {
-        std::fprintf(stderr,
-                     "usage: idle_cpu [--seconds S] [--size COLSxROWS] KELDICT DICTIONARY\n"
-                     "       idle_cpu --echo\n");
-        return 2;
-    }
-    std::string self = bench::self_path();
-    if (self.empty()) {
-        std::fprintf(stderr, "%s: cannot find its own program file\n", TOOL);
-        return 1;
-    }
-    bench::become_subreaper();
-    bench::pty_child c;
-    if (!bench::start(bench::keldict_over_echo(o.keldict, o.dictionary, self), o.size, c)) {
-        std::fprintf(stderr, "%s: cannot start keldict on a pseudo-terminal: %s\n", TOOL, std::strerror(errno));
-        return 1;
-    }
-    bool ok = run(c, o);
-    bench::stop(c, TOOL, "keldict");
-    return ok ? 0 : 1;
+    bench::tool_options o;
+    o.count = DEFAULT_SECONDS;
+    int status = bench::begin_tool(argc, argv, THIS_TOOL, o);
+    if (status >= 0) return status;
+    return bench::run_over_keldict(THIS_TOOL, o, [&](bench::pty_child& c) { return run(c, o); });
 }

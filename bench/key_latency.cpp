@@ -29,12 +29,7 @@ const int32_t WARM_UP_KEYS = 50;
 const int64_t KEY_TIMEOUT_NS = 2000 * MS;
 const int64_t PAUSE_NS = 1500 * 1000;  // between keys, so each one arrives alone
 
-struct options {
-    int32_t keys = DEFAULT_KEYS;
-    bench::terminal_size size;
-    std::string keldict;     // empty: the direct measure only
-    std::string dictionary;  // host path
-};
+const bench::tool THIS_TOOL = {TOOL, "--keys", 1, 1000000, true};
 
 // Times `count` keys after the warm-up into `out`, sorted; false with a message on a
 // lost key.
@@ -64,14 +59,14 @@ bool time_keys(bench::pty_child& c, int32_t count, std::vector<int64_t>& out, co
 }
 
 // Runs `command` and times keys through it; false with a message when it fails.
-bool measure(const std::vector<std::string>& command, const options& o, std::vector<int64_t>& out,
+bool measure(const std::vector<std::string>& command, const bench::tool_options& o, std::vector<int64_t>& out,
              const char* what) {
     bench::pty_child c;
     if (!bench::start(command, o.size, c)) {
         std::fprintf(stderr, "%s: %s: cannot start on a pseudo-terminal: %s\n", TOOL, what, std::strerror(errno));
         return false;
     }
-    bool ok = bench::wait_ready(c, TOOL, what) && time_keys(c, o.keys, out, what);
+    bool ok = bench::wait_ready(c, TOOL, what) && time_keys(c, int32_t(o.count), out, what);
     bench::stop(c, TOOL, what);
     return ok;
 }
@@ -80,41 +75,16 @@ void print_line(const char* name, double median_us, double p99_us) {
     std::printf("  %-16s median %9.1f   p99 %9.1f\n", name, median_us, p99_us);
 }
 
-bool parse(int argc, char** argv, options& o) {
-    int i = 1;
-    while (i + 1 < argc && argv[i][0] == '-') {
-        long keys = 0;
-        if (std::strcmp(argv[i], "--keys") == 0 && bench::parse_count(argv[i + 1], 1, 1000000, keys))
-            o.keys = int32_t(keys);
-        else if (std::strcmp(argv[i], "--size") != 0 || !bench::parse_size(argv[i + 1], o.size))
-            return false;
-        i += 2;
-    }
-    if (argc - i == 2) {
-        o.keldict = argv[i];
-        o.dictionary = argv[i + 1];
-        return true;
-    }
-    return argc == i;
-}
-
-int measure_main(const options& o) {
-    std::string self = bench::self_path();
-    if (self.empty()) {
-        std::fprintf(stderr, "%s: cannot find its own program file\n", TOOL);
-        return 1;
-    }
-    bench::become_subreaper();
-
+int measure_main(const bench::tool_options& o) {
     std::vector<int64_t> direct;
-    if (!measure({self, "--echo"}, o, direct, "direct")) return 1;
-    std::printf("key latency over %d keys (after %d warm-up) on a %dx%d terminal, microseconds:\n", int(o.keys),
+    if (!measure({o.self, "--echo"}, o, direct, "direct")) return 1;
+    std::printf("key latency over %d keys (after %d warm-up) on a %dx%d terminal, microseconds:\n", int(o.count),
                 int(WARM_UP_KEYS), int(o.size.cols), int(o.size.rows));
     print_line("direct", bench::percentile_us(direct, 50), bench::percentile_us(direct, 99));
     if (o.keldict.empty()) return 0;
 
     std::vector<int64_t> resident;
-    if (!measure(bench::keldict_over_echo(o.keldict, o.dictionary, self), o, resident, "keldict")) return 1;
+    if (!measure(bench::keldict_over_echo(o.keldict, o.dictionary, o.self), o, resident, "keldict")) return 1;
     print_line("under keldict", bench::percentile_us(resident, 50), bench::percentile_us(resident, 99));
     double added_median = bench::percentile_us(resident, 50) - bench::percentile_us(direct, 50);
     double added_p99 = bench::percentile_us(resident, 99) - bench::percentile_us(direct, 99);
@@ -126,13 +96,8 @@ int measure_main(const options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--echo") == 0) return bench::echo_main();
-    options o;
-    if (!parse(argc, argv, o)) {
-        std::fprintf(stderr,
-                     "usage: key_latency [--keys N] [--size COLSxROWS] [KELDICT DICTIONARY]\n"
-                     "       key_latency --echo\n");
-        return 2;
-    }
-    return measure_main(o);
+    bench::tool_options o;
+    o.count = DEFAULT_KEYS;
+    int status = bench::begin_tool(argc, argv, THIS_TOOL, o);
+    return status >= 0 ? status : measure_main(o);
 }

@@ -5,6 +5,8 @@
 //   popup_latency [--opens N] [--size COLSxROWS] KELDICT DICTIONARY
 //   popup_latency --echo                 the program underneath (not run by hand)
 //
+// The terminal is 80 × 25 unless --size says otherwise.
+//
 // What keldict writes is fed to a terminal model (libvterm) that answers queries as a
 // terminal would.  "Drawn" is judged on the model's screen, not on the bytes, so that
 // it holds however the drawing is written: the first, untimed, open and close are
@@ -14,7 +16,6 @@
 #include <vterm.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -31,7 +32,6 @@ const char TOOL[] = "popup_latency";
 const int32_t DEFAULT_OPENS = 200;
 const int32_t WARM_UP_OPENS = 5;
 const int64_t QUIET_NS = 300 * MS;         // no output for this long: a draw has ended
-const int64_t SETTLE_TIMEOUT_NS = 10000 * MS;
 const int64_t DRAW_TIMEOUT_NS = 2000 * MS;
 const int64_t PAUSE_NS = 20 * MS;          // after each draw, so that each key arrives alone
 const char OPEN_KEYS[] = "\x1bp";
@@ -40,12 +40,7 @@ const char TITLE[] = "Kelvane Dictionary";
 const int32_t WINDOW_COLS = 22;
 const int32_t WINDOW_ROWS = 15;
 
-struct options {
-    int32_t opens = DEFAULT_OPENS;
-    bench::terminal_size size;
-    std::string keldict;
-    std::string dictionary;
-};
+const bench::tool THIS_TOOL = {TOOL, "--opens", 1, 100000, false};
 
 bool same_cell(const VTermScreenCell& a, const VTermScreenCell& b) {
     return std::memcmp(a.chars, b.chars, sizeof a.chars) == 0 && a.width == b.width &&
@@ -202,21 +197,10 @@ std::string first_difference(const screen_image& a, const screen_image& b, bench
     return "";
 }
 
-bool send(bench::pty_child& c, const char* keys) {
-    if (bench::write_all(c.master, keys, std::strlen(keys))) return true;
-    std::fprintf(stderr, "%s: the terminal takes no more keys\n", TOOL);
-    return false;
-}
-
 // Sends `keys` and waits until the output stops; the screen then shown.
 bool settle_after(bench::pty_child& c, terminal_model& model, const char* keys, screen_image& out,
                   const char* what) {
-    if (keys != nullptr && !send(c, keys)) return false;
-    if (!bench::wait_quiet(c, QUIET_NS, bench::monotonic_ns() + SETTLE_TIMEOUT_NS)) {
-        std::fprintf(stderr, "%s: %s: the output did not stop within %lld ms\n", TOOL, what,
-                     (long long)(SETTLE_TIMEOUT_NS / MS));
-        return false;
-    }
+    if (!bench::settle(c, TOOL, keys, QUIET_NS, what)) return false;
     out = model.image();
     return true;
 }
@@ -228,7 +212,7 @@ bool time_to(bench::pty_child& c, terminal_model& model, const char* keys, const
     bench::pause_until(c, bench::monotonic_ns() + PAUSE_NS);
     model.aim_at(target);
     int64_t sent = bench::monotonic_ns();
-    if (!send(c, keys)) return false;
+    if (!bench::send(c, TOOL, keys)) return false;
     if (!bench::drain_until(c, [&] { return model.reached_at() != 0; }, sent + DRAW_TIMEOUT_NS)) {
         std::fprintf(stderr, "%s: %s %d: the screen was not as the first time within %lld ms\n", TOOL, what,
                      int(n), (long long)(DRAW_TIMEOUT_NS / MS));
@@ -243,7 +227,7 @@ void print_line(const char* name, const std::vector<int64_t>& sorted) {
                 bench::percentile_us(sorted, 90), bench::percentile_us(sorted, 100));
 }
 
-bool run(bench::pty_child& c, const options& o) {
+bool run(bench::pty_child& c, const bench::tool_options& o) {
     terminal_model model(o.size, c);
     c.on_output = [&](const char* data, size_t size, int64_t at) { model.feed(data, size, at); };
     if (!bench::wait_ready(c, TOOL, "keldict")) return false;
@@ -263,7 +247,7 @@ bool run(bench::pty_child& c, const options& o) {
     std::string difference = first_difference(after, closed, o.size);
 
     std::vector<int64_t> opens, closes;
-    for (int32_t i = -WARM_UP_OPENS; i < o.opens; ++i) {
+    for (int32_t i = -WARM_UP_OPENS; i < o.count; ++i) {
         int64_t open_ns = 0, close_ns = 0;
         if (!time_to(c, model, OPEN_KEYS, open, open_ns, "Alt-P", i + WARM_UP_OPENS) ||
             !time_to(c, model, CLOSE_KEY, after, close_ns, "ESC", i + WARM_UP_OPENS))
@@ -277,7 +261,7 @@ bool run(bench::pty_child& c, const options& o) {
 
     std::printf("pop-up over %d opens (after %d warm-up) on a %dx%d terminal, window at row %d column %d, "
                 "microseconds:\n",
-                int(o.opens), int(WARM_UP_OPENS), int(o.size.cols), int(o.size.rows), int(top + 1), int(left + 1));
+                int(o.count), int(WARM_UP_OPENS), int(o.size.cols), int(o.size.rows), int(top + 1), int(left + 1));
     if (!difference.empty())
         std::printf("  note: after ESC the screen is not as it was before Alt-P, first at %s; each ESC is "
                     "timed to the screen the first one left\n",
@@ -291,46 +275,12 @@ bool run(bench::pty_child& c, const options& o) {
     return true;
 }
 
-bool parse(int argc, char** argv, options& o) {
-    int i = 1;
-    while (i + 1 < argc && argv[i][0] == '-') {
-        long opens = 0;
-        if (std::strcmp(argv[i], "--opens") == 0 && bench::parse_count(argv[i + 1], 1, 100000, opens))
-            o.opens = int32_t(opens);
-        else if (std::strcmp(argv[i], "--size") != 0 || !bench::parse_size(argv[i + 1], o.size))
-            return false;
-        i += 2;
-    }
-    if (argc - i != 2) return false;
-    o.keldict = argv[i];
-    o.dictionary = argv[i + 1];
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--echo") == 0) return bench::echo_main();
-    options o;
-    if (!parse(argc, argv, o)) {
-        std::fprintf(stderr,
-                     "usage: popup_latency [--opens N] [--size COLSxROWS] KELDICT DICTIONARY\n"
-                     "       popup_latency --echo\n");
-        return 2;
-    }
-    std::string self = bench::self_path();
-    if (self.empty()) {
-        std::fprintf(stderr, "%s: cannot find its own program file\n", TOOL);
-        return 1;
-    }
-    bench::become_subreaper();
-    bench::pty_child c;
-    if (!bench::start(bench::keldict_over_echo(o.keldict, o.dictionary, self), o.size, c)) {
-        std::fprintf(stderr, "%s: cannot start keldict on a pseudo-terminal: %s\n", TOOL, std::strerror(errno));
-        return 1;
-    }
-    bool ok = run(c, o);
-    c.on_output = nullptr;  // the model is gone
-    bench::stop(c, TOOL, "keldict");
-    return ok ? 0 : 1;
+    bench::tool_options o;
+    o.count = DEFAULT_OPENS;
+    int status = bench::begin_tool(argc, argv, THIS_TOOL, o);
+    if (status >= 0) return status;
+    return bench::run_over_keldict(THIS_TOOL, o, [&](bench::pty_child& c) { return run(c, o); });
 }

@@ -24,6 +24,7 @@ const char TERMINAL_TYPE[] = "xterm-256color";
 const int REPORT_FD = 3;
 const int64_t READY_TIMEOUT_NS = 10000 * MS;
 const int64_t END_TIMEOUT_NS = 3000 * MS;
+const int64_t SETTLE_TIMEOUT_NS = 10000 * MS;
 
 int poll_ms(int64_t left_ns) { return int((left_ns + MS - 1) / MS); }
 
@@ -40,7 +41,65 @@ std::string dos_name(const std::string& host_path) {
     return name;
 }
 
+// This program's own file; empty when unknown.
+std::string self_path() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "";
+    path[n] = '\0';
+    return path;
+}
+
+bool parse_tool_options(int argc, char** argv, const tool& t, tool_options& o) {
+    int i = 1;
+    while (i + 1 < argc && argv[i][0] == '-') {
+        if (std::strcmp(argv[i], t.count_option) == 0) {
+            if (!parse_count(argv[i + 1], t.count_low, t.count_high, o.count)) return false;
+        } else if (std::strcmp(argv[i], "--size") != 0 || !parse_size(argv[i + 1], o.size)) {
+            return false;
+        }
+        i += 2;
+    }
+    if (argc - i == 2) {
+        o.keldict = argv[i];
+        o.dictionary = argv[i + 1];
+        return true;
+    }
+    return argc == i && t.keldict_optional;
+}
+
 }  // namespace
+
+int begin_tool(int argc, char** argv, const tool& t, tool_options& o) {
+    if (argc == 2 && std::strcmp(argv[1], "--echo") == 0) return echo_main();
+    if (!parse_tool_options(argc, argv, t, o)) {
+        const char* keldict = t.keldict_optional ? "[KELDICT DICTIONARY]" : "KELDICT DICTIONARY";
+        std::fprintf(stderr, "usage: %s [%s N] [--size COLSxROWS] %s\n       %s --echo\n", t.name, t.count_option,
+                     keldict, t.name);
+        return 2;
+    }
+    o.self = self_path();
+    if (o.self.empty()) {
+        std::fprintf(stderr, "%s: cannot find its own program file\n", t.name);
+        return 1;
+    }
+    // The program underneath keldict comes back to this process once keldict has
+    // gone, so that `stop` can reap it.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    return -1;
+}
+
+int run_over_keldict(const tool& t, const tool_options& o, const std::function<bool(pty_child&)>& body) {
+    pty_child c;
+    if (!start(keldict_over_echo(o.keldict, o.dictionary, o.self), o.size, c)) {
+        std::fprintf(stderr, "%s: cannot start keldict on a pseudo-terminal: %s\n", t.name, std::strerror(errno));
+        return 1;
+    }
+    bool ok = body(c);
+    c.on_output = nullptr;  // it may refer to what `body` held
+    stop(c, t.name, "keldict");
+    return ok ? 0 : 1;
+}
 
 int64_t monotonic_ns() {
     struct timespec now;
@@ -137,8 +196,6 @@ bool start(const std::vector<std::string>& command, terminal_size size, pty_chil
     return true;
 }
 
-void become_subreaper() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
-
 void drain(pty_child& c) {
     char buffer[65536];
     while (c.master_open) {
@@ -199,6 +256,20 @@ bool wait_quiet(pty_child& c, int64_t quiet_ns, int64_t deadline) {
     }
 }
 
+bool send(pty_child& c, const char* tool, const char* keys) {
+    if (keys == nullptr || write_all(c.master, keys, std::strlen(keys))) return true;
+    std::fprintf(stderr, "%s: the terminal takes no more keys\n", tool);
+    return false;
+}
+
+bool settle(pty_child& c, const char* tool, const char* keys, int64_t quiet_ns, const char* what) {
+    if (!send(c, tool, keys)) return false;
+    if (wait_quiet(c, quiet_ns, monotonic_ns() + SETTLE_TIMEOUT_NS)) return true;
+    std::fprintf(stderr, "%s: %s: the output did not stop within %lld ms\n", tool, what,
+                 (long long)(SETTLE_TIMEOUT_NS / MS));
+    return false;
+}
+
 bool wait_ready(pty_child& c, const char* tool, const char* what) {
     pid_t echo_pid = -1;
     int64_t deadline = monotonic_ns() + READY_TIMEOUT_NS;
@@ -235,13 +306,6 @@ void stop(pty_child& c, const char* tool, const char* what) {
     c = pty_child{};
 }
 
-std::string self_path() {
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return "";
-    path[n] = '\0';
-    return path;
-}
 
 std::vector<std::string> keldict_over_echo(const std::string& keldict, const std::string& dictionary,
                                            const std::string& self) {

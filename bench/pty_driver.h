@@ -44,12 +44,9 @@ struct pty_child {
 };
 
 // Starts `command` on a new pseudo-terminal of `size` with the report pipe as its
-// fd 3; false with errno set when it cannot.  The caller should be the subreaper of
-// what it starts (see `become_subreaper`).
+// fd 3; false with errno set when it cannot.  `begin_tool` has made this process the
+// subreaper of what it starts.
 bool start(const std::vector<std::string>& command, terminal_size size, pty_child& c);
-// The program underneath keldict comes back to this process once keldict has gone,
-// so that `stop` can reap it.
-void become_subreaper();
 
 // Reads what the outer terminal has to show, handing it to `on_output`.
 void drain(pty_child& c);
@@ -63,6 +60,12 @@ bool drain_until(pty_child& c, const std::function<bool()>& done, int64_t deadli
 void pause_until(pty_child& c, int64_t deadline);
 // Drains the terminal until it has been silent for `quiet_ns`; false at `deadline`.
 bool wait_quiet(pty_child& c, int64_t quiet_ns, int64_t deadline);
+// Writes `keys` (none when null) to the outer terminal; false with a message when it
+// takes no more.
+bool send(pty_child& c, const char* tool, const char* keys);
+// Sends `keys`, then drains the terminal until it has been silent for `quiet_ns`;
+// false with a message (prefixed by `tool` and `what`) when it is not within 10 s.
+bool settle(pty_child& c, const char* tool, const char* keys, int64_t quiet_ns, const char* what);
 // Waits for the ready signal of the program underneath; false with a message
 // (prefixed by `tool` and `what`) when it does not come.
 bool wait_ready(pty_child& c, const char* tool, const char* what);
@@ -70,13 +73,33 @@ bool wait_ready(pty_child& c, const char* tool, const char* what);
 // kills whatever is left and reaps it.
 void stop(pty_child& c, const char* tool, const char* what);
 
-// This program's own file, to run again as the program underneath; empty when
-// unknown.
-std::string self_path();
 // keldict with `dictionary` (a host path, given as a DOS name on C:) over
 // `self --echo`.
 std::vector<std::string> keldict_over_echo(const std::string& keldict, const std::string& dictionary,
                                            const std::string& self);
+
+// What a session tool takes on its command line: one count option of its own, the
+// terminal size, and keldict with its dictionary (a host path).
+struct tool {
+    const char* name;          // in messages
+    const char* count_option;  // e.g. "--keys"
+    long count_low, count_high;
+    bool keldict_optional;     // without it the tool measures the program alone
+};
+struct tool_options {
+    long count = 0;  // preset to the tool's default
+    terminal_size size;
+    std::string keldict;  // empty when left out
+    std::string dictionary;
+    std::string self;  // this program's file, run again as the program underneath
+};
+// What every tool does first: `--echo` runs the program underneath; anything else is
+// parsed into `o`.  The exit status to end with (after a usage message on a wrong
+// command line), or -1 to go on.
+int begin_tool(int argc, char** argv, const tool& t, tool_options& o);
+// Starts keldict over the program underneath, runs `body` on it and stops it; the
+// exit status.
+int run_over_keldict(const tool& t, const tool_options& o, const std::function<bool(pty_child&)>& body);
 
 // Nearest rank over sorted values: the smallest with at least `percent` of them at
 // or below it, in microseconds.
