@@ -61,6 +61,19 @@ void plan_overlay(const view_geometry& g, const view_cells& pc_cells, const view
             run.whole_at_start = run.col == first_col || row_shown[run.col - 1].kind == shown_cell::program;
             run.whole_at_end = last + 1 == VIEW_COLS || row_shown[last + 1].kind == shown_cell::program;
         }
+        // A row that shows only the program's cells again, with a run to its end, is
+        // drawn again whole: a terminal may remember where a line's text ended, and
+        // only a line erased whole and drawn again forgets the cells drawn past it.
+        bool all_program = true;
+        bool to_end = false;
+        for (int c2 = first_col; c2 < VIEW_COLS; ++c2) all_program = all_program && row_shown[c2].kind == shown_cell::program;
+        for (size_t k = row_start; k < runs.size(); ++k) to_end = to_end || (!runs[k].pc && runs[k].col + runs[k].length == VIEW_COLS);
+        if (all_program && to_end && g.left + VIEW_COLS == g.term_cols) {
+            runs.resize(row_start);
+            overlay_run whole{r, -g.left, g.left + VIEW_COLS, false};
+            whole.whole_row = true;
+            runs.push_back(whole);
+        }
     }
 }
 

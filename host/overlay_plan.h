@@ -30,7 +30,7 @@ using shown_cells = std::array<shown_cell, VIEW_ROWS * VIEW_COLS>;
 // screen) or the program's cells.
 struct overlay_run {
     int row;  // view row: terminal row g.top + row
-    int col;  // view column: terminal column g.left + col
+    int col;  // view column: terminal column g.left + col (left of the view when negative)
     int length;
     bool pc;
     // For the program's cells: a wide character cut by the run's first or last cell
@@ -38,6 +38,8 @@ struct overlay_run {
     // cell is drawn blank.
     bool whole_at_start = false;
     bool whole_at_end = false;
+    // The terminal's whole row, erased and drawn again from the program's screen.
+    bool whole_row = false;
 };
 
 // The runs that bring the terminal from `shown` to what `pc_cells` over `put` asks

@@ -182,7 +182,7 @@ void session::align_terminal() {
         painter_.program_screen(screen_);
     } else {
         // Below the sign-on the model is blank; so is the terminal from now on.
-        for (int r = cursor.row + 1; r < rows; ++r) painter_.program_cells(screen_, r, 0, screen_.cols(), true, true);
+        for (int r = cursor.row + 1; r < rows; ++r) painter_.program_row(screen_, r);
     }
     painter_.hand_back(screen_);
     painter_.flush(STDOUT_FILENO);
@@ -301,7 +301,7 @@ void session::draw() {
         if (run.pc)
             painter_.pc_cells(row, col, &pc_now[size_t(geometry_.pc_row(run.row) * VIEW_COLS + run.col)], run.length, mono);
         else
-            painter_.program_cells(screen_, row, col, run.length, run.whole_at_start, run.whole_at_end);
+            paint_program_run(run);
     }
     // The cursor where the BIOS has it, when its row is shown.
     pc::cursor_pos cursor = pc::get_page_cursor(machine_, 0);
@@ -314,17 +314,23 @@ void session::draw() {
     painter_.flush(STDOUT_FILENO);
 }
 
+void session::paint_program_run(const overlay_run& run) {
+    int row = geometry_.top + run.row;
+    if (run.whole_row)
+        painter_.program_row(screen_, row);
+    else
+        painter_.program_cells(screen_, row, geometry_.left + run.col, run.length, run.whole_at_start, run.whole_at_end);
+}
+
 void session::close_pop_up() {
     if (notice_shown_) {
-        painter_.program_cells(screen_, geometry_.term_rows - 1, 0, screen_.cols(), true, true);
+        painter_.program_row(screen_, geometry_.term_rows - 1);
         notice_shown_ = false;
     } else {
         view_cells pc_now;
         read_pc_cells(machine_, pc_now);
         plan_overlay(geometry_, pc_now, view_.put(), true, &screen_, shown_, runs_);
-        for (const overlay_run& run : runs_)
-            painter_.program_cells(screen_, geometry_.top + run.row, geometry_.left + run.col, run.length,
-                                   run.whole_at_start, run.whole_at_end);
+        for (const overlay_run& run : runs_) paint_program_run(run);
     }
     dismissing_ = false;
     painter_.hand_back(screen_);

@@ -83,6 +83,7 @@ private:
     void pass_through(const char* bytes, size_t length);
     void align_terminal();
     void close_pop_up();
+    void paint_program_run(const overlay_run& run);
     void check_program_ended();
     [[noreturn]] void finish(int status);
     [[noreturn]] void stop_for_signal(int sig);

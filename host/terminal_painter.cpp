@@ -67,6 +67,8 @@ const char HIDE_CURSOR[] = "\x1b[?25l";
 const char ORIGIN_MODE_ON[] = "\x1b[?6h";
 const char ORIGIN_MODE_OFF[] = "\x1b[?6l";
 const char SHIFT_IN[] = "\x0f";
+// EL 2: terminfo has capabilities for a line's end and start only.
+const char ERASE_LINE[] = "\x1b[2K";
 const char SHIFT_OUT[] = "\x0e";
 
 }  // namespace
@@ -167,9 +169,13 @@ void terminal_painter::glyphs(const screen_cell& cell) {
     for (size_t i = 0; i < CELL_CHARS_MAX && cell.chars[i]; ++i) append_utf8(cell.chars[i], out_);
 }
 
-void terminal_painter::blanks(const screen_cell& cell, int count) {
+void terminal_painter::blanks(const screen_cell& cell, int count, bool to_row_end) {
     program_pen(cell.pen);
-    if (string_capability("ech")) {
+    // To the end of the row, as a terminal erases a line's end (which it may keep
+    // apart from characters erased within the line).
+    if (to_row_end && string_capability("el")) {
+        capability("el");
+    } else if (string_capability("ech")) {
         capability("ech", count);
     } else {
         line_drawing(false);
@@ -201,7 +207,7 @@ void terminal_painter::program_cells(const child_screen& program, int row, int c
             // Erased cells are erased again, as they were made.
             int n = 1;
             while (c + n < end && cells[c + n].chars[0] == 0 && cells[c + n].width == 1 && cells[c + n].pen == cell.pen) ++n;
-            blanks(cell, n);
+            blanks(cell, n, c + n == program.cols());
             c += n;
             if (c < end) move(row, c);
             continue;
@@ -211,8 +217,20 @@ void terminal_painter::program_cells(const child_screen& program, int row, int c
     }
 }
 
+void terminal_painter::program_row(const child_screen& program, int row) {
+    if (row >= program.rows()) return;
+    const screen_cell* cells = program.row(row);
+    int end = program.cols();
+    const sgr_pen plain;
+    while (end > 0 && cells[end - 1].chars[0] == 0 && cells[end - 1].width == 1 && cells[end - 1].pen == plain) --end;
+    move(row, 0);
+    program_pen(plain);
+    out_ += ERASE_LINE;
+    if (end > 0) program_cells(program, row, 0, end, true, true);
+}
+
 void terminal_painter::program_screen(const child_screen& program) {
-    for (int row = 0; row < program.rows(); ++row) program_cells(program, row, 0, program.cols(), true, true);
+    for (int row = 0; row < program.rows(); ++row) program_row(program, row);
 }
 
 void terminal_painter::notice(int row, const char* text) {

@@ -32,6 +32,9 @@ public:
     // else blank.
     void program_cells(const child_screen& program, int row, int col, int count, bool whole_at_start,
                        bool whole_at_end);
+    // The program's row `row` drawn again whole: erased, then its cells up to the
+    // last it drew (a terminal then keeps the row as the program left it).
+    void program_row(const child_screen& program, int row);
     // Every cell of the program's screen.
     void program_screen(const child_screen& program);
     // A line of plain text over row `row`, the rest of the row cleared.
@@ -53,7 +56,7 @@ private:
     void program_pen(const sgr_pen& pen);
     void line_drawing(bool on);
     void glyphs(const screen_cell& cell);
-    void blanks(const screen_cell& cell, int count);
+    void blanks(const screen_cell& cell, int count, bool to_row_end);
 
     bool utf8_;
     int colors_;

@@ -125,6 +125,32 @@ std::vector<std::string> tmux_session::screen() {
     return rows;
 }
 
+std::string tmux_session::screen_with_attributes() { return tmux("capture-pane -p -e"); }
+
+int tmux_session::history_size() { return std::atoi(tmux("display-message -p '#{history_size}'").c_str()); }
+
+std::pair<int, int> tmux_session::cursor() {
+    std::string where = tmux("display-message -p '#{cursor_x} #{cursor_y}'");
+    int col = -1, row = -1;
+    std::sscanf(where.c_str(), "%d %d", &col, &row);
+    return {col, row};
+}
+
+void tmux_session::paste(const std::string& text) {
+    tmux("set-buffer -b kel-paste " + shell_quote(text));
+    tmux("paste-buffer -p -d -b kel-paste");
+}
+
+void tmux_session::send_bytes(const std::string& bytes) {
+    std::string hex;
+    char two[4];
+    for (unsigned char c : bytes) {
+        std::snprintf(two, sizeof two, " %02x", c);
+        hex += two;
+    }
+    tmux("send-keys -H" + hex);
+}
+
 bool tmux_session::wait_until(const std::function<bool(const std::vector<std::string>&)>& done,
                               double seconds) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -27,6 +28,17 @@ public:
     void signal_children(int signal);
     // The visible screen, one string per row (UTF-8, trailing blanks removed).
     std::vector<std::string> screen();
+    // The visible screen with its colours and renditions as SGR sequences, as tmux
+    // keeps them (capture-pane -e).
+    std::string screen_with_attributes();
+    // Rows kept in the window's scrollback.
+    int history_size();
+    // Where the cursor is: column and row.
+    std::pair<int, int> cursor();
+    // Pastes `text` as a terminal pastes (bracketed when the program asked for it).
+    void paste(const std::string& text);
+    // Sends bytes as the terminal's input, exactly (send-keys -H).
+    void send_bytes(const std::string& bytes);
     // Waits until `done` holds for the screen; false when it has not after `seconds`
     // (the screen is then in last_screen()).
     bool wait_until(const std::function<bool(const std::vector<std::string>&)>& done,
