@@ -75,16 +75,16 @@ run_result keldict_pc::run(const std::vector<std::string>& args, uint16_t kernel
     return result;
 }
 
-uint16_t keldict_pc::read_key() {
+uint16_t keldict_pc::read_key(uint8_t function) {
     kel::regs r;
-    r.ax = 0x0000;
+    r.set_ah(function);
     kel::int86(0x16, r);
     return r.ax;
 }
 
-bool keldict_pc::key_ready(uint16_t& key_word) {
+bool keldict_pc::key_ready(uint16_t& key_word, uint8_t function) {
     kel::regs r;
-    r.ax = 0x0100;
+    r.set_ah(function);
     kel::int86(0x16, r);
     key_word = r.ax;
     return !r.zero;
