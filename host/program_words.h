@@ -27,6 +27,8 @@ struct program_card {
     // The program shows the PC's screen in every mode: a terminal that cannot show it
     // is refused before the program starts.
     bool needs_terminal = false;
+    // The program may hold memory past the top of conventional memory (the builder).
+    bool memory_above_conventional = false;
 };
 
 enum class self_question { none, help, version };

@@ -2,7 +2,6 @@
 // key sources fill.
 #include "pc/bios_video.h"
 #include "pc/machine_state.h"
-#include "platform/pc_keys.h"
 #include "platform/pc_services.h"
 
 namespace pc {
@@ -27,30 +26,14 @@ uint16_t bios_remove_key_from_buffer(machine& m) {
     return key;
 }
 
-// The ring holds key words as an enhanced keyboard's BIOS stores them, and 10h and
-// 11h give them so: the cursor keys between the main keys and the keypad with E0h for
-// their character, keypad Enter and / with E0h for their scan code.  00h and 01h give
-// the words an older keyboard has for those keys.  Keys only the enhanced keyboard
-// has (F11, F12, Ctrl-Up, ...) still come through 00h: the host types them, and a
-// program reading with 00h (the session) must get them to pass them on.
-const uint8_t ENHANCED_MARK = 0xE0;
-
-uint16_t standard_key_word(uint16_t word) {
-    uint8_t scan = kel::key_scan(word);
-    uint8_t character = kel::key_character(word);
-    if (scan == ENHANCED_MARK) return kel::key_word(character == '/' ? kel::scan_of('/') : kel::scan::RETURN, character);
-    if (character == ENHANCED_MARK && scan != 0) return kel::key_word(scan);  // scan 0: Alt and 224 on the keypad
-    return word;
-}
-
-uint16_t as_asked(uint8_t function, uint16_t word) {
-    return function == kel::KEYBOARD_READ || function == kel::KEYBOARD_CHECK ? standard_key_word(word) : word;
-}
+// The ring's key words go out whole to both the older and the enhanced functions: the
+// enhanced keyboard's words (the gray cursor keys with E0h for their character,
+// F11 and F12) reach 10h and 11h as that keyboard gives them.
 
 // 00h and 10h: wait for a key and take it.
 void int16_read_key(machine& m, kel::regs& r) {
     while (ring_empty(m)) m.the_host().wait_for_key(m);
-    r.ax = as_asked(r.ah(), bios_remove_key_from_buffer(m));
+    r.ax = bios_remove_key_from_buffer(m);
 }
 
 // 01h and 11h: look without taking.
@@ -61,7 +44,7 @@ void int16_check_key(machine& m, kel::regs& r) {
         return;
     }
     r.zero = false;
-    r.ax = as_asked(r.ah(), ring_front(m));
+    r.ax = ring_front(m);
 }
 
 // FFh, a resident program's installation query (its identifier in CX): a plain BIOS

@@ -229,12 +229,25 @@ TEST(Installation, ResidentSizeHoldsWhatWasAllocatedAndGraphicsKeeps1026Paragrap
     EXPECT_GE(big.paragraphs, without.paragraphs + (2000 * 11 - 32) / 16);
 }
 
+// Paragraphs of conventional memory above the program's image, which its blocks may
+// take, and a dictionary file of three words whose header asks for a word area of
+// `byte_size` bytes: the loader takes the block the header names, so the file stays
+// small whatever it asks for.
+uint32_t conventional_room(const keldict_pc& pc) {
+    return uint32_t(pc.m.settings().memory_kb) * 64 - pc::FIXED_PSP_SEG - pc.m.settings().program_paragraphs;
+}
+
+std::string write_sized_dictionary(keldict_pc& pc, uint32_t byte_size) {
+    using namespace std::string_literals;
+    return pc.write_file("SIZED.DCT", "3\0"s + std::to_string(byte_size) + "\0ABLE\0BAKER\0CHARLIE\0"s);
+}
+
 TEST(Installation, ADictionaryTooLargeToStayResidentIsRefusedAndUnhooked) {
     keldict_pc pc;
-    std::vector<std::string> many;  // about 800 KB of words
-    for (int i = 0; i < 42000; ++i) many.push_back("ABCDEFGHIJKL" + std::to_string(100000 + i));
+    // It fits in memory, but not with 1250 paragraphs free above it.
+    const uint32_t byte_size = (conventional_room(pc) - 1250 / 2) * 16;
     const uint32_t vector_before = pc.keyboard_vector();
-    run_result r = pc.run({"/D", pc.write_dictionary("HUGE.DCT", many)});
+    run_result r = pc.run({"/D", write_sized_dictionary(pc, byte_size)});
     EXPECT_EQ(r.how, run_result::ended);
     EXPECT_EQ(r.exit_code, 1);
     std::string shown = plain(pc.host.teletype);
@@ -242,6 +255,53 @@ TEST(Installation, ADictionaryTooLargeToStayResidentIsRefusedAndUnhooked) {
     ASSERT_GE(shown.size(), text.size());
     EXPECT_EQ(shown.substr(shown.size() - text.size()), text);
     EXPECT_EQ(pc.keyboard_vector(), vector_before);
+}
+
+// The word area must fit in conventional memory with the program, as on DOS: one
+// that cannot is refused by the loader, in test mode as well, and however much the
+// header asks for, nothing is taken.
+TEST(Installation, ADictionaryBeyondConventionalMemoryIsNotLoaded) {
+    const char LOADED[] = "Reading words --> 3 <-- Done\n\n";
+    const char REFUSED[] = "\nNot enough memory to load dictionary\n";
+    struct size_case {
+        const char* name;
+        bool test_mode;
+        int32_t paragraphs_past_room;  // the word area's end against the room; 0: byte_size below
+        uint32_t byte_size;
+        const char* ending;
+    };
+    const size_case cases[] = {
+        {"well inside, test mode", true, -1250, 0, LOADED},
+        {"one paragraph past, test mode", true, 1, 0, REFUSED},
+        {"one paragraph past, resident", false, 1, 0, REFUSED},
+        {"two gigabytes, test mode", true, 0, 2000000000u, REFUSED},
+        {"two gigabytes, resident", false, 0, 2000000000u, REFUSED},
+    };
+    for (const size_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keldict_pc pc;
+        pc.host.keys = {ESC};
+        // The area takes byte_size + 3 bytes; past the room means by itself alone.
+        uint32_t byte_size = c.byte_size;
+        if (byte_size == 0) byte_size = uint32_t(int32_t(conventional_room(pc)) + c.paragraphs_past_room) * 16 - 3;
+        std::vector<std::string> args = {"/D", write_sized_dictionary(pc, byte_size)};
+        if (c.test_mode) args.push_back("TEST");
+        const uint32_t vector_before = pc.keyboard_vector();
+        run_result r = pc.run(args);
+        std::string shown = plain(pc.host.teletype);
+        const std::string ending = c.ending;
+        if (c.ending == LOADED) {
+            EXPECT_EQ(r.how, run_result::returned) << shown;
+            EXPECT_NE(shown.find(ending), std::string::npos) << shown;
+        } else {
+            EXPECT_EQ(r.how, run_result::ended);
+            EXPECT_EQ(r.exit_code, 1);
+            ASSERT_GE(shown.size(), ending.size());
+            EXPECT_EQ(shown.substr(shown.size() - ending.size()), ending) << shown;
+            EXPECT_LT(kel::program_paragraphs(), 0x1000) << "the refused area was counted";
+        }
+        EXPECT_EQ(pc.keyboard_vector(), vector_before);
+    }
 }
 
 TEST(Installation, TestModeRunsThePopUpInTheForegroundAndReturns) {

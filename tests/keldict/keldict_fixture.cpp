@@ -49,7 +49,11 @@ keldict_pc::keldict_pc(const pc::machine_settings& settings) : m(host, settings)
 keldict_pc::~keldict_pc() { pc::set_current(nullptr); }
 
 std::string keldict_pc::write_dictionary(const std::string& name, const std::vector<std::string>& words) {
-    folder.write(name, dictionary_bytes(words));
+    return write_file(name, dictionary_bytes(words));
+}
+
+std::string keldict_pc::write_file(const std::string& name, const std::string& bytes) {
+    folder.write(name, bytes);
     // A slash after a character starts a new command-line word, as on DOS, so the
     // name goes in DOS form.
     std::string dos_name = (folder.path / name).string();

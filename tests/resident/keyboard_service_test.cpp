@@ -513,34 +513,22 @@ TEST(PassingOn, OtherFunctionsReachThePreviousHandlerUnchangedAndComeBackAsItAns
 }
 
 // The enhanced read and check go on down as themselves, so the program gets the key
-// words an enhanced keyboard gives (the gray cursor keys marked E0h), while 00h and
-// 01h give the older words for the same keys.
-TEST(PassingOn, Functions10hAnd11hGetTheEnhancedKeyWordsFromBelow) {
+// words an enhanced keyboard gives (the gray cursor keys marked E0h).
+TEST(PassingOn, Functions10hAnd11hGoDownAsThemselves) {
     const uint16_t GRAY_UP = 0x48E0;
     const uint16_t KEYPAD_ENTER = 0xE00D;
-    struct pass_case {
-        uint16_t read, check;
-        uint16_t up, enter;  // what the program gets for each
-    };
-    const pass_case cases[] = {
-        {0x1000, 0x1100, GRAY_UP, KEYPAD_ENTER},
-        {0x0000, 0x0100, 0x4800, 0x1C0D},
-    };
-    for (const pass_case& c : cases) {
-        SCOPED_TRACE(c.read);
-        pc::test_pc pc;
-        auto kernel = make_kernel();
-        ASSERT_EQ(kernel->hook(ID_ONE), 1);
-        ASSERT_TRUE(pc.m.push_key(GRAY_UP));
-        ASSERT_TRUE(pc.m.push_key(ALT_P));
-        ASSERT_TRUE(pc.m.push_key(KEYPAD_ENTER));
-        EXPECT_EQ(call16(c.check).ax, c.up);
-        EXPECT_EQ(call16(c.read).ax, c.up);
-        EXPECT_EQ(call16(c.read).ax, c.enter);  // Alt-P swallowed on the way
-        EXPECT_EQ(kernel->record.runs, 1);
-        EXPECT_EQ(pc.m.bios_calls(0x16, uint8_t(c.read >> 8)), 3u);
-        EXPECT_EQ(pc.m.bios_calls(0x16, uint8_t(c.check >> 8)), 1u);
-    }
+    pc::test_pc pc;
+    auto kernel = make_kernel();
+    ASSERT_EQ(kernel->hook(ID_ONE), 1);
+    for (uint16_t key : {GRAY_UP, ALT_P, KEYPAD_ENTER}) ASSERT_TRUE(pc.m.push_key(key));
+    EXPECT_EQ(call16(0x1100).ax, GRAY_UP);
+    EXPECT_EQ(call16(0x1000).ax, GRAY_UP);
+    EXPECT_EQ(call16(0x1000).ax, KEYPAD_ENTER);  // Alt-P swallowed on the way
+    EXPECT_EQ(kernel->record.runs, 1);
+    EXPECT_EQ(pc.m.bios_calls(0x16, 0x10), 3u);
+    EXPECT_EQ(pc.m.bios_calls(0x16, 0x11), 1u);
+    EXPECT_EQ(pc.m.bios_calls(0x16, 0x00), 0u);
+    EXPECT_EQ(pc.m.bios_calls(0x16, 0x01), 0u);
 }
 
 // ---------------------------------------------------------------- hook and unhook
