@@ -28,6 +28,42 @@ const char SIGN_ON[] =
     "reproduced or passed on, in whole or in part, except as the license\n"
     "allows or with the written permission of The Kelvane Project.\n\n";
 
+// Paragraphs of conventional memory above the program's image, which its blocks may
+// take, and a dictionary file of three words whose header asks for a word area of
+// `byte_size` bytes: the loader takes the block the header names, so the file stays
+// small whatever it asks for.
+uint32_t conventional_room(const keldict_pc& pc) {
+    return uint32_t(pc.m.settings().memory_kb) * 64 - pc::FIXED_PSP_SEG - pc.m.settings().program_paragraphs;
+}
+
+std::string write_sized_dictionary(keldict_pc& pc, uint32_t byte_size) {
+    using namespace std::string_literals;
+    return pc.write_file("SIZED.DCT", "3\0"s + std::to_string(byte_size) + "\0ABLE\0BAKER\0CHARLIE\0"s);
+}
+
+// Another copy of keldict started on the same machine after the first, with state of
+// its own: what the first holds stays held.
+struct another_copy {
+    kel::kernel_state k;
+    kel::dict_app dictionary;
+
+    run_result run(const std::vector<std::string>& args) {
+        std::vector<const char*> argv = {"keldict"};
+        for (const std::string& a : args) argv.push_back(a.c_str());
+        run_result r;
+        try {
+            r.exit_code = kel::keldict_start(k, dictionary, int(argv.size()), argv.data(), kel::KERNEL_ID);
+        } catch (const pc::program_end& end) {
+            r.how = run_result::ended;
+            r.exit_code = end.exit_code;
+        } catch (const pc::program_kept& kept) {
+            r.how = run_result::kept;
+            r.exit_code = kept.exit_code;
+        }
+        return r;
+    }
+};
+
 TEST(Installation, SignOnLoadingAndAnnouncementInTheirOrderThenKeepProcess) {
     keldict_pc pc;
     std::string path = pc.write_dictionary("ABC.DCT", WORDS);
@@ -159,16 +195,8 @@ TEST(Installation, ASecondCopyLoadsItsDictionaryThenSaysItIsInstalledAndEnds) {
     const uint32_t resident_vector = pc.keyboard_vector();
     pc.host.teletype.clear();
 
-    kel::kernel_state second;
-    kel::dict_app second_dictionary;
-    std::vector<const char*> argv = {"keldict", "/D", path.c_str()};
-    run_result r;
-    try {
-        kel::keldict_start(second, second_dictionary, 3, argv.data(), kel::KERNEL_ID);
-    } catch (const pc::program_end& end) {
-        r.how = run_result::ended;
-        r.exit_code = end.exit_code;
-    }
+    another_copy second;
+    run_result r = second.run({"/D", path});
     EXPECT_EQ(r.how, run_result::ended);
     EXPECT_EQ(r.exit_code, 1);
     std::string shown = plain(pc.host.teletype);
@@ -178,6 +206,59 @@ TEST(Installation, ASecondCopyLoadsItsDictionaryThenSaysItIsInstalledAndEnds) {
     ASSERT_GE(shown.size(), ending.size());
     EXPECT_EQ(shown.substr(shown.size() - ending.size()), ending);
     EXPECT_EQ(pc.keyboard_vector(), resident_vector);  // the first copy stays in place
+}
+
+// On DOS the first copy's dictionary can leave too little memory to load a second:
+// that copy says it is already installed all the same, right where its word area was
+// refused.  In test mode, or with no copy resident, the loader's message stands.
+TEST(Installation, ASecondCopyWithoutMemoryForItsDictionarySaysItIsInstalled) {
+    const std::string ALREADY = "Kelvane Dictionary is already installed\n\n"
+                                "Press Alt-P to activate the Scrivlet's Dictionary\n";
+    const std::string NO_MEMORY = "\nNot enough memory to load dictionary\n";
+    struct copy_case {
+        const char* name;
+        bool first_here;          // a first copy resident on this machine holds its memory
+        bool first_above;         // a first copy resident in the process this one runs under
+        bool test_mode;
+        bool too_large_alone;     // the word area would not fit even with no first copy
+        const std::string* ending;
+    };
+    const copy_case cases[] = {
+        {"second copy beside the first", true, false, false, false, &ALREADY},
+        {"second copy in test mode", true, false, true, false, &NO_MEMORY},
+        {"under a copy in another process", false, true, false, true, &ALREADY},
+        {"under a copy in another process, test mode", false, true, true, true, &NO_MEMORY},
+        {"no copy anywhere", false, false, false, true, &NO_MEMORY},
+    };
+    for (const copy_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pc::machine_settings settings;
+        if (c.first_above) settings.resident_kernel_ids = {kel::KERNEL_ID};
+        keldict_pc pc(settings);
+        // Either a bit more than half the room, so that one fits and two do not, or
+        // more than all of it.
+        const uint32_t paragraphs = c.too_large_alone ? conventional_room(pc) + 1 : conventional_room(pc) / 2 + 200;
+        const std::string path = write_sized_dictionary(pc, paragraphs * 16);
+        if (c.first_here) {
+            ASSERT_EQ(pc.run({"/D", path}).how, run_result::kept) << plain(pc.host.teletype);
+        }
+        const uint32_t vector_before = pc.keyboard_vector();
+        pc.host.teletype.clear();
+        pc.host.keys = {ESC};
+
+        another_copy copy;
+        std::vector<std::string> args = {"/D", path};
+        if (c.test_mode) args.push_back("TEST");
+        run_result r = copy.run(args);
+        EXPECT_EQ(r.how, run_result::ended);
+        EXPECT_EQ(r.exit_code, 1);
+        std::string shown = plain(pc.host.teletype);
+        std::string name = path;
+        for (char& ch : name) ch = char(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+        // The sign-on and the file's name come first as always; nothing is loaded.
+        EXPECT_EQ(shown, std::string(SIGN_ON) + "Reading dictionary " + name + "\n\n" + *c.ending);
+        EXPECT_EQ(pc.keyboard_vector(), vector_before);
+    }
 }
 
 TEST(Installation, ACopyUnderOneResidentInAnotherProcessIsRefusedYetTestModeRuns) {
@@ -227,19 +308,6 @@ TEST(Installation, ResidentSizeHoldsWhatWasAllocatedAndGraphicsKeeps1026Paragrap
     run_result big = larger.run({"/D", larger.write_dictionary("BIG.DCT", many)});
     ASSERT_EQ(big.how, run_result::kept);
     EXPECT_GE(big.paragraphs, without.paragraphs + (2000 * 11 - 32) / 16);
-}
-
-// Paragraphs of conventional memory above the program's image, which its blocks may
-// take, and a dictionary file of three words whose header asks for a word area of
-// `byte_size` bytes: the loader takes the block the header names, so the file stays
-// small whatever it asks for.
-uint32_t conventional_room(const keldict_pc& pc) {
-    return uint32_t(pc.m.settings().memory_kb) * 64 - pc::FIXED_PSP_SEG - pc.m.settings().program_paragraphs;
-}
-
-std::string write_sized_dictionary(keldict_pc& pc, uint32_t byte_size) {
-    using namespace std::string_literals;
-    return pc.write_file("SIZED.DCT", "3\0"s + std::to_string(byte_size) + "\0ABLE\0BAKER\0CHARLIE\0"s);
 }
 
 TEST(Installation, ADictionaryTooLargeToStayResidentIsRefusedAndUnhooked) {
