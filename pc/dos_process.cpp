@@ -5,8 +5,8 @@
 #include "pc/dos_process.h"
 
 #include "pc/dos_streams.h"
-#include "pc/memory_blocks.h"
 #include "pc/machine_state.h"
+#include "pc/memory_blocks.h"
 
 namespace pc {
 
