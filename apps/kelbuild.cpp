@@ -22,5 +22,6 @@ const char USAGE[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-    host::run_dos_program({"kelbuild", kel::BUILDER_VERSION, USAGE}, kel::builder_main, argc, argv);
+    host::run_dos_program({"kelbuild", kel::BUILDER_VERSION, USAGE, nullptr, false, nullptr, true}, kel::builder_main, argc,
+                          argv);
 }

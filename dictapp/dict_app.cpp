@@ -63,7 +63,7 @@ void make_dict_app(dict_app& app) {
 
 void dict_init(kernel_state& k, void* data) {
     dict_state& d = *static_cast<dict_state*>(data);
-    load_dictionary(d.dict, k.words);
+    load_dictionary(d.dict, k);
     clear_list(d.list);
     d.list.input_fresh = 1;
     fill_list(d, d.dict.first_word);

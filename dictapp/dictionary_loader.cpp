@@ -10,6 +10,7 @@
 #include "kernel/console.h"
 #include "kernel/options.h"
 #include "platform/ascii.h"
+#include "resident/installation.h"
 
 namespace kel {
 
@@ -45,6 +46,8 @@ void form_file_name(const command_words& words, char name[FILE_NAME_SIZE]) {
 
 [[noreturn]] void corrupted() { fatal_text("\nDictionary has been corrupted\n"); }
 
+const char NO_MEMORY_TEXT[] = "\nNot enough memory to load dictionary\n";
+
 // Reads word_count stored words into the area after its two leading NULs and closes
 // the list with the empty word.  Each word with its NUL must end before end_limit,
 // so the closing NUL lies inside the block whatever the header claims.
@@ -77,9 +80,8 @@ void read_words(dictionary& d, dos_stream* file) {
     put_text(" <-- Done\n\n");
 }
 
-}  // namespace
-
-void load_dictionary(dictionary& d, const command_words& words) {
+// `installing`: the kernel whose installation loads it, or null.
+void load(dictionary& d, const command_words& words, kernel_state* installing) {
     char name[FILE_NAME_SIZE];
     form_file_name(words, name);
     put_text("Reading dictionary ");
@@ -108,7 +110,10 @@ void load_dictionary(dictionary& d, const command_words& words) {
 
     // byte_size is positive and below 2^31, so neither sum wraps in 32 bits.
     const huge_block block = mem_alloc_huge(uint32_t(d.byte_size) + 3u);
-    if (!huge_valid(block)) fatal_text("\nNot enough memory to load dictionary\n");
+    if (!huge_valid(block)) {
+        if (installing) refuse_for_memory(*installing, NO_MEMORY_TEXT);
+        fatal_text(NO_MEMORY_TEXT);
+    }
     huge_put(block, 0, 0);
     huge_put(block, 1, 0);
     d.steps.area.block = block;
@@ -126,6 +131,12 @@ void load_dictionary(dictionary& d, const command_words& words) {
     stream_close(file);
     build_word_runs(d.runs, d.steps.area, d.first_word);
 }
+
+}  // namespace
+
+void load_dictionary(dictionary& d, const command_words& words) { load(d, words, nullptr); }
+
+void load_dictionary(dictionary& d, kernel_state& k) { load(d, k.words, &k); }
 
 int16_t read_stored_word(dos_stream* file, char buffer[STORED_WORD_BUFFER]) {
     const int16_t keep = STORED_WORD_BUFFER - 1;

@@ -8,12 +8,17 @@
 #include "dictapp/dict_state.h"
 #include "kernel/command_words.h"
 #include "platform/platform.h"
+#include "resident/kernel_state.h"
 
 namespace kel {
 
 const int16_t STORED_WORD_BUFFER = 20;  // 19 characters and a NUL
 
 void load_dictionary(dictionary& d, const command_words& words);
+// The same during the kernel's installation, with its command words: a word area
+// that cannot be had is refused through refuse_for_memory, so that a second copy
+// short of memory says it is already installed.
+void load_dictionary(dictionary& d, kernel_state& k);
 
 // One stored word, at most 19 characters kept (the rest of a longer one dropped); -1
 // when the file ended before a NUL, else 1.

@@ -31,6 +31,7 @@ namespace {
 pc::machine_settings fuzz_settings() {
     pc::machine_settings s;
     s.memory_limit_bytes = uint64_t(1) << 20;
+    s.memory_above_conventional = true;  // the cap above is the one limit: the builder runs here too
     return s;
 }
 

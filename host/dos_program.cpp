@@ -67,6 +67,7 @@ void run_dos_program(const program_card& card, dos_main program, int argc, char*
     host.set_session_command(session_command(argc, argv));
     pc::machine_settings settings;
     if (card.data_folder) settings.read_search_folders = data_folders(card.data_folder);
+    settings.memory_above_conventional = card.memory_above_conventional;
     settings.resident_kernel_ids = parse_kernel_ids(std::getenv(RESIDENT_KERNELS_VARIABLE));
     pc::machine machine(host, settings);
     pc::set_current(&machine);

@@ -30,6 +30,8 @@ struct program_card {
     // The word (any case, among the program's own) that has it show the PC's screen
     // full-screen: a terminal too small for that is refused before it starts too.
     const char* full_screen_word = nullptr;
+    // The program may hold memory past the top of conventional memory (the builder).
+    bool memory_above_conventional = false;
 };
 
 // True when `word` is among the program's own words (those before "--"), in any case.

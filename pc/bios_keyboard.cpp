@@ -35,7 +35,9 @@ uint16_t bios_remove_key_from_buffer(machine& m) {
     return key;
 }
 
-// 00h and 10h: wait for a key and take it.
+// 00h and 10h: wait for a key and take it.  Both give the ring's key words whole, so
+// the enhanced keyboard's own (the gray cursor keys with E0h for their character, F11
+// and F12) reach 10h as that keyboard gives them.
 void int16_read_key(machine& m, kel::regs& r) {
     while (ring_empty(m)) m.the_host().wait_for_key(m);
     r.ax = bios_remove_key_from_buffer(m);

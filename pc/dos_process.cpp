@@ -6,6 +6,7 @@
 
 #include "pc/dos_streams.h"
 #include "pc/machine_state.h"
+#include "pc/memory_blocks.h"
 
 namespace pc {
 
@@ -19,10 +20,6 @@ const uint16_t KEEP_PARAGRAPHS_MIN = 6;
 
 // DOS writes out what it holds for the program's files when the program goes.
 void finish_output(machine& m) { flush_all_streams(m); }
-
-// The first paragraph above conventional memory: DOS ends its arena where the BIOS
-// memory size says.
-uint32_t memory_top_segment(machine& m) { return uint32_t(m.settings().memory_kb) * 64u; }
 
 }  // namespace
 

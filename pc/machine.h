@@ -54,6 +54,10 @@ struct machine_settings {
     uint16_t program_paragraphs = 0x0400;          // the program image before any allocation
     // Memory blocks the program may obtain in all; allocations beyond fail (null).
     uint64_t memory_limit_bytes = uint64_t(4) << 30;
+    // Without this the program's block ends at the top of conventional memory
+    // (memory_kb), as on DOS.  Only the builder, which runs nowhere but here and takes
+    // in word lists larger than a PC could hold, is let past it.
+    bool memory_above_conventional = false;
     // Kernels resident in another process that this one runs under: the installation
     // query (INT 16h FFh with the identifier in CX) finds them as it would find a
     // resident copy on this machine.

@@ -5,6 +5,8 @@
 // the host.  A released block's paragraphs stay inside the program's block, free for
 // later allocations, as a C runtime's heap inside a DOS program keeps them: the
 // program's size is the most paragraphs it ever held at once, and it never shrinks.
+// As on DOS, the block may not grow past the top of conventional memory, so what a
+// PC could not hold (a dictionary too large) is refused when it is asked for.
 #include "pc/memory_blocks.h"
 
 #include <cstring>
@@ -24,8 +26,16 @@ uint64_t whole_paragraph_bytes(uint64_t bytes) { return (bytes + 15) / 16 * 16; 
 
 memory_blocks& blocks() { return current().st().blocks; }
 
+// DOS's rule: the program's block, from the fixed PSP segment with the program image
+// and every paragraph the program holds, must end below the top of conventional
+// memory.  The machine's own limit may be lower still.
 bool within_limit(const memory_blocks& b, uint64_t more) {
-    return bytes_in_use(b) + more <= current().settings().memory_limit_bytes;
+    const machine& m = current();
+    uint64_t after = bytes_in_use(b) + more;
+    if (after > m.settings().memory_limit_bytes) return false;
+    if (m.settings().memory_above_conventional) return true;
+    uint64_t block_end = uint64_t(FIXED_PSP_SEG) + m.settings().program_paragraphs + after / 16;
+    return block_end <= memory_top_segment(m);
 }
 
 void note_peak(memory_blocks& b) {
@@ -73,6 +83,8 @@ memory_chunk* chunk_with_room(memory_blocks& b, uint32_t bytes) {
 
 uint64_t bytes_in_use(const memory_blocks& b) { return b.aligned_bytes + whole_paragraph_bytes(b.packed_bytes); }
 
+uint32_t memory_top_segment(const machine& m) { return uint32_t(m.settings().memory_kb) * 64u; }
+
 memory_blocks::~memory_blocks() {
     for (auto& [block, bytes] : aligned) ::operator delete(block, BLOCK_ALIGN);
     for (memory_chunk& c : chunks) delete[] c.base;
@@ -94,8 +106,8 @@ char* mem_alloc_bytes(uint32_t bytes) {
     pc::memory_blocks& b = pc::blocks();
     if (bytes == 0) bytes = 1;  // still a distinct address
     uint64_t after = b.packed_bytes + bytes;
-    if (b.aligned_bytes + pc::whole_paragraph_bytes(after) > pc::current().settings().memory_limit_bytes)
-        return nullptr;
+    uint64_t more = pc::whole_paragraph_bytes(after) - pc::whole_paragraph_bytes(b.packed_bytes);
+    if (!pc::within_limit(b, more)) return nullptr;
     pc::memory_chunk* chunk = pc::chunk_with_room(b, bytes);
     if (!chunk) return nullptr;
     char* at = chunk->base + chunk->used;

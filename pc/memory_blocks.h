@@ -40,4 +40,9 @@ struct memory_blocks {
 // Bytes the program holds now, as counted against the machine's memory limit.
 uint64_t bytes_in_use(const memory_blocks& b);
 
+class machine;
+// The first paragraph above conventional memory: DOS ends its arena, and so the
+// program's block, where the BIOS memory size says.
+uint32_t memory_top_segment(const machine& m);
+
 }  // namespace pc

@@ -94,6 +94,13 @@ void sign_on() {
 
 uint16_t hotkey_word(const popup_app* app) { return key_code_to_word(app->hotkey); }
 
+[[noreturn]] void already_installed(kernel_state& k) {
+    put_text(PRODUCT_NAME);
+    put_text(" is already installed\n\n");
+    announce_hotkeys(k);
+    end_program(1);
+}
+
 }  // namespace
 
 void install(kernel_state& k, uint16_t kernel_id) {
@@ -104,18 +111,15 @@ void install(kernel_state& k, uint16_t kernel_id) {
     }
     upper_case_words(k.words);
     bool resident = RESIDENT_BY_DEFAULT ? !has_option(k, "TEST") : has_option(k, "KEEP");
+    k.installation.staying_resident = resident;
+    k.installation.kernel_id = kernel_id;
     read_options(k);
     sign_on();
     create_app_windows(k);
     for (uint16_t i = 0; i < k.apps.app_count; ++i) k.apps.apps[i]->init_entry(k, k.apps.apps[i]->data);
     if (k.settings.graphics_option) reserve_graphics_save_area(k.screen, k.settings);
     if (resident) {
-        if (!hook_keyboard(k, hotkey_word(k.apps.apps[0]), kernel_id)) {
-            put_text(PRODUCT_NAME);
-            put_text(" is already installed\n\n");
-            announce_hotkeys(k);
-            end_program(1);
-        }
+        if (!hook_keyboard(k, hotkey_word(k.apps.apps[0]), kernel_id)) already_installed(k);
         for (uint16_t i = 1; i < k.apps.app_count; ++i) add_hotkey(k, hotkey_word(k.apps.apps[i]));
     }
     put_text(PRODUCT_NAME);
@@ -163,6 +167,14 @@ void announce_hotkeys(kernel_state& k) {
         put_text(app->name);
         put_text("\n");
     }
+}
+
+// On DOS the first copy's dictionary may leave too little memory to load a second:
+// that copy would say it lacks memory before it ever got to ask whether it is
+// installed already, so it asks here.
+void refuse_for_memory(kernel_state& k, const char* text) {
+    if (k.installation.staying_resident && installed_query(k.installation.kernel_id)) already_installed(k);
+    fatal_text(text);
 }
 
 void keep_resident(kernel_state& k) {

@@ -26,6 +26,11 @@ void detect_machine(kernel_state& k);
 // seg:off, lower-case letters there taken in upper case.
 uint16_t find_rom_text(kernel_state& k, uint16_t seg, uint16_t off, uint16_t length, char* text);
 void announce_hotkeys(kernel_state& k);
+// An application's initialisation cannot have the memory it loads into: ends with
+// `text` and exit code 1.  A copy that is to stay resident asks first whether a copy
+// is already resident, whose memory that is; if one is, it ends as a second copy
+// does, with "already installed".
+[[noreturn]] void refuse_for_memory(kernel_state& k, const char* text);
 // Keeps the program and everything it allocated resident; returns only when DOS
 // refuses to leave 1250 paragraphs free above it.
 void keep_resident(kernel_state& k);

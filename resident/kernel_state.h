@@ -57,6 +57,13 @@ struct keyboard_state {
 
 const uint16_t ROM_COPY_SIZE = 128;
 
+// What install has decided before the applications load, for a load that runs out of
+// memory (refuse_for_memory).
+struct installation_state {
+    uint8_t staying_resident = 0;
+    uint16_t kernel_id = 0;
+};
+
 struct kernel_state {
     command_words words;
     popup_chain chain;
@@ -67,6 +74,7 @@ struct kernel_state {
     activation_state activation;
     critical_error_state critical;
     keyboard_state keyboard;
+    installation_state installation;
     // The record that stands for the help pages while they show (its colours only):
     // bright white on magenta, yellow on black.
     popup_app help_app = {.name = nullptr,

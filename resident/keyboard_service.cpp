@@ -80,6 +80,8 @@ void answer_installed_query(kernel_state& k, regs& r) {
     kb.query_busy = 0;
 }
 
+// Function 1 or 11h: a stuffed key first, else the previous handler's answer to the
+// same function.
 void check_key(kernel_state& k, regs& r) {
     keyboard_state& kb = k.keyboard;
     if (!queue_empty(kb)) {
@@ -143,16 +145,22 @@ void keyboard_service(regs& r, void* context) {
     case KEYBOARD_INSTALLED_QUERY: answer_installed_query(k, r); break;
     case KEYBOARD_READ: r.ax = read_key_service(k); break;
     case KEYBOARD_CHECK: check_key(k, r); break;
+    // An extension: the enhanced read and check that AT-class programs (DOSBox's own
+    // prompt among them) use are served as 0 and 1 are, so hotkeys and stuffed keys
+    // work under them too.  The key read below keeps the function asked for, so the
+    // caller still gets the enhanced key words.
+    case KEYBOARD_READ_ENHANCED: r.ax = read_key_service(k, KEYBOARD_READ_ENHANCED); break;
+    case KEYBOARD_CHECK_ENHANCED: check_key(k, r); break;
     default: call_far(k.keyboard.previous_16, r); break;  // shift state and the rest
     }
 }
 
-uint16_t read_key_service(kernel_state& k) {
+uint16_t read_key_service(kernel_state& k, uint8_t function) {
     keyboard_state& kb = k.keyboard;
     for (;;) {
         if (!queue_empty(kb)) return take_queued_key(kb);
         regs r;
-        r.set_ah(KEYBOARD_READ);
+        r.set_ah(function);
         call_far(kb.previous_16, r);
         uint16_t key_word = r.ax;
         // A pop-up's own reads come back untouched: its hotkeys go to read_key.

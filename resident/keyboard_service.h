@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include "platform/pc_services.h"
 #include "platform/platform.h"
 #include "resident/kernel_state.h"
 
@@ -24,9 +25,9 @@ void unhook_keyboard(kernel_state& k);
 // The INT 16h (and 51h) routine; context: the kernel_state.
 void keyboard_service(regs& r, void* context);
 
-// Function 0: a stuffed key first, else the previous handler's key; a hotkey read
-// while no pop-up runs opens its pop-up and is swallowed.
-uint16_t read_key_service(kernel_state& k);
+// Function 0 (or 10h, passed on as asked): a stuffed key first, else the previous
+// handler's key; a hotkey read while no pop-up runs opens its pop-up and is swallowed.
+uint16_t read_key_service(kernel_state& k, uint8_t function = KEYBOARD_READ);
 
 // Runs dispatch_hotkey for the pending hotkey on the program's own stack.
 void enter_popup(kernel_state& k);

@@ -27,7 +27,14 @@ protected:
         return (folder_.path / name).string();
     }
 
-    pc::test_pc pc_;
+    // As kelbuild runs it: its word table may grow past conventional memory.
+    static pc::machine_settings builder_settings() {
+        pc::machine_settings s;
+        s.memory_above_conventional = true;
+        return s;
+    }
+
+    pc::test_pc pc_{builder_settings()};
     builder_test::temp_folder folder_;
 };
 

@@ -28,6 +28,42 @@ const char SIGN_ON[] =
     "reproduced or passed on, in whole or in part, except as the license\n"
     "allows or with the written permission of The Kelvane Project.\n\n";
 
+// Paragraphs of conventional memory above the program's image, which its blocks may
+// take, and a dictionary file of three words whose header asks for a word area of
+// `byte_size` bytes: the loader takes the block the header names, so the file stays
+// small whatever it asks for.
+uint32_t conventional_room(const keldict_pc& pc) {
+    return uint32_t(pc.m.settings().memory_kb) * 64 - pc::FIXED_PSP_SEG - pc.m.settings().program_paragraphs;
+}
+
+std::string write_sized_dictionary(keldict_pc& pc, uint32_t byte_size) {
+    using namespace std::string_literals;
+    return pc.write_file("SIZED.DCT", "3\0"s + std::to_string(byte_size) + "\0ABLE\0BAKER\0CHARLIE\0"s);
+}
+
+// Another copy of keldict started on the same machine after the first, with state of
+// its own: what the first holds stays held.
+struct another_copy {
+    kel::kernel_state k;
+    kel::dict_app dictionary;
+
+    run_result run(const std::vector<std::string>& args) {
+        std::vector<const char*> argv = {"keldict"};
+        for (const std::string& a : args) argv.push_back(a.c_str());
+        run_result r;
+        try {
+            r.exit_code = kel::keldict_start(k, dictionary, int(argv.size()), argv.data(), kel::KERNEL_ID);
+        } catch (const pc::program_end& end) {
+            r.how = run_result::ended;
+            r.exit_code = end.exit_code;
+        } catch (const pc::program_kept& kept) {
+            r.how = run_result::kept;
+            r.exit_code = kept.exit_code;
+        }
+        return r;
+    }
+};
+
 TEST(Installation, SignOnLoadingAndAnnouncementInTheirOrderThenKeepProcess) {
     keldict_pc pc;
     std::string path = pc.write_dictionary("ABC.DCT", WORDS);
@@ -159,16 +195,8 @@ TEST(Installation, ASecondCopyLoadsItsDictionaryThenSaysItIsInstalledAndEnds) {
     const uint32_t resident_vector = pc.keyboard_vector();
     pc.host.teletype.clear();
 
-    kel::kernel_state second;
-    kel::dict_app second_dictionary;
-    std::vector<const char*> argv = {"keldict", "/D", path.c_str()};
-    run_result r;
-    try {
-        kel::keldict_start(second, second_dictionary, 3, argv.data(), kel::KERNEL_ID);
-    } catch (const pc::program_end& end) {
-        r.how = run_result::ended;
-        r.exit_code = end.exit_code;
-    }
+    another_copy second;
+    run_result r = second.run({"/D", path});
     EXPECT_EQ(r.how, run_result::ended);
     EXPECT_EQ(r.exit_code, 1);
     std::string shown = plain(pc.host.teletype);
@@ -178,6 +206,59 @@ TEST(Installation, ASecondCopyLoadsItsDictionaryThenSaysItIsInstalledAndEnds) {
     ASSERT_GE(shown.size(), ending.size());
     EXPECT_EQ(shown.substr(shown.size() - ending.size()), ending);
     EXPECT_EQ(pc.keyboard_vector(), resident_vector);  // the first copy stays in place
+}
+
+// On DOS the first copy's dictionary can leave too little memory to load a second:
+// that copy says it is already installed all the same, right where its word area was
+// refused.  In test mode, or with no copy resident, the loader's message stands.
+TEST(Installation, ASecondCopyWithoutMemoryForItsDictionarySaysItIsInstalled) {
+    const std::string ALREADY = "Kelvane Dictionary is already installed\n\n"
+                                "Press Alt-P to activate the Scrivlet's Dictionary\n";
+    const std::string NO_MEMORY = "\nNot enough memory to load dictionary\n";
+    struct copy_case {
+        const char* name;
+        bool first_here;          // a first copy resident on this machine holds its memory
+        bool first_above;         // a first copy resident in the process this one runs under
+        bool test_mode;
+        bool too_large_alone;     // the word area would not fit even with no first copy
+        const std::string* ending;
+    };
+    const copy_case cases[] = {
+        {"second copy beside the first", true, false, false, false, &ALREADY},
+        {"second copy in test mode", true, false, true, false, &NO_MEMORY},
+        {"under a copy in another process", false, true, false, true, &ALREADY},
+        {"under a copy in another process, test mode", false, true, true, true, &NO_MEMORY},
+        {"no copy anywhere", false, false, false, true, &NO_MEMORY},
+    };
+    for (const copy_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pc::machine_settings settings;
+        if (c.first_above) settings.resident_kernel_ids = {kel::KERNEL_ID};
+        keldict_pc pc(settings);
+        // Either a bit more than half the room, so that one fits and two do not, or
+        // more than all of it.
+        const uint32_t paragraphs = c.too_large_alone ? conventional_room(pc) + 1 : conventional_room(pc) / 2 + 200;
+        const std::string path = write_sized_dictionary(pc, paragraphs * 16);
+        if (c.first_here) {
+            ASSERT_EQ(pc.run({"/D", path}).how, run_result::kept) << plain(pc.host.teletype);
+        }
+        const uint32_t vector_before = pc.keyboard_vector();
+        pc.host.teletype.clear();
+        pc.host.keys = {ESC};
+
+        another_copy copy;
+        std::vector<std::string> args = {"/D", path};
+        if (c.test_mode) args.push_back("TEST");
+        run_result r = copy.run(args);
+        EXPECT_EQ(r.how, run_result::ended);
+        EXPECT_EQ(r.exit_code, 1);
+        std::string shown = plain(pc.host.teletype);
+        std::string name = path;
+        for (char& ch : name) ch = char(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+        // The sign-on and the file's name come first as always; nothing is loaded.
+        EXPECT_EQ(shown, std::string(SIGN_ON) + "Reading dictionary " + name + "\n\n" + *c.ending);
+        EXPECT_EQ(pc.keyboard_vector(), vector_before);
+    }
 }
 
 TEST(Installation, ACopyUnderOneResidentInAnotherProcessIsRefusedYetTestModeRuns) {
@@ -231,10 +312,10 @@ TEST(Installation, ResidentSizeHoldsWhatWasAllocatedAndGraphicsKeeps1026Paragrap
 
 TEST(Installation, ADictionaryTooLargeToStayResidentIsRefusedAndUnhooked) {
     keldict_pc pc;
-    std::vector<std::string> many;  // about 800 KB of words
-    for (int i = 0; i < 42000; ++i) many.push_back("ABCDEFGHIJKL" + std::to_string(100000 + i));
+    // It fits in memory, but not with 1250 paragraphs free above it.
+    const uint32_t byte_size = (conventional_room(pc) - 1250 / 2) * 16;
     const uint32_t vector_before = pc.keyboard_vector();
-    run_result r = pc.run({"/D", pc.write_dictionary("HUGE.DCT", many)});
+    run_result r = pc.run({"/D", write_sized_dictionary(pc, byte_size)});
     EXPECT_EQ(r.how, run_result::ended);
     EXPECT_EQ(r.exit_code, 1);
     std::string shown = plain(pc.host.teletype);
@@ -242,6 +323,53 @@ TEST(Installation, ADictionaryTooLargeToStayResidentIsRefusedAndUnhooked) {
     ASSERT_GE(shown.size(), text.size());
     EXPECT_EQ(shown.substr(shown.size() - text.size()), text);
     EXPECT_EQ(pc.keyboard_vector(), vector_before);
+}
+
+// The word area must fit in conventional memory with the program, as on DOS: one
+// that cannot is refused by the loader, in test mode as well, and however much the
+// header asks for, nothing is taken.
+TEST(Installation, ADictionaryBeyondConventionalMemoryIsNotLoaded) {
+    const char LOADED[] = "Reading words --> 3 <-- Done\n\n";
+    const char REFUSED[] = "\nNot enough memory to load dictionary\n";
+    struct size_case {
+        const char* name;
+        bool test_mode;
+        int32_t paragraphs_past_room;  // the word area's end against the room; 0: byte_size below
+        uint32_t byte_size;
+        const char* ending;
+    };
+    const size_case cases[] = {
+        {"well inside, test mode", true, -1250, 0, LOADED},
+        {"one paragraph past, test mode", true, 1, 0, REFUSED},
+        {"one paragraph past, resident", false, 1, 0, REFUSED},
+        {"two gigabytes, test mode", true, 0, 2000000000u, REFUSED},
+        {"two gigabytes, resident", false, 0, 2000000000u, REFUSED},
+    };
+    for (const size_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keldict_pc pc;
+        pc.host.keys = {ESC};
+        // The area takes byte_size + 3 bytes; past the room means by itself alone.
+        uint32_t byte_size = c.byte_size;
+        if (byte_size == 0) byte_size = uint32_t(int32_t(conventional_room(pc)) + c.paragraphs_past_room) * 16 - 3;
+        std::vector<std::string> args = {"/D", write_sized_dictionary(pc, byte_size)};
+        if (c.test_mode) args.push_back("TEST");
+        const uint32_t vector_before = pc.keyboard_vector();
+        run_result r = pc.run(args);
+        std::string shown = plain(pc.host.teletype);
+        const std::string ending = c.ending;
+        if (c.ending == LOADED) {
+            EXPECT_EQ(r.how, run_result::returned) << shown;
+            EXPECT_NE(shown.find(ending), std::string::npos) << shown;
+        } else {
+            EXPECT_EQ(r.how, run_result::ended);
+            EXPECT_EQ(r.exit_code, 1);
+            ASSERT_GE(shown.size(), ending.size());
+            EXPECT_EQ(shown.substr(shown.size() - ending.size()), ending) << shown;
+            EXPECT_LT(kel::program_paragraphs(), 0x1000) << "the refused area was counted";
+        }
+        EXPECT_EQ(pc.keyboard_vector(), vector_before);
+    }
 }
 
 TEST(Installation, TestModeRunsThePopUpInTheForegroundAndReturns) {

@@ -49,7 +49,11 @@ keldict_pc::keldict_pc(const pc::machine_settings& settings) : m(host, settings)
 keldict_pc::~keldict_pc() { pc::set_current(nullptr); }
 
 std::string keldict_pc::write_dictionary(const std::string& name, const std::vector<std::string>& words) {
-    folder.write(name, dictionary_bytes(words));
+    return write_file(name, dictionary_bytes(words));
+}
+
+std::string keldict_pc::write_file(const std::string& name, const std::string& bytes) {
+    folder.write(name, bytes);
     // A slash after a character starts a new command-line word, as on DOS, so the
     // name goes in DOS form.
     std::string dos_name = (folder.path / name).string();
@@ -75,16 +79,16 @@ run_result keldict_pc::run(const std::vector<std::string>& args, uint16_t kernel
     return result;
 }
 
-uint16_t keldict_pc::read_key() {
+uint16_t keldict_pc::read_key(uint8_t function) {
     kel::regs r;
-    r.ax = 0x0000;
+    r.set_ah(function);
     kel::int86(0x16, r);
     return r.ax;
 }
 
-bool keldict_pc::key_ready(uint16_t& key_word) {
+bool keldict_pc::key_ready(uint16_t& key_word, uint8_t function) {
     kel::regs r;
-    r.ax = 0x0100;
+    r.set_ah(function);
     kel::int86(0x16, r);
     key_word = r.ax;
     return !r.zero;

@@ -58,11 +58,13 @@ struct keldict_pc {
 
     // Writes a dictionary file into the folder and returns its full name in DOS form.
     std::string write_dictionary(const std::string& name, const std::vector<std::string>& words);
+    std::string write_file(const std::string& name, const std::string& bytes);
     // Runs keldict with these words after the program name.
     run_result run(const std::vector<std::string>& args, uint16_t kernel_id = 0x4B44);
-    // A program waiting in INT 16h function 0 (or looking with function 1).
-    uint16_t read_key();
-    bool key_ready(uint16_t& key_word);
+    // A program waiting in INT 16h function 0 (or looking with function 1); one that
+    // reads with the enhanced 10h and 11h passes those.
+    uint16_t read_key(uint8_t function = 0x00);
+    bool key_ready(uint16_t& key_word, uint8_t function = 0x01);
     // The far address in the INT 16h vector.
     uint32_t keyboard_vector() const;
 };

@@ -1,6 +1,6 @@
 // The road of one lookup on the emulated PC: keldict installed and resident, a
-// program waiting for a key, Alt-P, a typed spelling, Return, Alt-E, and the word read
-// by the program as keystrokes.
+// program waiting for a key (with 00h or the enhanced 10h), Alt-P, a typed spelling,
+// Return, Alt-E, and the word read by the program as keystrokes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -121,52 +121,60 @@ void expect_window(const popup_picture& p, const std::string& prompt, const std:
 }
 
 TEST(LookupRoad, AltPRecieveReturnAltETypesTheClosestWordIntoTheWaitingProgram) {
-    keldict_pc pc;
-    std::string path = pc.write_dictionary("WORDS.DCT", WORDS);
-    run_result installed = pc.run({"/D", path});
-    ASSERT_EQ(installed.how, run_result::kept) << pc.host.teletype;
-    EXPECT_EQ(installed.exit_code, 0);
+    // The waiting program reads with 00h and 01h, or with the enhanced 10h and 11h.
+    const struct {
+        uint8_t read, check;
+    } pairs[] = {{0x00, 0x01}, {0x10, 0x11}};
+    for (const auto& f : pairs) {
+        SCOPED_TRACE(int(f.read));
+        keldict_pc pc;
+        std::string path = pc.write_dictionary("WORDS.DCT", WORDS);
+        run_result installed = pc.run({"/D", path});
+        ASSERT_EQ(installed.how, run_result::kept) << pc.host.teletype;
+        EXPECT_EQ(installed.exit_code, 0);
 
-    paint_program_screen();
-    const machine_picture before = take_picture();
-    std::vector<uint16_t> keys = {ALT_P};
-    for (uint16_t k : typed("recieve")) keys.push_back(k);
-    keys.push_back(RETURN);
-    const size_t alt_e_at = keys.size();
-    keys.push_back(ALT_E);
-    keys.push_back(0x2D78);  // 'x', typed after the pop-up closed
-    pc.host.keys = keys;
+        paint_program_screen();
+        const machine_picture before = take_picture();
+        std::vector<uint16_t> keys = {ALT_P};
+        for (uint16_t k : typed("recieve")) keys.push_back(k);
+        keys.push_back(RETURN);
+        const size_t alt_e_at = keys.size();
+        keys.push_back(ALT_E);
+        keys.push_back(0x2D78);  // 'x', typed after the pop-up closed
+        pc.host.keys = keys;
 
-    popup_picture first, looked_up;
-    pc.host.before_key = [&](size_t i) {
-        if (i == 1) first = picture_popup(pc.m);
-        if (i == alt_e_at) looked_up = picture_popup(pc.m);
-    };
+        popup_picture first, looked_up;
+        pc.host.before_key = [&](size_t i) {
+            if (i == 1) first = picture_popup(pc.m);
+            if (i == alt_e_at) looked_up = picture_popup(pc.m);
+        };
 
-    // The waiting program's read opens the pop-up and comes back, once it has closed,
-    // with the first character of the exported word.
-    EXPECT_EQ(pc.read_key(), 0x0072);  // 'r', scan code 0
+        // The waiting program's read opens the pop-up and comes back, once it has
+        // closed, with the first character of the exported word.
+        EXPECT_EQ(pc.read_key(f.read), 0x0072);  // 'r', scan code 0
 
-    {
-        SCOPED_TRACE("first activation");
-        expect_window(first, "", {"", "", "", "", "", "receipt", "receive", "recent", "recipe", "recipes", "recital"});
+        {
+            SCOPED_TRACE("first activation");
+            expect_window(first, "",
+                          {"", "", "", "", "", "receipt", "receive", "recent", "recipe", "recipes", "recital"});
+        }
+        {
+            SCOPED_TRACE("after the lookup");
+            expect_window(looked_up, "recieve",
+                          {"", "", "receipt", "receive", "recent", "recipe", "recipes", "recital", "reckon", "record", "red"});
+        }
+
+        EXPECT_TRUE(take_picture() == before) << "the screen, row 24, cursor, shape, page or mode changed";
+
+        // The rest of the word, one character per read, each seen first by the check.
+        for (char c : std::string("ecipe")) {
+            uint16_t waiting = 0;
+            ASSERT_TRUE(pc.key_ready(waiting, f.check));
+            EXPECT_EQ(waiting, uint16_t(uint8_t(c)));
+            EXPECT_EQ(pc.read_key(f.read), uint16_t(uint8_t(c)));
+        }
+        EXPECT_EQ(pc.read_key(f.read), 0x2D78);  // only then the key typed after the pop-up
     }
-    {
-        SCOPED_TRACE("after the lookup");
-        expect_window(looked_up, "recieve",
-                      {"", "", "receipt", "receive", "recent", "recipe", "recipes", "recital", "reckon", "record", "red"});
-    }
-
-    EXPECT_TRUE(take_picture() == before) << "the screen, row 24, cursor, shape, page or mode changed";
-
-    // The rest of the word, one character per read, each seen first by function 1.
-    for (char c : std::string("ecipe")) {
-        uint16_t waiting = 0;
-        ASSERT_TRUE(pc.key_ready(waiting));
-        EXPECT_EQ(waiting, uint16_t(uint8_t(c)));
-        EXPECT_EQ(pc.read_key(), uint16_t(uint8_t(c)));
-    }
-    EXPECT_EQ(pc.read_key(), 0x2D78);  // only then the key typed after the pop-up
 }
 
 TEST(LookupRoad, ReopeningShowsTheSameTextAndListAndEscLeavesNothingBehind) {

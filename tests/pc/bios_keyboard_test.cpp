@@ -35,6 +35,28 @@ TEST(BiosKeyboard, CheckShowsTheNextKeyWithoutTakingIt) {
     }
 }
 
+// The enhanced keyboard's own key words come through 10h and 11h whole.
+TEST(BiosKeyboard, EnhancedFunctionsGiveTheEnhancedKeyWords) {
+    const uint16_t keys[] = {
+        0x48E0,  // gray Up
+        0x8DE0,  // gray Ctrl-Up
+        0xE00D,  // keypad Enter
+        0xE02F,  // keypad /
+        0x8500,  // F11
+        0x00E0,  // Alt and 224 on the keypad
+    };
+    for (uint16_t key : keys) {
+        SCOPED_TRACE(key);
+        powered_pc pc;
+        ASSERT_TRUE(pc.m.push_key(key));
+        kel::regs look = call_int(0x16, 0x1100);
+        EXPECT_FALSE(look.zero);
+        EXPECT_EQ(look.ax, key);
+        EXPECT_EQ(call_int(0x16, 0x1000).ax, key);
+        EXPECT_FALSE(pc.m.key_waiting());
+    }
+}
+
 TEST(BiosKeyboard, RingHoldsFifteenKeysAndWrapsAround) {
     powered_pc pc;
     for (int round = 0; round < 3; ++round) {

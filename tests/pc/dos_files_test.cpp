@@ -420,7 +420,9 @@ TEST(MemoryBlocks, BeyondTheLimitNothingIsGivenAndNothingCounted) {
 // the last so far: the bytes after each can be read (under the sanitizers a read
 // past the host's block would stop the test).
 TEST(MemoryBlocks, PackedBlocksCanBeReadPastTheirEnds) {
-    powered_pc pc;
+    machine_settings settings;
+    settings.memory_above_conventional = true;  // chunks as large as the builder's
+    powered_pc pc(settings);
     const uint32_t sizes[] = {PACKED_CHUNK_BYTES - 3, 3, PACKED_CHUNK_BYTES / 2, 7};
     for (uint32_t size : sizes) {
         SCOPED_TRACE(size);
@@ -432,10 +434,47 @@ TEST(MemoryBlocks, PackedBlocksCanBeReadPastTheirEnds) {
     }
 }
 
+// Only a program let past conventional memory (the builder) grows so large.
 TEST(MemoryBlocks, TheSizeSaturatesAtWhatDosCanSay) {
-    powered_pc pc;
+    machine_settings settings;
+    settings.memory_above_conventional = true;
+    powered_pc pc(settings);
     ASSERT_TRUE(kel::huge_valid(kel::mem_alloc_huge(2u << 20)));
     EXPECT_EQ(kel::program_paragraphs(), 0xFFFF);
+}
+
+// The program's block, from the PSP with its image, ends at the top of conventional
+// memory as DOS's arena does: every kind of block is refused past it, uncounted, and
+// a request for gigabytes is refused as any other.
+TEST(MemoryBlocks, TheProgramsBlockEndsAtTheTopOfConventionalMemory) {
+    struct top_case {
+        uint16_t memory_kb;
+        bool above_conventional;
+    };
+    const top_case cases[] = {{640, false}, {256, false}, {640, true}};
+    for (const top_case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.memory_kb << " KB" << (c.above_conventional ? ", let past it" : ""));
+        machine_settings settings;
+        settings.memory_kb = c.memory_kb;
+        settings.memory_above_conventional = c.above_conventional;
+        powered_pc pc(settings);
+        const uint16_t image = kel::program_paragraphs();
+        const uint32_t room = uint32_t(c.memory_kb) * 64 - FIXED_PSP_SEG - image;
+        ASSERT_NE(kel::mem_alloc(16), nullptr);
+        const uint32_t left = (room - 1) * 16;  // bytes below the top
+        EXPECT_EQ(kel::huge_valid(kel::mem_alloc_huge(left + 1)), c.above_conventional);
+        EXPECT_EQ(kel::mem_alloc(left + 1) != nullptr, c.above_conventional);
+        if (c.above_conventional) continue;
+        EXPECT_FALSE(kel::huge_valid(kel::mem_alloc_huge(0xFFFFFFFFu)));
+        EXPECT_EQ(kel::program_paragraphs(), image + 1);
+        // Up to the last paragraph exactly, with packed bytes after a huge block.
+        ASSERT_TRUE(kel::huge_valid(kel::mem_alloc_huge(left - 32)));
+        ASSERT_NE(kel::mem_alloc_bytes(17), nullptr);
+        EXPECT_EQ(kel::mem_alloc_bytes(16), nullptr);
+        EXPECT_NE(kel::mem_alloc_bytes(15), nullptr);  // fills its second paragraph
+        EXPECT_EQ(kel::mem_alloc(0), nullptr);
+        EXPECT_EQ(FIXED_PSP_SEG + kel::program_paragraphs(), uint32_t(c.memory_kb) * 64);
+    }
 }
 
 }  // namespace

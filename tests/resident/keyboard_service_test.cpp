@@ -1,6 +1,7 @@
 // The resident keyboard service on the emulated PC: the installation query along a
-// chain of kernels, stuffed keys served through functions 0 and 1, hotkeys swallowed
-// and their pop-ups run on the program's stack, and every other call passed on.
+// chain of kernels, stuffed keys served through functions 0 and 1 (and 10h and 11h),
+// hotkeys swallowed and their pop-ups run on the program's stack, and every other call
+// passed on.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -207,31 +208,40 @@ TEST(InstallationQuery, AQueryThatComesBackWhileBeingPassedDownIsAnsweredAtOnce)
 
 // ---------------------------------------------------------------- stuffed keys
 
-TEST(StuffedKeys, APollingProgramSeesAStuffedKeyInFunction1AndReadsItWith0) {
-    pc::test_pc pc;
-    auto kernel = make_kernel();
-    ASSERT_EQ(kernel->hook(ID_ONE), 1);
-    ASSERT_TRUE(pc.m.push_key(KEY_Z));  // typed, waiting in the BIOS ring
-    stuff_text(kernel->k, "hi");
+// The key read and check a program may use: 00h and 01h, or the enhanced 10h and 11h,
+// which the kernel serves alike.
+struct read_pair {
+    uint16_t read, check;
+};
+const read_pair READ_PAIRS[] = {{0x0000, 0x0100}, {0x1000, 0x1100}};
 
-    struct step {
-        uint16_t ax;
-        bool zero;
-        uint16_t result;
-    };
-    const step steps[] = {
-        {0x0100, false, 'h'}, {0x0100, false, 'h'},  // looking does not take it
-        {0x0000, false, 'h'}, {0x0100, false, 'i'}, {0x0000, false, 'i'},
-        {0x0100, false, KEY_Z}, {0x0000, false, KEY_Z},  // the typed key only now
-    };
-    for (const step& s : steps) {
-        regs r = call16(s.ax);
-        EXPECT_EQ(r.ax, s.result);
-        if (s.ax == 0x0100) {
-            EXPECT_EQ(r.zero, s.zero);
+TEST(StuffedKeys, APollingProgramSeesAStuffedKeyInFunction1AndReadsItWith0) {
+    for (const read_pair& f : READ_PAIRS) {
+        SCOPED_TRACE(f.read);
+        pc::test_pc pc;
+        auto kernel = make_kernel();
+        ASSERT_EQ(kernel->hook(ID_ONE), 1);
+        ASSERT_TRUE(pc.m.push_key(KEY_Z));  // typed, waiting in the BIOS ring
+        stuff_text(kernel->k, "hi");
+
+        struct step {
+            uint16_t ax;
+            uint16_t result;
+        };
+        const step steps[] = {
+            {f.check, 'h'}, {f.check, 'h'},  // looking does not take it
+            {f.read, 'h'},  {f.check, 'i'}, {f.read, 'i'},
+            {f.check, KEY_Z}, {f.read, KEY_Z},  // the typed key only now
+        };
+        for (const step& s : steps) {
+            regs r = call16(s.ax);
+            EXPECT_EQ(r.ax, s.result);
+            if (s.ax == f.check) {
+                EXPECT_FALSE(r.zero);
+            }
         }
+        EXPECT_TRUE(call16(f.check).zero);  // nothing left anywhere: the BIOS's answer
     }
-    EXPECT_TRUE(call16(0x0100).zero);  // nothing left anywhere: the BIOS's answer
 }
 
 TEST(StuffedKeys, TheQueueHolds127KeysAndKeepsTheirOrderAcrossTheWrap) {
@@ -317,24 +327,27 @@ TEST(StuffedKeys, PassKeyDropsTheCurrentApplicationsHotkeyOnlyInsideAnotherPopup
 // ---------------------------------------------------------------- hotkeys
 
 TEST(Hotkeys, ATypedHotkeyShowsInFunction1AndTheFollowingRead0OpensItsPopup) {
-    pc::test_pc pc;
-    auto kernel = make_kernel();
-    ASSERT_EQ(kernel->hook(ID_ONE), 1);
-    ASSERT_TRUE(pc.m.push_key(ALT_P));
-    pc.host.keys = {KEY_A};
+    for (const read_pair& f : READ_PAIRS) {
+        SCOPED_TRACE(f.read);
+        pc::test_pc pc;
+        auto kernel = make_kernel();
+        ASSERT_EQ(kernel->hook(ID_ONE), 1);
+        ASSERT_TRUE(pc.m.push_key(ALT_P));
+        pc.host.keys = {KEY_A};
 
-    regs look = call16(0x0100);
-    EXPECT_FALSE(look.zero);
-    EXPECT_EQ(look.ax, ALT_P);
-    EXPECT_EQ(kernel->record.runs, 0);
+        regs look = call16(f.check);
+        EXPECT_FALSE(look.zero);
+        EXPECT_EQ(look.ax, ALT_P);
+        EXPECT_EQ(kernel->record.runs, 0);
 
-    EXPECT_EQ(call16(0x0000).ax, KEY_A);  // the hotkey itself never comes back
-    EXPECT_EQ(kernel->record.runs, 1);
-    EXPECT_EQ(kernel->record.last_key_word, ALT_P);
-    EXPECT_EQ(kernel->record.busy_inside, 1);
-    EXPECT_EQ(kernel->record.depth_inside, 1);
-    EXPECT_EQ(kernel->k.keyboard.popup_busy, 0);
-    EXPECT_EQ(kernel->k.chain.popup_depth, 0);
+        EXPECT_EQ(call16(f.read).ax, KEY_A);  // the hotkey itself never comes back
+        EXPECT_EQ(kernel->record.runs, 1);
+        EXPECT_EQ(kernel->record.last_key_word, ALT_P);
+        EXPECT_EQ(kernel->record.busy_inside, 1);
+        EXPECT_EQ(kernel->record.depth_inside, 1);
+        EXPECT_EQ(kernel->k.keyboard.popup_busy, 0);
+        EXPECT_EQ(kernel->k.chain.popup_depth, 0);
+    }
 }
 
 TEST(Hotkeys, ThePopupRunsThroughTheSwitchToTheProgramsOwnStack) {
@@ -459,7 +472,7 @@ TEST(PassingOn, OtherFunctionsReachThePreviousHandlerUnchangedAndComeBackAsItAns
     ASSERT_EQ(kernel->hook(ID_ONE), 1);
     stuff_key(kernel->k, KEY_A);  // must not be seen by any of these
 
-    const uint16_t functions[] = {0x0200, 0x0305, 0x0500, 0x1000, 0x1100, 0x1200, 0xFE00};
+    const uint16_t functions[] = {0x0200, 0x0305, 0x0500, 0x1200, 0xFE00};
     for (uint16_t ax : functions) {
         SCOPED_TRACE(ax);
         rec.seen.clear();
@@ -499,21 +512,23 @@ TEST(PassingOn, OtherFunctionsReachThePreviousHandlerUnchangedAndComeBackAsItAns
     EXPECT_TRUE(r.carry);
 }
 
-TEST(PassingOn, Functions10hAnd11hSeeNeitherHotkeysNorStuffedKeys) {
+// The enhanced read and check go on down as themselves, so the program gets the key
+// words an enhanced keyboard gives (the gray cursor keys marked E0h).
+TEST(PassingOn, Functions10hAnd11hGoDownAsThemselves) {
+    const uint16_t GRAY_UP = 0x48E0;
+    const uint16_t KEYPAD_ENTER = 0xE00D;
     pc::test_pc pc;
     auto kernel = make_kernel();
     ASSERT_EQ(kernel->hook(ID_ONE), 1);
-    stuff_key(kernel->k, KEY_A);
-    ASSERT_TRUE(pc.m.push_key(ALT_P));
-
-    regs look = call16(0x1100);
-    EXPECT_FALSE(look.zero);
-    EXPECT_EQ(look.ax, ALT_P);
-    EXPECT_EQ(call16(0x1000).ax, ALT_P);
-    EXPECT_EQ(kernel->record.runs, 0);
-    EXPECT_TRUE(call16(0x1100).zero);
-    EXPECT_EQ(pc.m.bios_calls(0x16, 0x10), 1u);
-    EXPECT_EQ(call16(0x0000).ax, KEY_A);  // still waiting for function 0
+    for (uint16_t key : {GRAY_UP, ALT_P, KEYPAD_ENTER}) ASSERT_TRUE(pc.m.push_key(key));
+    EXPECT_EQ(call16(0x1100).ax, GRAY_UP);
+    EXPECT_EQ(call16(0x1000).ax, GRAY_UP);
+    EXPECT_EQ(call16(0x1000).ax, KEYPAD_ENTER);  // Alt-P swallowed on the way
+    EXPECT_EQ(kernel->record.runs, 1);
+    EXPECT_EQ(pc.m.bios_calls(0x16, 0x10), 3u);
+    EXPECT_EQ(pc.m.bios_calls(0x16, 0x11), 1u);
+    EXPECT_EQ(pc.m.bios_calls(0x16, 0x00), 0u);
+    EXPECT_EQ(pc.m.bios_calls(0x16, 0x01), 0u);
 }
 
 // ---------------------------------------------------------------- hook and unhook
