@@ -1,7 +1,7 @@
 #!/bin/sh
 # Prints KELDICT.COM's size map from its link and fails when the file, the bss, the
 # stacks and the near heap it needs do not fit its one 64 KB segment.
-#   size_map.sh <linked ELF> <KELDICT.COM>
+#   size_map.sh <linked ELF> <KELDICT.COM> [layout file to write]
 set -eu
 elf=$1
 com=$2
@@ -45,4 +45,18 @@ fi
 if [ $free -lt 0 ]; then
     echo "KELDICT.COM: the program, its stacks and its near heap do not fit in 64 KB" >&2
     exit 1
+fi
+
+# Where the stacks and the heap lie, for tests that read a memory dump of the program.
+if [ $# -ge 3 ]; then
+    {
+        echo "interrupt_stack_bottom $(at __interrupt_stack_bottom)"
+        echo "interrupt_stack_top $(at __interrupt_stack_top)"
+        echo "main_stack_bottom $(at __main_stack_bottom)"
+        echo "main_stack_top $(at __main_stack_top)"
+        echo "heap_start $heap_start"
+        echo "heap_end $heap_end"
+        echo "heap_needed $heap_needed"
+        echo "heap_state $(at dos_heap)"
+    } > "$3"
 fi
