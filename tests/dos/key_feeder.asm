@@ -5,8 +5,9 @@
 ;                      a check (01h/11h) finds no key, as the emulated PC's scripted
 ;                      keyboard arrives only when a program waits.  In the script, the
 ;                      word 0000h writes the screen to the next SCREENnn.BIN and FFFFh
-;                      the segment that holds INT 16h (the program above) to the next
-;                      MEMORYnn.BIN, both before the next key is handed out.  Every
+;                      the 64 KB segment of the code that called (the program being
+;                      tested, directly or through its resident keyboard service) to
+;                      the next MEMORYnn.BIN, both before the next key is handed out.  Every
 ;                      other call, and every read once the script is used up, goes on
 ;                      to the BIOS.
 ;   KEYFEED /S name    writes the screen to `name` now and ends.
@@ -25,6 +26,7 @@ MARK_MEMORY equ 0xFFFF
         jmp install
 
 old_16: dd 0
+caller_cs: dw 0
 script_pos: dw script
 script_end: dw script
 screen_count: db 0
@@ -54,6 +56,9 @@ keyboard:
         push si
         push cs
         pop ds
+        mov si, sp
+        mov si, [ss:si + 6]             ; the CS that INT (or pushf, call far) pushed
+        mov [caller_cs], si
 .next:
         mov si, [script_pos]
         cmp si, [script_end]
@@ -148,7 +153,7 @@ dump_screen:
         popa
         ret
 
-; Writes the 64 KB of the segment INT 16h points into to the next MEMORYnn.BIN.
+; Writes the 64 KB of the calling code's segment to the next MEMORYnn.BIN.
 dump_memory:
         pusha
         push es
@@ -157,9 +162,7 @@ dump_memory:
         mov dx, memory_name
         call create
         jc .out
-        mov ax, 0x3516
-        int 0x21                        ; ES = the segment of the handler above
-        mov dx, es
+        mov dx, [caller_cs]
         push ds
         mov ds, dx
         xor dx, dx
