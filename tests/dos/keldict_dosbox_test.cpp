@@ -82,6 +82,12 @@ const scenario SCENARIOS[] = {
      std::vector<uint16_t>{S, ALT_P, S} + typed("do") + std::vector<uint16_t>{S, ESC, S, ESC}, {{2, "Kelvane Dictionary"}}},
     {"ASecondCopySaysItIsInstalledAlready", "svga_s3", "/D ABC", underneath::key_reader,
      std::vector<uint16_t>{S, ALT_P, S, ESC, ESC}, {{0, "Kelvane Dictionary is already installed"}}, true},
+    // The word area spans several segments: positions past 64 KB go through the
+    // segment arithmetic of the huge block.
+    {"ADictionaryLargerThanASegment", "svga_s3", "TEST /D BIG", underneath::nothing,
+     std::vector<uint16_t>{ALT_P} + typed("rsx") + std::vector<uint16_t>{RETURN, S, keldict_test::PGDN, S, END, S} +
+         typed("zzywrd") + std::vector<uint16_t>{F2, S, ESC},
+     {{1, ">rsx"}, {1, "rsxword"}, {4, "zzyword"}}},
     {"NoDictionaryFile", "svga_s3", "TEST /D NOSUCH", underneath::nothing, {}, {{0, "File NOSUCH.DCT not found"}}},
     {"ADamagedDictionary", "svga_s3", "/D BAD", underneath::nothing, {}, {{0, "Bad word count"}}},
     {"AShortDictionary", "svga_s3", "/D SHORT", underneath::nothing, {}, {{0, "Dictionary has been corrupted"}}},
@@ -89,10 +95,22 @@ const scenario SCENARIOS[] = {
      {{0, "The GRAPHICS option is not available in BIOS mode"}}},
 };
 
+// Every three-letter start before "word", in order: 17,576 words, 140 KB.
+std::vector<std::string> big_word_list() {
+    std::vector<std::string> words;
+    for (char a = 'a'; a <= 'z'; ++a)
+        for (char b = 'a'; b <= 'z'; ++b)
+            for (char c = 'a'; c <= 'z'; ++c) words.push_back(std::string{a, b, c} + "word");
+    return words;
+}
+
 // The dictionary files every run finds beside the program.
-const std::vector<std::pair<std::string, std::string>> dictionary_files() {
+std::vector<std::pair<std::string, std::string>> dictionary_files() {
     std::string whole = keldict_test::dictionary_bytes(WORDS);
-    return {{"ABC.DCT", whole}, {"BAD.DCT", std::string("0\0" "5\0" "ABLE\0", 9)}, {"SHORT.DCT", whole.substr(0, 20)}};
+    return {{"ABC.DCT", whole},
+            {"BAD.DCT", std::string("0\0" "5\0" "ABLE\0", 9)},
+            {"SHORT.DCT", whole.substr(0, 20)},
+            {"BIG.DCT", keldict_test::dictionary_bytes(big_word_list())}};
 }
 
 std::vector<std::string> words_of(const std::string& options) {
