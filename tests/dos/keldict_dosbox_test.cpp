@@ -47,6 +47,7 @@ struct scenario {
     // Texts that must stand on a screen: 1 = the first S, 0 = the last screen.
     std::vector<std::pair<int, std::string>> shows;
     bool second_copy = false;
+    uint8_t dos_major = 0;  // DOS reports this version (with minor 10); 0: DOSBox's own
 };
 
 void PrintTo(const scenario& s, std::ostream* out) { *out << s.name; }
@@ -93,6 +94,8 @@ const scenario SCENARIOS[] = {
     {"AShortDictionary", "svga_s3", "/D SHORT", underneath::nothing, {}, {{0, "Dictionary has been corrupted"}}},
     {"GraphicsInBiosMode", "svga_s3", "GRAPHICS BIOS /D ABC", underneath::nothing, {},
      {{0, "The GRAPHICS option is not available in BIOS mode"}}},
+    {"DosOlderThanTwo", "svga_s3", "TEST /D ABC", underneath::nothing, {},
+     {{0, "Kelvane Dictionary needs DOS 2.0 or greater to run"}}, false, 1},
 };
 
 // Every three-letter start before "word", in order: 17,576 words, 140 KB.
@@ -131,6 +134,7 @@ struct outcome {
 outcome in_dosbox(const scenario& s, dosbox_result& raw) {
     dosbox_session box(s.machine);
     for (const auto& [name, bytes] : dictionary_files()) box.write(name, bytes);
+    if (s.dos_major != 0) box.run("ver set " + std::to_string(s.dos_major) + " 10");
     box.feed_keys(s.keys);
     box.run("KELDICT " + s.options, "EXIT1.TXT");
     if (s.second_copy) box.run("KELDICT " + s.options, "EXIT2.TXT");
@@ -199,6 +203,10 @@ outcome on_emulated_pc(const scenario& s) {
     keldict_test::keldict_pc pc;
     pc.m.settings().read_search_folders.push_back(pc.folder.path.string());
     for (const auto& [name, bytes] : dictionary_files()) pc.folder.write(name, bytes);
+    if (s.dos_major != 0) {
+        pc.m.settings().dos_major = s.dos_major;
+        pc.m.settings().dos_minor = 10;
+    }
     set_mode(std::string(s.machine) == "hercules" ? 7 : 3);  // as the key feeder starts
     std::vector<size_t> marks;
     for (uint16_t w : s.keys) {
