@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <regex>
 
 #include "tests/dos/dosbox_session.h"
 #include "tests/keldict/keldict_fixture.h"
@@ -106,6 +107,51 @@ TEST(KeldictMemory, StacksKeepBytesToSpareAndTheNearHeapStaysWithinItsReserve) {
     }
     // Resident, every key came through the interrupt stack.
     EXPECT_GT(usage_in(r.memories[1], layout).interrupt_stack, 0u);
+}
+
+// A dictionary that DOS can load but that leaves less than the 20,000 bytes above it
+// that staying resident asks for: installation unhooks the keyboard again and ends
+// with its message, and the program after it reads its keys as if nothing had been
+// there.  The size comes from what DOSBox's MEM reports free, with the feeder in place.
+TEST(KeldictMemory, ADictionaryThatLeavesTooLittleMemoryToStayIsRefused) {
+    const std::string missing = missing_dos_tools();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    uint32_t free_paragraphs = 0;
+    {
+        dosbox_session box;
+        box.feed_keys({});
+        box.run("mem > MEM.TXT");
+        ASSERT_TRUE(box.start().finished);
+        std::smatch m;
+        std::string text = box.read("MEM.TXT");
+        ASSERT_TRUE(std::regex_search(text, m, std::regex("([0-9]+) Kb free conventional"))) << text;
+        free_paragraphs = uint32_t(std::stoul(m[1])) * 64;
+    }
+    // Half of the 1,250 paragraphs the keep check wants stays free; the segment of
+    // the program itself is 4,096.
+    const uint32_t word_bytes = (free_paragraphs - 4096 - 625) * 16;
+    std::vector<std::string> words;
+    for (uint32_t n = 0, bytes = 0; bytes + 16 <= word_bytes; ++n, bytes += 16) {
+        std::string w = "w" + std::to_string(1000000000u + n);  // 11 letters, in order
+        words.push_back(w + std::string(15 - w.size(), 'x'));
+    }
+    dosbox_session box;
+    box.write("LARGE.DCT", keldict_test::dictionary_bytes(words));
+    std::vector<uint16_t> keys = typed("ok");
+    keys.push_back(keldict_test::ESC);
+    box.feed_keys(keys);
+    box.run("KELDICT /D LARGE", "EXIT.TXT");
+    box.run("READKEYS");
+    box.snapshot("FINAL.BIN");
+    dosbox_result r = box.start();
+    ASSERT_TRUE(r.finished) << r.output;
+    EXPECT_FALSE(reports_illegal_access(r.output)) << r.output;
+    EXPECT_EQ(box.exit_code("EXIT.TXT"), 1);
+    std::string text;
+    const std::string picture = box.read("FINAL.BIN");
+    for (size_t i = 0; i + 1 < picture.size() && i < 4000; i += 2) text += picture[i];
+    EXPECT_NE(text.find("System cannot be installed - you may need more memory"), std::string::npos) << text;
+    EXPECT_NE(text.find("ok"), std::string::npos) << "READKEYS got its keys: " << text;
 }
 
 }  // namespace
