@@ -26,6 +26,7 @@ SECTIONS
     }
     __code_end = .;
     .rodata : { *(.rodata .rodata.*) }
+    __rodata_end = .;
     .init_array : {
         __init_array_start = .;
         KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))

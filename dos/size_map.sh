@@ -11,6 +11,7 @@ num() { printf '%8d' "$1"; }
 
 image_start=$(at __image_start)
 code_end=$(at __code_end)
+rodata_end=$(at __rodata_end)
 image_end=$(at __image_end)
 bss_start=$(at __bss_start)
 bss_end=$(at __bss_end)
@@ -23,13 +24,15 @@ stack_top=$(at __main_stack_top)
 file=$(wc -c < "$com")
 
 code=$((code_end - image_start))
-data=$((image_end - code_end))
+rodata=$((rodata_end - code_end))
+data=$((image_end - rodata_end))
 bss=$((bss_end - bss_start))
 heap=$((heap_end - heap_start))
 free=$((heap - heap_needed))
 
 echo "KELDICT.COM: $(num "$file") bytes"
 echo "  code             $(num $code)"
+echo "  read-only data   $(num $rodata)"
 echo "  data             $(num $data)"
 echo "  bss              $(num $bss)"
 echo "  near heap        $(num $heap)  (needs $(num "$heap_needed"))"
