@@ -1,0 +1,131 @@
+// Memory blocks of KELDICT.COM.
+//
+// Near memory (mem_alloc, mem_alloc_bytes) is the heap between the bss and the
+// interrupt stack, inside the program's segment, because compiled code reaches only
+// that segment.  Blocks grow up from its bottom, each after a one-paragraph header
+// that keeps its size, so a released block can be found and used again; packed texts
+// grow down from its top with no header, so the bytes after any of them are a later
+// text or the interrupt stack: always readable.
+//
+// Huge memory (the word area) lies above the segment, in the memory DOS gave the
+// program, reached through segments of its own: a block's handle is its segment.
+#include "dos/segment_layout.h"
+#include "platform/platform.h"
+
+namespace {
+
+const uint16_t PARAGRAPH = 16;
+
+struct block_header {
+    uint16_t paragraphs;  // of the block, its header not counted
+    uint16_t free;
+    uint8_t unused[PARAGRAPH - 4];
+};
+static_assert(sizeof(block_header) == PARAGRAPH);
+
+}  // namespace
+
+// The heap's state, named in C so that a memory dump can be read with the link map.
+extern "C" {
+struct dos_heap_state {
+    uint16_t blocks_top;     // the end of the last block
+    uint16_t packed_bottom;  // the start of the last packed text
+    uint16_t huge_paragraphs;
+} dos_heap = {0, 0, 0};
+}
+
+namespace {
+
+void start_heap() {
+    if (dos_heap.blocks_top != 0) return;
+    dos_heap.blocks_top = dos::near_offset(__heap_start);
+    dos_heap.packed_bottom = dos::near_offset(__heap_end);
+}
+
+char* at_offset(uint16_t off) { return reinterpret_cast<char*>(uintptr_t(off)); }
+
+block_header* reuse_free_block(uint16_t paragraphs) {
+    uint16_t at = dos::near_offset(__heap_start);
+    while (at < dos_heap.blocks_top) {
+        block_header* h = reinterpret_cast<block_header*>(at_offset(at));
+        if (h->free && h->paragraphs >= paragraphs) {
+            h->free = 0;
+            return h;
+        }
+        at = uint16_t(at + (h->paragraphs + 1) * PARAGRAPH);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+namespace kel {
+
+void* mem_alloc(uint32_t bytes) {
+    start_heap();
+    if (bytes == 0) bytes = 1;  // still a distinct block
+    uint32_t paragraphs = (bytes + PARAGRAPH - 1) / PARAGRAPH;
+    if (paragraphs >= 0x1000) return nullptr;
+    block_header* h = reuse_free_block(uint16_t(paragraphs));
+    if (h == nullptr) {
+        uint32_t end = dos_heap.blocks_top + (paragraphs + 1) * PARAGRAPH;
+        if (end > dos_heap.packed_bottom) return nullptr;
+        h = reinterpret_cast<block_header*>(at_offset(dos_heap.blocks_top));
+        h->paragraphs = uint16_t(paragraphs);
+        h->free = 0;
+        dos_heap.blocks_top = uint16_t(end);
+    }
+    return h + 1;
+}
+
+char* mem_alloc_bytes(uint32_t bytes) {
+    start_heap();
+    if (bytes == 0) bytes = 1;
+    if (bytes > uint32_t(dos_heap.packed_bottom - dos_heap.blocks_top)) return nullptr;
+    dos_heap.packed_bottom = uint16_t(dos_heap.packed_bottom - bytes);
+    return at_offset(dos_heap.packed_bottom);
+}
+
+void mem_release(void* block) {
+    if (block == nullptr) return;
+    block_header* h = static_cast<block_header*>(block) - 1;
+    h->free = 1;
+}
+
+huge_block mem_alloc_huge(uint32_t bytes) {
+    huge_block b;
+    uint32_t paragraphs = (bytes + PARAGRAPH - 1) / PARAGRAPH;
+    uint32_t first = uint32_t(dos::code_segment()) + dos::SEGMENT_PARAGRAPHS + dos_heap.huge_paragraphs;
+    uint32_t memory_top = peek_word(psp_segment(), 2);  // where the program's memory ends
+    if (first + paragraphs > memory_top) return b;
+    dos_heap.huge_paragraphs = uint16_t(dos_heap.huge_paragraphs + paragraphs);
+    b.memory = reinterpret_cast<huge_memory*>(uintptr_t(first));
+    return b;
+}
+
+uint8_t huge_get(huge_block b, uint32_t pos) {
+    return peek_byte(uint16_t(reinterpret_cast<uintptr_t>(b.memory) + (pos >> 4)), uint16_t(pos & 15));
+}
+
+void huge_put(huge_block b, uint32_t pos, uint8_t v) {
+    poke_byte(uint16_t(reinterpret_cast<uintptr_t>(b.memory) + (pos >> 4)), uint16_t(pos & 15), v);
+}
+
+// The eight bytes lie within one segment: the offset is below 16.
+uint64_t huge_get8(huge_block b, uint32_t pos) {
+    uint16_t seg = uint16_t(reinterpret_cast<uintptr_t>(b.memory) + (pos >> 4));
+    uint32_t off = pos & 15;
+    uint32_t low, high;
+    asm volatile("movw %w2, %%fs\n\tmovl %%fs:(%3), %0\n\tmovl %%fs:4(%3), %1"
+                 : "=&r"(low), "=&r"(high)
+                 : "r"(seg), "r"(off)
+                 : "memory");
+    return uint64_t(high) << 32 | low;
+}
+
+uint16_t psp_segment() { return dos::code_segment(); }
+
+// The segment, and the huge blocks above it.
+uint16_t program_paragraphs() { return uint16_t(dos::SEGMENT_PARAGRAPHS + dos_heap.huge_paragraphs); }
+
+}  // namespace kel

@@ -1,0 +1,266 @@
+// KELDICT.COM in DOSBox against keldict on the emulated PC: the same key scripts on
+// both give the same screens, characters and attributes byte for byte, and the same
+// exit codes.  Each script also names a text its screens must show, so that two
+// equally wrong screens cannot pass.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "dictapp/keldict_main.h"
+#include "platform/pc_services.h"
+#include "resident/installation.h"
+#include "tests/dos/dosbox_session.h"
+#include "tests/dos/feeder_screen.h"
+#include "tests/keldict/keldict_fixture.h"
+
+namespace dos_test {
+namespace {
+
+using keldict_test::typed;
+
+const uint16_t ALT_P = keldict_test::ALT_P;
+const uint16_t ALT_E = keldict_test::ALT_E;
+const uint16_t ALT_S = keldict_test::ALT_S;
+const uint16_t ESC = keldict_test::ESC;
+const uint16_t RETURN = keldict_test::RETURN;
+const uint16_t F1 = 0x3B00;
+const uint16_t F2 = 0x3C00;
+const uint16_t F3 = 0x3D00;
+const uint16_t UP = 0x4800;
+const uint16_t DOWN = 0x5000;
+const uint16_t LEFT = 0x4B00;
+const uint16_t RIGHT = 0x4D00;
+const uint16_t END = 0x4F00;
+const uint16_t S = MARK_SCREEN;
+
+const std::vector<std::string> WORDS = {"ABLE", "BAKER", "CHARLIE", "DOG", "EASY", "EASEL", "FOX"};
+
+enum class underneath { nothing, key_reader, graphics_reader };
+
+struct scenario {
+    const char* name;  // the test's
+    const char* machine;  // DOSBox's machine= setting
+    std::string options;  // keldict's command line
+    underneath under;
+    std::vector<uint16_t> keys;  // S where the screens are compared
+    // Texts that must stand on a screen: 1 = the first S, 0 = the last screen.
+    std::vector<std::pair<int, std::string>> shows;
+    bool second_copy = false;
+    uint8_t dos_major = 0;  // DOS reports this version (with minor 10); 0: DOSBox's own
+};
+
+void PrintTo(const scenario& s, std::ostream* out) { *out << s.name; }
+
+std::vector<uint16_t> operator+(std::vector<uint16_t> a, const std::vector<uint16_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const scenario SCENARIOS[] = {
+    {"TestMode", "svga_s3", "TEST /D ABC", underneath::nothing,
+     std::vector<uint16_t>{S, ALT_P, S} + typed("dog") + std::vector<uint16_t>{S, RETURN, S, DOWN, DOWN, S, ESC},
+     {{1, "Kelvane Dictionary installed"}, {2, "Kelvane Dictionary"}, {3, ">dog"}, {4, "easel"}}},
+    // F2 puts the nearest spelling in the list; Alt-E types the word the list shows.
+    {"PopUpOverAProgramTypesTheNearestWordWithAltE", "svga_s3", "/D ABC", underneath::key_reader,
+     typed("ab") + std::vector<uint16_t>{S, ALT_P, S} + typed("chralie") + std::vector<uint16_t>{F2, S, ALT_E, S} +
+         typed("x") + std::vector<uint16_t>{RETURN, S, ALT_P, S, ESC, S, ESC},
+     {{2, "Kelvane Dictionary"}, {4, "abcharlie"}, {0, "abcharliex"}}},
+    {"HelpPages", "svga_s3", "TEST /D ABC", underneath::nothing,
+     std::vector<uint16_t>{ALT_P, F1, S, DOWN, S, DOWN, S, UP, S, ESC, S, ESC}, {{1, "Help"}}},
+    {"MovingTheWindowAndChangingColours", "svga_s3", "TEST /D ABC", underneath::nothing,
+     std::vector<uint16_t>{ALT_P, ALT_S, S, F1, S, LEFT, LEFT, DOWN, S, END, S, ESC, S, F2, S, UP, RIGHT, S, ESC,
+                           F3, DOWN, LEFT, S, ESC, ESC, S} +
+         typed("ea") + std::vector<uint16_t>{S, ESC},
+     {{7, "Kelvane Dictionary"}}},
+    {"Monochrome", "hercules", "TEST /D ABC", underneath::nothing,
+     std::vector<uint16_t>{S, ALT_P, S} + typed("ba") + std::vector<uint16_t>{S, F1, S, ESC, S, ESC},
+     {{3, ">ba"}}},
+    {"BiosMode", "svga_s3", "TEST BIOS /D ABC", underneath::nothing,
+     std::vector<uint16_t>{ALT_P, S} + typed("fo") + std::vector<uint16_t>{S, F1, S, ESC, ALT_S, F2, UP, S, ESC, ESC, S, ESC},
+     {{2, ">fo"}}},
+    {"GraphicsOverAGraphicsMode", "svga_s3", "GRAPHICS /D ABC", underneath::graphics_reader,
+     std::vector<uint16_t>{S, ALT_P, S} + typed("do") + std::vector<uint16_t>{S, ESC, S, ESC}, {{2, "Kelvane Dictionary"}}},
+    {"ASecondCopySaysItIsInstalledAlready", "svga_s3", "/D ABC", underneath::key_reader,
+     std::vector<uint16_t>{S, ALT_P, S, ESC, ESC}, {{0, "Kelvane Dictionary is already installed"}}, true},
+    // The word area spans several segments: positions past 64 KB go through the
+    // segment arithmetic of the huge block.
+    {"ADictionaryLargerThanASegment", "svga_s3", "TEST /D BIG", underneath::nothing,
+     std::vector<uint16_t>{ALT_P} + typed("rsx") + std::vector<uint16_t>{RETURN, S, keldict_test::PGDN, S, END, S} +
+         typed("zzywrd") + std::vector<uint16_t>{F2, S, ESC},
+     {{1, ">rsx"}, {1, "rsxword"}, {4, "zzyword"}}},
+    {"NoDictionaryFile", "svga_s3", "TEST /D NOSUCH", underneath::nothing, {}, {{0, "File NOSUCH.DCT not found"}}},
+    {"ADamagedDictionary", "svga_s3", "/D BAD", underneath::nothing, {}, {{0, "Bad word count"}}},
+    {"AShortDictionary", "svga_s3", "/D SHORT", underneath::nothing, {}, {{0, "Dictionary has been corrupted"}}},
+    {"GraphicsInBiosMode", "svga_s3", "GRAPHICS BIOS /D ABC", underneath::nothing, {},
+     {{0, "The GRAPHICS option is not available in BIOS mode"}}},
+    {"DosOlderThanTwo", "svga_s3", "TEST /D ABC", underneath::nothing, {},
+     {{0, "Kelvane Dictionary needs DOS 2.0 or greater to run"}}, false, 1},
+};
+
+// Every three-letter start before "word", in order: 17,576 words, 140 KB.
+std::vector<std::string> big_word_list() {
+    std::vector<std::string> words;
+    for (char a = 'a'; a <= 'z'; ++a)
+        for (char b = 'a'; b <= 'z'; ++b)
+            for (char c = 'a'; c <= 'z'; ++c) words.push_back(std::string{a, b, c} + "word");
+    return words;
+}
+
+// The dictionary files every run finds beside the program.
+std::vector<std::pair<std::string, std::string>> dictionary_files() {
+    std::string whole = keldict_test::dictionary_bytes(WORDS);
+    return {{"ABC.DCT", whole},
+            {"BAD.DCT", std::string("0\0" "5\0" "ABLE\0", 9)},
+            {"SHORT.DCT", whole.substr(0, 20)},
+            {"BIG.DCT", keldict_test::dictionary_bytes(big_word_list())}};
+}
+
+std::vector<std::string> words_of(const std::string& options) {
+    std::istringstream in(options);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+struct outcome {
+    std::vector<std::string> screens;
+    std::string final_screen;
+    std::vector<int> exit_codes;
+};
+
+// ---------------------------------------------------------------- DOSBox
+
+outcome in_dosbox(const scenario& s, dosbox_result& raw) {
+    dosbox_session box(s.machine);
+    for (const auto& [name, bytes] : dictionary_files()) box.write(name, bytes);
+    if (s.dos_major != 0) box.run("ver set " + std::to_string(s.dos_major) + " 10");
+    box.feed_keys(s.keys);
+    box.run("KELDICT " + s.options, "EXIT1.TXT");
+    if (s.second_copy) box.run("KELDICT " + s.options, "EXIT2.TXT");
+    if (s.under == underneath::key_reader) box.run("READKEYS");
+    if (s.under == underneath::graphics_reader) box.run("READKEYS G");
+    box.snapshot("FINAL.BIN");
+    raw = box.start();
+    outcome o;
+    o.screens = raw.screens;
+    o.final_screen = box.exists("FINAL.BIN") ? box.read("FINAL.BIN") : "";
+    o.exit_codes.push_back(box.exit_code("EXIT1.TXT"));
+    if (s.second_copy) o.exit_codes.push_back(box.exit_code("EXIT2.TXT"));
+    return o;
+}
+
+// ---------------------------------------------------------------- the emulated PC
+
+void set_mode(uint8_t mode) {
+    kel::regs r;
+    r.ax = mode;
+    kel::int86(kel::VIDEO_SERVICE, r);
+}
+
+void teletype(uint8_t c) {
+    kel::regs r;
+    r.set_ah(kel::VIDEO_GET_MODE);
+    kel::int86(kel::VIDEO_SERVICE, r);
+    r.set_ah(kel::VIDEO_TELETYPE);
+    r.set_al(c);
+    r.set_bl(0);
+    kel::int86(kel::VIDEO_SERVICE, r);
+}
+
+// What READKEYS does, as the program that runs after keldict.
+void read_keys(keldict_test::keldict_pc& pc, bool graphics) {
+    if (graphics) {
+        set_mode(4);
+        for (uint32_t off = 0; off < 0x4000; ++off) kel::poke_byte(0xB800, uint16_t(off), uint8_t(off));
+    }
+    for (;;) {
+        uint8_t c = uint8_t(pc.read_key());
+        if (c == 27) return;
+        if (graphics) continue;
+        if (c == 13) teletype(13), c = 10;
+        teletype(c);
+    }
+}
+
+int run_second_copy(const scenario& s) {
+    auto k = std::make_unique<kel::kernel_state>();
+    auto dictionary = std::make_unique<kel::dict_app>();
+    std::vector<std::string> words = words_of(s.options);
+    std::vector<const char*> argv = {"keldict"};
+    for (const std::string& w : words) argv.push_back(w.c_str());
+    try {
+        return kel::keldict_start(*k, *dictionary, int(argv.size()), argv.data(), kel::KERNEL_ID);
+    } catch (const pc::program_end& end) {
+        return end.exit_code;
+    } catch (const pc::program_kept& kept) {
+        return kept.exit_code;
+    }
+}
+
+outcome on_emulated_pc(const scenario& s) {
+    outcome o;
+    keldict_test::keldict_pc pc;
+    pc.m.settings().read_search_folders.push_back(pc.folder.path.string());
+    for (const auto& [name, bytes] : dictionary_files()) pc.folder.write(name, bytes);
+    if (s.dos_major != 0) {
+        pc.m.settings().dos_major = s.dos_major;
+        pc.m.settings().dos_minor = 10;
+    }
+    set_mode(std::string(s.machine) == "hercules" ? 7 : 3);  // as the key feeder starts
+    std::vector<size_t> marks;
+    for (uint16_t w : s.keys) {
+        if (w == MARK_SCREEN)
+            marks.push_back(pc.host.keys.size());
+        else
+            pc.host.keys.push_back(w);
+    }
+    pc.host.before_key = [&](size_t i) {
+        for (size_t m : marks)
+            if (m == i) o.screens.push_back(feeder_screen(pc.m));
+    };
+    try {
+        o.exit_codes.push_back(pc.run(words_of(s.options)).exit_code);
+        if (s.second_copy) o.exit_codes.push_back(run_second_copy(s));
+        if (s.under != underneath::nothing) read_keys(pc, s.under == underneath::graphics_reader);
+    } catch (const pc::keys_exhausted&) {
+        ADD_FAILURE() << "the key script ran out on the emulated PC";
+    }
+    o.final_screen = feeder_screen(pc.m);
+    return o;
+}
+
+// ---------------------------------------------------------------- the tests
+
+class KeldictInDosbox : public testing::TestWithParam<scenario> {};
+
+TEST_P(KeldictInDosbox, GivesTheEmulatedPCsScreensAndExitCodes) {
+    const std::string missing = missing_dos_tools();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    const scenario& s = GetParam();
+    dosbox_result raw;
+    outcome dos = in_dosbox(s, raw);
+    ASSERT_TRUE(raw.finished) << "DOSBox did not finish in time (a key script that ran out waits for ever)\n"
+                              << raw.output;
+    EXPECT_FALSE(reports_illegal_access(raw.output)) << raw.output;
+    outcome emulated = on_emulated_pc(s);
+
+    EXPECT_EQ(dos.exit_codes, emulated.exit_codes);
+    ASSERT_EQ(dos.screens.size(), emulated.screens.size()) << "screens written";
+    for (size_t i = 0; i < dos.screens.size(); ++i)
+        EXPECT_EQ(screen_difference(dos.screens[i], emulated.screens[i]), "") << "screen " << i + 1;
+    EXPECT_EQ(screen_difference(dos.final_screen, emulated.final_screen), "") << "the last screen";
+
+    for (const auto& [n, text] : s.shows) {
+        const std::string& picture = n == 0 ? dos.final_screen : dos.screens.at(size_t(n - 1));
+        EXPECT_NE(screen_text(picture).find(text), std::string::npos)
+            << "screen " << n << " should show \"" << text << "\":\n"
+            << screen_text(picture);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, KeldictInDosbox, testing::ValuesIn(SCENARIOS),
+                         [](const testing::TestParamInfo<scenario>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dos_test

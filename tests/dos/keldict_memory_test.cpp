@@ -1,0 +1,158 @@
+// KELDICT.COM's stacks and near heap as DOSBox leaves them after the deepest paths a
+// user can take: the start-up fills both stacks with a pattern, and a dump of the
+// program's segment taken in the middle of a pop-up shows how far down each was
+// ever written.  Both must keep bytes to spare, and the near heap must stay within
+// what the build reserves for it (dos/keldict.ld).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <regex>
+
+#include "tests/dos/dosbox_session.h"
+#include "tests/keldict/keldict_fixture.h"
+
+namespace dos_test {
+namespace {
+
+using keldict_test::typed;
+
+const uint8_t STACK_FILL = 0xA5;  // as dos/startup.asm fills the stacks
+const uint32_t STACK_SPARE = 256;  // bytes of each stack that must never be reached
+
+std::map<std::string, uint32_t> read_layout() {
+    std::map<std::string, uint32_t> layout;
+    std::ifstream in(KEL_DOS_LAYOUT);
+    std::string name;
+    uint32_t value;
+    while (in >> name >> value) layout[name] = value;
+    return layout;
+}
+
+// Bytes from `top` down to the lowest byte below it that is not the fill.
+uint32_t depth(const std::string& memory, uint32_t bottom, uint32_t top) {
+    uint32_t at = bottom;
+    while (at < top && uint8_t(memory[at]) == STACK_FILL) ++at;
+    return top - at;
+}
+
+uint16_t word_at(const std::string& memory, uint32_t at) {
+    return uint16_t(uint8_t(memory[at]) | uint8_t(memory[at + 1]) << 8);
+}
+
+struct usage {
+    uint32_t interrupt_stack, main_stack, near_heap;
+};
+
+usage usage_in(const std::string& memory, std::map<std::string, uint32_t>& layout) {
+    usage u;
+    u.interrupt_stack = depth(memory, layout["interrupt_stack_bottom"], layout["interrupt_stack_top"]);
+    u.main_stack = depth(memory, layout["main_stack_bottom"], layout["main_stack_top"]);
+    uint16_t blocks_top = word_at(memory, layout["heap_state"]);
+    uint16_t packed_bottom = word_at(memory, layout["heap_state"] + 2);
+    u.near_heap = (blocks_top - layout["heap_start"]) + (layout["heap_end"] - packed_bottom);
+    return u;
+}
+
+// Every pop-up path: the list, F2's search, help, moving the window and both colour
+// menus, then the segment is dumped while the window is still open.
+std::vector<uint16_t> deepest_paths() {
+    const uint16_t F1 = 0x3B00, F2 = 0x3C00, F3 = 0x3D00, DOWN = 0x5000, LEFT = 0x4B00, UP = 0x4800;
+    std::vector<uint16_t> keys = {keldict_test::ALT_P};
+    for (uint16_t k : typed("chralie")) keys.push_back(k);
+    for (uint16_t k : {F2, keldict_test::RETURN, keldict_test::PGDN, F1, DOWN, DOWN, keldict_test::ESC,
+                       keldict_test::ALT_S, F1, LEFT, keldict_test::ESC, F2, UP, keldict_test::ESC, F3, DOWN,
+                       keldict_test::ESC, keldict_test::ESC, MARK_MEMORY, keldict_test::ESC})
+        keys.push_back(k);
+    return keys;
+}
+
+TEST(KeldictMemory, StacksKeepBytesToSpareAndTheNearHeapStaysWithinItsReserve) {
+    const std::string missing = missing_dos_tools();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    std::map<std::string, uint32_t> layout = read_layout();
+    ASSERT_TRUE(layout.count("heap_state")) << KEL_DOS_LAYOUT;
+
+    dosbox_session box;
+    box.write("ABC.DCT", keldict_test::dictionary_bytes({"ABLE", "BAKER", "CHARLIE", "DOG", "EASY"}));
+    // Test mode first (the pop-up runs on main's stack, below the start-up's frames),
+    // then resident under a program reading keys (entered through the interrupt stack).
+    std::vector<uint16_t> script = deepest_paths();
+    for (uint16_t k : deepest_paths()) script.push_back(k);
+    script.push_back(keldict_test::ESC);  // READKEYS ends
+    box.feed_keys(script);
+    box.run("KELDICT TEST /D ABC");
+    box.run("KELDICT /D ABC");
+    box.run("READKEYS");
+    dosbox_result r = box.start();
+    ASSERT_TRUE(r.finished) << r.output;
+    ASSERT_EQ(r.memories.size(), 2u);
+
+    const char* runs[] = {"test mode", "resident"};
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(r.memories[i].size(), 65536u);
+        usage u = usage_in(r.memories[i], layout);
+        uint32_t interrupt_size = layout["interrupt_stack_top"] - layout["interrupt_stack_bottom"];
+        uint32_t main_size = layout["main_stack_top"] - layout["main_stack_bottom"];
+        std::cout << runs[i] << ": interrupt stack " << u.interrupt_stack << " of " << interrupt_size
+                  << " bytes, main stack " << u.main_stack << " of " << main_size << ", near heap " << u.near_heap
+                  << " of " << layout["heap_needed"] << " reserved\n";
+        EXPECT_LE(u.interrupt_stack + STACK_SPARE, interrupt_size) << runs[i];
+        EXPECT_LE(u.main_stack + STACK_SPARE, main_size) << runs[i];
+        EXPECT_LE(u.near_heap, layout["heap_needed"]) << runs[i];
+        // The pop-up ran: main's stack and the heap were used.
+        EXPECT_GT(u.main_stack, 0u) << runs[i];
+        EXPECT_GT(u.near_heap, 0u) << runs[i];
+    }
+    // Resident, every key came through the interrupt stack.
+    EXPECT_GT(usage_in(r.memories[1], layout).interrupt_stack, 0u);
+}
+
+// A dictionary that DOS can load but that leaves less than the 20,000 bytes above it
+// that staying resident asks for: installation unhooks the keyboard again and ends
+// with its message, and the program after it reads its keys as if nothing had been
+// there.  The size comes from what DOSBox's MEM reports free, with the feeder in place.
+TEST(KeldictMemory, ADictionaryThatLeavesTooLittleMemoryToStayIsRefused) {
+    const std::string missing = missing_dos_tools();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    uint32_t free_paragraphs = 0;
+    {
+        dosbox_session box;
+        box.feed_keys({});
+        box.run("mem > MEM.TXT");
+        ASSERT_TRUE(box.start().finished);
+        std::smatch m;
+        std::string text = box.read("MEM.TXT");
+        ASSERT_TRUE(std::regex_search(text, m, std::regex("([0-9]+) Kb free conventional"))) << text;
+        free_paragraphs = uint32_t(std::stoul(m[1])) * 64;
+    }
+    // Half of the 1,250 paragraphs the keep check wants stays free; the segment of
+    // the program itself is 4,096.
+    const uint32_t word_bytes = (free_paragraphs - 4096 - 625) * 16;
+    std::vector<std::string> words;
+    for (uint32_t n = 0, bytes = 0; bytes + 16 <= word_bytes; ++n, bytes += 16) {
+        std::string w = "w" + std::to_string(1000000000u + n);  // 11 letters, in order
+        words.push_back(w + std::string(15 - w.size(), 'x'));
+    }
+    dosbox_session box;
+    box.write("LARGE.DCT", keldict_test::dictionary_bytes(words));
+    std::vector<uint16_t> keys = typed("ok");
+    keys.push_back(keldict_test::ESC);
+    box.feed_keys(keys);
+    box.run("KELDICT /D LARGE", "EXIT.TXT");
+    box.run("READKEYS");
+    box.snapshot("FINAL.BIN");
+    dosbox_result r = box.start();
+    ASSERT_TRUE(r.finished) << r.output;
+    EXPECT_FALSE(reports_illegal_access(r.output)) << r.output;
+    EXPECT_EQ(box.exit_code("EXIT.TXT"), 1);
+    std::string text;
+    const std::string picture = box.read("FINAL.BIN");
+    for (size_t i = 0; i + 1 < picture.size() && i < 4000; i += 2) text += picture[i];
+    EXPECT_NE(text.find("System cannot be installed - you may need more memory"), std::string::npos) << text;
+    EXPECT_NE(text.find("ok"), std::string::npos) << "READKEYS got its keys: " << text;
+}
+
+}  // namespace
+}  // namespace dos_test
