@@ -20,6 +20,7 @@ const char LINE_DRAWING_SET = '0';
 
 // DEC private modes followed here.
 const uint32_t MODE_ORIGIN = 6;
+const uint32_t MODE_AUTOWRAP = 7;
 const uint32_t MODE_CURSOR_VISIBLE = 25;
 const uint32_t MODE_SAVE_CURSOR = 1048;
 const uint32_t MODE_ALTERNATE_SCREEN_SAVING_CURSOR = 1049;
@@ -138,6 +139,14 @@ bool child_screen::take_row_change(int r) {
 
 void child_screen::mark_all_changed() { std::fill(changed_.begin(), changed_.end(), 1); }
 
+bool child_screen::wrap_pending(VTermPos& glyph) const {
+    VTermPos at = cursor();
+    bool pending = modes_.autowrap && guard_.text_last() && last_glyph_at_end_ && at.row == last_glyph_.row &&
+                   at.col == cols_ - 1;
+    if (pending) glyph = last_glyph_;
+    return pending;
+}
+
 bool child_screen::send_key_word(uint16_t key_word) {
     sending_key_ = true;
     bool sent = host::send_key_word(vt_, key_word);
@@ -201,6 +210,7 @@ void child_screen::on_control(const control_sequence& s, std::string&) {
 void child_screen::set_private_mode(uint32_t mode, bool on) {
     switch (mode) {
     case MODE_ORIGIN: modes_.origin = on; break;
+    case MODE_AUTOWRAP: modes_.autowrap = on; break;
     case MODE_CURSOR_VISIBLE: modes_.cursor_shown = on; break;
     case MODE_SAVE_CURSOR:
     case MODE_ALTERNATE_SCREEN_SAVING_CURSOR:
@@ -376,6 +386,8 @@ int child_screen::on_glyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
         cells[col] = half;
     }
     s.changed_[size_t(pos.row)] = 1;
+    s.last_glyph_ = pos;
+    s.last_glyph_at_end_ = pos.col + std::max(1, info->width) >= s.cols_;
     return 1;
 }
 

@@ -57,6 +57,7 @@ struct terminal_modes {
     bool origin = false;
     bool insert = false;
     bool cursor_shown = true;
+    bool autowrap = true;
 
     bool operator==(const terminal_modes&) const = default;
 };
@@ -86,6 +87,10 @@ public:
     bool take_row_change(int r);
     void mark_all_changed();
     size_t scrollback_rows() const { return scrollback_.size(); }
+
+    // The cursor waits past the last column to wrap (the glyph before it filled the
+    // row's end): where that glyph starts, or false.
+    bool wrap_pending(VTermPos& glyph) const;
 
     const sgr_pen& pen() const { return pen_; }
     const terminal_modes& modes() const { return modes_; }
@@ -157,6 +162,8 @@ private:
     terminal_modes modes_;
     saved_state saved_;
     std::vector<uint8_t> changed_;  // per row
+    VTermPos last_glyph_ = {-1, -1};  // where the last glyph drawn starts
+    bool last_glyph_at_end_ = false;  // ... and it reached the row's end
     std::string to_program_;
     bool sending_key_ = false;  // what libvterm writes now is a key for the program
 };

@@ -59,6 +59,7 @@ void output_guard::filter(const char* bytes, size_t length, std::string& out) {
             if (p != run) {
                 out.append(reinterpret_cast<const char*>(run), size_t(p - run));
                 repeatable_ = true;
+                text_last_ = true;
                 bytes_in_unit_ = 0;
                 continue;
             }
@@ -96,6 +97,7 @@ void output_guard::take(uint8_t c, std::string& out) {
     // Any other control is done at once, and a sequence around it goes on.
     if (c < 0x20 && !(c == BEL && state_ == state::string)) {
         out.push_back(char(c));
+        if (c != BEL) text_last_ = false;
         if (c == 0x0E || c == 0x0F) tell(control_sequence::shift, c, "", "", out);
         return;
     }
@@ -152,6 +154,7 @@ bool output_guard::string_is_safe() const {
 }
 
 void output_guard::take_text(uint8_t c, std::string& out) {
+    text_last_ = true;
     if (c < 0x80) {
         if (utf8_needed_) out += REPLACEMENT_CHARACTER;
         utf8_needed_ = 0;
@@ -229,6 +232,7 @@ void output_guard::take_escape(uint8_t c, std::string& out) {
     if (intermediates_ == 0 && c == '7') saved_cursor();
     if (intermediates_ == 0 && c == '8') restored_cursor(out);
     if (intermediates_ == 0 && c == 'c') top_ = left_ = 0, bottom_ = right_ = -1;  // RIS
+    if (intermediates_ == 0) text_last_ = false;  // a designation leaves the cursor be
     if (listener_) tell(control_sequence::escape, c, "", held_.substr(1, held_.size() - 2).c_str(), out);
 }
 
@@ -304,6 +308,7 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
         if (final_byte == 'l') restored_cursor(out);
     }
     parameter_count_ = count;
+    if (!(plain && final_byte == 'm')) text_last_ = false;  // the pen leaves the cursor be
     tell(control_sequence::csi, final_byte, leader_.c_str(), markers_.c_str(), out);
 }
 

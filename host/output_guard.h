@@ -68,6 +68,10 @@ public:
     // How many of the bytes taken so far belong to a unit not complete yet (held,
     // or being dropped): the bytes since the last whole unit.
     size_t bytes_in_unit() const { return bytes_in_unit_; }
+    // Text came last, after the last control that moves or may move the cursor (a
+    // change of pen or character set does not): a cursor parked past the last column
+    // by that text still waits to wrap.
+    bool text_last() const { return text_last_; }
     // The scroll margins: first row and the row after the last.
     int margin_top() const { return top_; }
     int margin_bottom() const { return bottom_ > -1 ? bottom_ : rows_; }
@@ -122,6 +126,7 @@ private:
     int cols_at_save_;
     control_listener* listener_ = nullptr;
     size_t bytes_in_unit_ = 0;
+    bool text_last_ = false;
 };
 
 }  // namespace host

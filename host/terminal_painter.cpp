@@ -251,6 +251,15 @@ void terminal_painter::hand_back(const child_screen& program) {
     if (!drawing_) return;
     drawing_ = false;
     const terminal_modes& m = program.modes();
+    VTermPos cursor = program.cursor();
+    // A cursor waiting past the last column to wrap is put back in that state by
+    // drawing the glyph before it again (origin mode would move it home).
+    VTermPos glyph;
+    bool wrap_pending = !m.origin && program.wrap_pending(glyph);
+    if (wrap_pending) {
+        move(glyph.row, glyph.col);
+        glyphs(program.row(glyph.row)[glyph.col]);
+    }
     append_sgr(program.pen(), out_);
     line_drawing(m.charsets[0] == '0');
     if (m.charsets[0] != 'B' && m.charsets[0] != '0') {
@@ -261,12 +270,11 @@ void terminal_painter::hand_back(const child_screen& program) {
     if (m.shift == 2) out_ += "\x1bn";
     if (m.shift == 3) out_ += "\x1bo";
     if (m.insert) capability("smir");
-    VTermPos cursor = program.cursor();
     if (m.origin) {
         // Origin mode homes the cursor to the scroll region; the place is relative.
         out_ += ORIGIN_MODE_ON;
         move(cursor.row - program.margin_top(), cursor.col);
-    } else {
+    } else if (!wrap_pending) {
         move(cursor.row, cursor.col);
     }
     out_ += m.cursor_shown ? SHOW_CURSOR : HIDE_CURSOR;

@@ -208,18 +208,22 @@ TEST(TransparentSession, PopUpsOverFullScreenProgramsLeaveThemExactlyAsTheyWere)
     }
 }
 
-TEST(TransparentSession, AProgramsSavedCursorSurvivesAPopUp) {
+// The cursor as the program left it: its own saved place (ESC 7) and a cursor
+// waiting past the last column to wrap.
+TEST(TransparentSession, TheProgramsCursorStateSurvivesAPopUp) {
     script_file saving("printf '\\033[5;10H\\0337\\033[20;1H'; read x; printf '\\0338X'; read y\n");
-    twin t(80, 25);
-    ASSERT_TRUE(t.ready()) << t.with.last_screen_text();
-    t.run("sh " + saving.path);
-    ASSERT_TRUE(t.settle());
-    pop_up(t.with);
-    t.run("");
-    ASSERT_TRUE(t.settle()) << t.with.last_screen_text();
-    std::vector<std::string> rows = t.with.screen();
-    ASSERT_GT(rows.size(), 4u);
-    EXPECT_EQ(rows[4].substr(0, 10), "         X") << t.with.last_screen_text();
+    script_file wrapping("stty -echo; printf '\\033[3;1H%080d' 0; read x; printf 'Y'; read y; stty echo\n");
+    for (const script_file* script : {&saving, &wrapping}) {
+        twin t(80, 25);
+        ASSERT_TRUE(t.ready()) << t.with.last_screen_text();
+        t.run("sh " + script->path);
+        ASSERT_TRUE(t.settle());
+        pop_up(t.with);
+        t.run("");
+        ASSERT_TRUE(t.settle()) << t.with.screen_with_attributes() << "\n---\n" << t.without.screen_with_attributes();
+        EXPECT_EQ(t.with.cursor(), t.without.cursor());
+        t.run("");
+    }
 }
 
 TEST(TransparentSession, PastesAndMouseReportsReachTheProgramAsTheTerminalSentThem) {
