@@ -308,8 +308,23 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
         if (final_byte == 'l') restored_cursor(out);
     }
     parameter_count_ = count;
-    if (!(plain && final_byte == 'm')) text_last_ = false;  // the pen leaves the cursor be
+    if (!leaves_cursor_be(final_byte)) text_last_ = false;
     tell(control_sequence::csi, final_byte, leader_.c_str(), markers_.c_str(), out);
+}
+
+// The pen, modes other than those that move the cursor, and reports leave the
+// cursor where it is, still waiting to wrap.
+bool output_guard::leaves_cursor_be(uint8_t final_byte) const {
+    if (final_byte == 'm' || final_byte == 'n' || final_byte == 'c' || final_byte == 'q' || final_byte == 't')
+        return true;
+    if (final_byte != 'h' && final_byte != 'l') return false;
+    for (size_t i = 0; i < parameter_count_; ++i) {
+        uint32_t mode = parameters_[i].value;
+        // Origin mode homes the cursor; the others switch screens or restore it.
+        if (leader_ == "?" && (mode == 3 || mode == 6 || mode == 47 || mode == 1047 || mode == 1048 || mode == 1049))
+            return false;
+    }
+    return true;
 }
 
 // Walks the parameters as libvterm's SGR does; true when a colour selection is the

@@ -89,6 +89,7 @@ private:
     void start_csi();
     void finish_csi(uint8_t final_byte, std::string& out);
     bool sgr_reads_past_its_end() const;
+    bool leaves_cursor_be(uint8_t final_byte) const;
     void code_point(uint32_t cp, const char* bytes, size_t length, std::string& out);
     void set_margins(uint8_t final_byte);
     void saved_cursor();

@@ -1,0 +1,90 @@
+// The program's screen drawn again from the model: what the painter writes, given to
+// a fresh model of the same terminal, makes every cell as the program drew it (its
+// characters, width, pen and character set), and leaves the pen, the character
+// sets, the modes and the cursor as the program left them.
+#include "host/terminal_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/child_screen.h"
+
+namespace host {
+namespace {
+
+const std::string CSI = "\x1b[";
+
+void expect_same_cells(const child_screen& want, const child_screen& got) {
+    int differences = 0;
+    for (int row = 0; row < want.rows(); ++row) {
+        for (int col = 0; col < want.cols(); ++col) {
+            const screen_cell& a = want.row(row)[col];
+            const screen_cell& b = got.row(row)[col];
+            bool same = std::equal(std::begin(a.chars), std::end(a.chars), std::begin(b.chars)) && a.width == b.width &&
+                        a.pen == b.pen && a.line_drawing == b.line_drawing;
+            if (!same && ++differences <= 5)
+                ADD_FAILURE() << "row " << row << " col " << col << ": U+" << std::hex << a.chars[0] << " drawn as U+"
+                              << b.chars[0] << std::dec << ", width " << int(a.width) << "/" << int(b.width);
+        }
+    }
+}
+
+struct painted_case {
+    const char* name;
+    std::string bytes;
+    // What the terminal keeps of the program's that the painter never changes: the
+    // scroll region, the G1 set.
+    std::string kept = "";
+};
+
+const painted_case CASES[] = {
+    {"colours and renditions", CSI + "38;5;208;48;2;1;2;3;1;3;4:3;58;5;9mfancy" + CSI + "0m plain " + CSI +
+                                   "31mred" + CSI + "0m " + CSI + "38;5;1malso red" + CSI + "2;9;53m dim"},
+    {"erased in colour, and left alone", CSI + "44m" + CSI + "2J" + CSI + "5;10Hon blue" + CSI + "0m" + CSI +
+                                             "6;1H" + CSI + "K" + CSI + "7;20H" + CSI + "43m" + CSI + "5X"},
+    {"wide characters and combining marks", "\xe6\x97\xa5\xe6\x9c\xac e\xcc\x81 " + std::string(77, 'x') +
+                                                "\xe6\x97\xa5\xe6\x97\xa5"},
+    {"line drawing through G0 and through SO",
+     "\x1b(0lqqk\x1b(B text \x1b)0\x0etqu\x0f after " + CSI + "3;1H" + "\x1b(0" + "x", "\x1b)0"},
+    {"a scroll region in origin mode with insert mode on",
+     std::string(30, '-') + CSI + "4;12r" + CSI + "?6h" + CSI + "2;5H" + CSI + "4h" + CSI + "1;32m", CSI + "4;12r"},
+    {"a cursor waiting to wrap", CSI + "10;1H" + std::string(80, 'w')},
+    {"a hidden cursor and a saved one", CSI + "?25l" + CSI + "33m" + "\x1b" "7" + CSI + "0m" + CSI + "20;5H"},
+};
+
+TEST(TerminalPainter, DrawsTheProgramsScreenAgainAsTheProgramDrewIt) {
+    ASSERT_TRUE(use_terminal_type("xterm-256color"));
+    for (const painted_case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        child_screen program(25, 80);
+        program.write(c.bytes.data(), c.bytes.size());
+
+        terminal_painter painter(true);
+        painter.begin(program);
+        painter.program_screen(program);
+        painter.hand_back(program);
+
+        child_screen copy(25, 80);
+        copy.write(c.kept.data(), c.kept.size());
+        copy.write(painter.pending().data(), painter.pending().size());
+        expect_same_cells(program, copy);
+        EXPECT_EQ(copy.pen(), program.pen());
+        EXPECT_EQ(copy.modes(), program.modes());
+        EXPECT_EQ(copy.cursor().row, program.cursor().row);
+        EXPECT_EQ(copy.cursor().col, program.cursor().col);
+        EXPECT_EQ(copy.margin_top(), program.margin_top());
+        VTermPos a{}, b{};
+        EXPECT_EQ(copy.wrap_pending(a), program.wrap_pending(b));
+        // What the copy draws next lands where the program's would.
+        std::string next = "Z";
+        copy.write(next.data(), next.size());
+        program.write(next.data(), next.size());
+        EXPECT_EQ(copy.cursor().row, program.cursor().row);
+        EXPECT_EQ(copy.cursor().col, program.cursor().col);
+        expect_same_cells(program, copy);
+    }
+}
+
+}  // namespace
+}  // namespace host
