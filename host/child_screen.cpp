@@ -38,8 +38,8 @@ bool is_whole(const VTermRect& rect, int rows, int cols) {
 }  // namespace
 
 child_screen::child_screen(int rows, int cols) : guard_(rows, cols), rows_(rows), cols_(cols) {
-    primary_.cells.assign(size_t(rows) * size_t(cols), blank());
-    alternate_grid_.cells = primary_.cells;
+    make_grid(primary_, rows, cols, SCROLLBACK_ROWS_MAX);
+    make_grid(alternate_grid_, rows, cols, 0);
     changed_.assign(size_t(rows), 1);
     guard_.set_listener(this);
     vt_ = vterm_new(rows, cols);
@@ -89,21 +89,34 @@ void child_screen::seed_from(pc::machine& m) {
     write(text.data(), text.size());
 }
 
+void child_screen::take(const char* bytes, size_t length) { guard_.filter(bytes, length, guarded_); }
+
+void child_screen::apply() {
+    for (const recorded_control& r : controls_) {
+        feed_model(r.end);
+        control_sequence s{r.kind, r.final_byte, r.leader, r.markers, r.parameters, r.count};
+        act_on(s);
+    }
+    feed_model(guarded_.size());
+    controls_.clear();
+    guarded_.clear();
+    fed_ = 0;
+}
+
 void child_screen::write(const char* bytes, size_t length) {
+    take(bytes, length);
+    apply();
+}
+
+void child_screen::feed_model(size_t up_to) {
     // In pieces, so that what libvterm takes in one call (it decodes a call's text
     // onto its stack) stays small whatever the guard makes of the bytes.
     const size_t PIECE = 16384;
-    for (size_t done = 0; done < length; done += PIECE) {
-        guarded_.clear();
-        fed_ = 0;
-        guard_.filter(bytes + done, std::min(PIECE, length - done), guarded_);
-        feed_model();
+    while (fed_ < up_to) {
+        size_t n = std::min(PIECE, up_to - fed_);
+        vterm_input_write(vt_, guarded_.data() + fed_, n);
+        fed_ += n;
     }
-}
-
-void child_screen::feed_model() {
-    if (fed_ < guarded_.size()) vterm_input_write(vt_, guarded_.data() + fed_, guarded_.size() - fed_);
-    fed_ = guarded_.size();
 }
 
 void child_screen::resize(int rows, int cols) {
@@ -128,7 +141,7 @@ VTermPos child_screen::cursor() const {
 
 const screen_cell* child_screen::row(int r) const {
     const grid& g = alternate_ ? alternate_grid_ : primary_;
-    return &g.cells[size_t((g.top + r) % rows_) * size_t(cols_)];
+    return &g.cells[size_t((g.top + r) % g.total) * size_t(cols_)];
 }
 
 bool child_screen::take_row_change(int r) {
@@ -156,9 +169,27 @@ bool child_screen::send_key_word(uint16_t key_word) {
 
 // ---------------------------------------------------------------- what libvterm misses
 
-void child_screen::on_control(const control_sequence& s, std::string&) {
-    // libvterm takes the sequence first, so that what it draws after comes after.
-    feed_model();
+void child_screen::on_control(const control_sequence& s, std::string& out) {
+    // Acted on once libvterm has had the bytes before it and the sequence itself.
+    recorded_control r{};
+    r.end = out.size();
+    r.kind = s.kind;
+    r.final_byte = s.final_byte;
+    auto keep = [](const char* from, char* to) {
+        size_t n = std::strlen(from);
+        if (n < 4)
+            std::memcpy(to, from, n + 1);
+        else
+            to[0] = '\x01', to[1] = '\0';
+    };
+    keep(s.leader, r.leader);
+    keep(s.markers, r.markers);
+    r.count = uint8_t(std::min(s.count, output_guard::PARAMETERS_MAX));
+    std::copy(s.parameters, s.parameters + r.count, r.parameters);
+    controls_.push_back(r);
+}
+
+void child_screen::act_on(const control_sequence& s) {
     bool plain = s.leader[0] == '\0' && s.markers[0] == '\0';
     switch (s.kind) {
     case control_sequence::shift:
@@ -182,7 +213,7 @@ void child_screen::on_control(const control_sequence& s, std::string&) {
             return;
         }
         if (plain && s.final_byte == 'J' && s.first() == ERASE_SCROLLBACK) {
-            scrollback_.clear();
+            primary_.kept = 0;
             return;
         }
         if ((s.final_byte == 'h' || s.final_byte == 'l') && s.markers[0] == '\0') {
@@ -258,11 +289,11 @@ void child_screen::erase(const VTermRect& rect) {
         fill(row, start_col, end_col, b);
 }
 
-void child_screen::keep_scrolled_off(int row) {
-    if (alternate_) return;
-    const screen_cell* cells = row_cells(row);
-    scrollback_.emplace_back(cells, cells + cols_);
-    if (scrollback_.size() > SCROLLBACK_ROWS_MAX) scrollback_.pop_front();
+void child_screen::make_grid(grid& g, int rows, int cols, int kept_max) {
+    g.total = rows + kept_max;
+    g.cells.assign(size_t(g.total) * size_t(cols), screen_cell{});
+    g.top = 0;
+    g.kept = 0;
 }
 
 // A scroll of the whole screen turns the ring; others are left to libvterm, which
@@ -270,19 +301,18 @@ void child_screen::keep_scrolled_off(int row) {
 bool child_screen::scroll(const VTermRect& rect, int downward, int rightward) {
     if (rightward != 0 || !is_whole(rect, rows_, cols_)) return false;
     grid& g = shown();
-    for (int row = 0; row < std::min(downward, rows_); ++row) keep_scrolled_off(row);
-    if (downward >= rows_ || -downward >= rows_) {
-        erase(rect);
-        return true;
+    int n = std::min(std::abs(downward), rows_);
+    if (downward > 0) {
+        // The rows scrolled off stay in the ring, above the screen.
+        g.top = (g.top + n) % g.total;
+        g.kept = std::min(g.kept + n, g.total - rows_);
+    } else {
+        g.top = (g.top + g.total - n) % g.total;
+        g.kept = std::max(0, g.kept - n);
     }
     screen_cell b = blank();
-    if (downward > 0) {
-        g.top = (g.top + downward) % rows_;
-        for (int row = rows_ - downward; row < rows_; ++row) fill(row, 0, cols_, b);
-    } else {
-        g.top = (g.top + rows_ + downward) % rows_;
-        for (int row = 0; row < -downward; ++row) fill(row, 0, cols_, b);
-    }
+    int first = downward > 0 ? rows_ - n : 0;
+    for (int row = first; row < first + n; ++row) fill(row, 0, cols_, b);
     mark_all_changed();
     return true;
 }
@@ -332,31 +362,33 @@ void child_screen::set_vterm_pen(VTermAttr attr, const VTermValue& value) {
 void child_screen::change_size(int rows, int cols, VTermPos& delta) {
     VTermPos cursor;
     vterm_state_get_cursorpos(state_, &cursor);
-    int dropped = alternate_ ? 0 : std::max(0, cursor.row - (rows - 1));
-    int pulled = alternate_ ? 0 : std::min<int>(std::max(0, rows - rows_), int(scrollback_.size()));
-    for (int row = 0; row < dropped; ++row) keep_scrolled_off(row);
-    screen_cell empty;
     for (grid* g : {&primary_, &alternate_grid_}) {
-        int taken = g == &primary_ ? pulled : 0;
-        int skipped = g == &primary_ ? dropped : 0;
-        std::vector<screen_cell> cells(size_t(rows) * size_t(cols), empty);
-        for (int row = 0; row < taken; ++row) {
-            const cell_row& kept = scrollback_[scrollback_.size() - size_t(taken - row)];
-            std::copy(kept.begin(), kept.begin() + std::min<ptrdiff_t>(cols, ptrdiff_t(kept.size())),
-                      &cells[size_t(row) * size_t(cols)]);
+        bool primary = g == &primary_;
+        // Only the screen shown follows its cursor; the other is cut or grown at the bottom.
+        bool follows = primary && !alternate_;
+        int dropped = follows ? std::max(0, cursor.row - (rows - 1)) : 0;
+        int pulled = follows ? std::min(std::max(0, rows - rows_), g->kept) : 0;
+        // Old rows by screen row: -1 is the newest kept row.
+        auto old_row = [&](int r) -> const screen_cell* {
+            if (r >= rows_ || r < -g->kept) return nullptr;
+            return &g->cells[size_t((g->top + r + g->total) % g->total) * size_t(cols_)];
+        };
+        grid fresh;
+        make_grid(fresh, rows, cols, primary ? SCROLLBACK_ROWS_MAX : 0);
+        int first = dropped - pulled;  // the old row that becomes row 0
+        fresh.kept = std::min(g->kept + first, fresh.total - rows);
+        for (int r = -fresh.kept; r < rows; ++r) {
+            const screen_cell* from = old_row(first + r);
+            if (!from) continue;
+            screen_cell* to = &fresh.cells[size_t((r + fresh.total) % fresh.total) * size_t(cols)];
+            std::copy(from, from + std::min(cols, cols_), to);
         }
-        for (int row = 0; row + taken < rows && row + skipped < rows_; ++row) {
-            const screen_cell* from = &g->cells[size_t((g->top + row + skipped) % rows_) * size_t(cols_)];
-            std::copy(from, from + std::min(cols, cols_), &cells[size_t(row + taken) * size_t(cols)]);
-        }
-        g->cells.swap(cells);
-        g->top = 0;
+        *g = std::move(fresh);
+        if (follows) delta.row -= first;
     }
-    scrollback_.resize(scrollback_.size() - size_t(pulled));
     rows_ = rows;
     cols_ = cols;
     changed_.assign(size_t(rows), 1);
-    delta.row += pulled - dropped;
 }
 
 // ---------------------------------------------------------------- libvterm's calls
@@ -369,10 +401,15 @@ int child_screen::on_glyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
     c.width = uint8_t(info->width);
     c.line_drawing = s.modes_.charsets[s.modes_.shift & 3] == LINE_DRAWING_SET;
     c.pen = s.pen_;
-    VTermScreenCell drawn{};
-    drawn.chars[0] = info->chars[0];
-    drawn.width = char(info->width);
-    c.pc_glyph = pc_glyph(drawn);
+    uint32_t first = info->chars[0];
+    if (first >= 0x20 && first < 0x7F) {
+        c.pc_glyph = uint8_t(first);  // code page 437 has ASCII's printable characters
+    } else {
+        VTermScreenCell drawn{};
+        drawn.chars[0] = first;
+        drawn.width = char(info->width);
+        c.pc_glyph = pc_glyph(drawn);
+    }
     c.pc_color = s.pen_color_;
     c.pc_mono = s.pen_mono_;
     screen_cell* cells = s.row_cells(pos.row);

@@ -24,7 +24,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -37,7 +36,8 @@
 namespace host {
 
 const size_t CELL_CHARS_MAX = VTERM_MAX_CHARS_PER_CELL;
-const size_t SCROLLBACK_ROWS_MAX = 2000;
+// Rows kept above the primary screen, for a terminal that grows to take back.
+const int SCROLLBACK_ROWS_MAX = 500;
 
 struct screen_cell {
     uint32_t chars[CELL_CHARS_MAX] = {};  // a character and its combining marks; none: blank
@@ -72,7 +72,11 @@ public:
     // Starts from what m's screen shows: the text of page 0 down to the cursor's row,
     // and the cursor, so that the program goes on below what is there.
     void seed_from(pc::machine& m);
-    // Takes bytes the program wrote.
+    // Takes bytes the program wrote: take() runs them through the output guard,
+    // apply() brings the model up to date with what take() let through, so that a
+    // caller can pass the bytes on in between; write() is both.
+    void take(const char* bytes, size_t length);
+    void apply();
     void write(const char* bytes, size_t length);
     void resize(int rows, int cols);
     int rows() const { return rows_; }
@@ -86,7 +90,7 @@ public:
     // True (once) when row r changed since the last call for it.
     bool take_row_change(int r);
     void mark_all_changed();
-    size_t scrollback_rows() const { return scrollback_.size(); }
+    int scrollback_rows() const { return primary_.kept; }
 
     // The cursor waits past the last column to wrap (the glyph before it filled the
     // row's end): where that glyph starts, or false.
@@ -105,11 +109,14 @@ public:
     std::string& to_program() { return to_program_; }
 
 private:
-    using cell_row = std::vector<screen_cell>;
-    // A screen's rows as a ring: row r is stored at (top + r) % rows.
+    // A screen's rows as a ring of `total` rows: screen row r is stored at
+    // (top + r) % total, and the `kept` rows before `top` are what scrolled off the
+    // top, newest last.  A scroll of the whole screen only turns the ring.
     struct grid {
         std::vector<screen_cell> cells;
+        int total = 0;
         int top = 0;
+        int kept = 0;
     };
     // What DECSC keeps beside the cursor, as terminals keep it.
     struct saved_state {
@@ -126,14 +133,26 @@ private:
     static int on_resize(int rows, int cols, VTermPos* delta, void* user);
     static void on_output(const char* bytes, size_t length, void* user);
 
+    // A control the guard handed on, kept until the model has had the bytes before it.
+    struct recorded_control {
+        size_t end;  // offset in guarded_ just after it
+        control_sequence::kind_t kind;
+        uint8_t final_byte;
+        char leader[4];   // "" or the leader, "\x01" for one longer than kept
+        char markers[4];  // the same for intermediate bytes
+        control_parameter parameters[output_guard::PARAMETERS_MAX];
+        uint8_t count;
+    };
+
     void on_control(const control_sequence& sequence, std::string& out) override;
-    void feed_model();
+    void act_on(const control_sequence& sequence);
+    void feed_model(size_t up_to);
     void set_private_mode(uint32_t mode, bool on);
     void save_state() { saved_ = {pen_, modes_}; }
     void restore_state();
 
     grid& shown() { return alternate_ ? alternate_grid_ : primary_; }
-    screen_cell* row_cells(int row) { return &shown().cells[size_t((shown().top + row) % rows_) * size_t(cols_)]; }
+    screen_cell* row_cells(int row) { return &shown().cells[size_t((shown().top + row) % shown().total) * size_t(cols_)]; }
     screen_cell blank() const;
     void fill(int row, int start_col, int end_col, const screen_cell& with);
     void erase(const VTermRect& rect);
@@ -141,11 +160,12 @@ private:
     void move(const VTermRect& dest, const VTermRect& src);
     void set_vterm_pen(VTermAttr attr, const VTermValue& value);
     void change_size(int rows, int cols, VTermPos& delta);
-    void keep_scrolled_off(int row);
+    void make_grid(grid& g, int rows, int cols, int kept_max);
 
     output_guard guard_;
-    std::string guarded_;  // what the guard lets through of one write
+    std::string guarded_;  // what the guard let through, not yet applied
     size_t fed_ = 0;       // how much of it libvterm has had
+    std::vector<recorded_control> controls_;
     VTerm* vt_;
     VTermState* state_;
     int rows_;
@@ -153,7 +173,6 @@ private:
     grid primary_;
     grid alternate_grid_;
     bool alternate_ = false;
-    std::deque<cell_row> scrollback_;
     // libvterm's pen, for the PC look-alike, and the pen and modes as the terminal has them.
     VTermScreenCell vterm_pen_{};
     uint8_t pen_color_ = 0x07;

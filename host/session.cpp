@@ -375,11 +375,18 @@ void session::read_program_output() {
 }
 
 void session::pass_through(const char* bytes, size_t length) {
-    screen_.write(bytes, length);
+    // The terminal has the bytes before the model takes them in, so that the two work
+    // side by side.
+    screen_.take(bytes, length);
+    write_whole_units(bytes, length);
+    screen_.apply();
     if (screen_.alternate() != alternate_) {
         alternate_ = screen_.alternate();
         terminal_.set_alternate_screen(alternate_);
     }
+}
+
+void session::write_whole_units(const char* bytes, size_t length) {
     // Up to the end of the last whole unit now; the rest once it is whole.
     size_t held = std::min(screen_.bytes_in_unit(), unit_tail_.size() + length);
     if (held > UNIT_TAIL_MAX) held = 0;

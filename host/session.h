@@ -81,6 +81,7 @@ private:
     void read_program_output();
     void write_program_input();
     void pass_through(const char* bytes, size_t length);
+    void write_whole_units(const char* bytes, size_t length);
     void align_terminal();
     void close_pop_up();
     void paint_program_run(const overlay_run& run);
