@@ -205,11 +205,12 @@ void child_screen::act_on(const control_sequence& s) {
         if (s.final_byte == '8') restore_state();
         if (s.final_byte == 'n') modes_.shift = 2;
         if (s.final_byte == 'o') modes_.shift = 3;
-        if (s.final_byte == 'c') pen_ = {}, modes_ = {}, saved_ = {};
+        if (s.final_byte == 'c') pen_ = {}, modes_ = {}, saved_ = {}, pen_changed();
         return;
     case control_sequence::csi:
         if (plain && s.final_byte == 'm') {
             apply_sgr(pen_, s.parameters, s.count);
+            pen_changed();
             return;
         }
         if (plain && s.final_byte == 'J' && s.first() == ERASE_SCROLLBACK) {
@@ -233,6 +234,7 @@ void child_screen::act_on(const control_sequence& s) {
             // A soft reset, as the terminal makes it.
             pen_ = {};
             modes_ = {};
+            pen_changed();
         }
         return;
     }
@@ -258,6 +260,7 @@ void child_screen::restore_state() {
     bool shown = modes_.cursor_shown;  // not part of what is saved
     bool insert = modes_.insert;
     pen_ = saved_.pen;
+    pen_changed();
     modes_ = saved_.modes;
     modes_.cursor_shown = shown;
     modes_.insert = insert;
@@ -267,11 +270,54 @@ void child_screen::restore_state() {
 
 screen_cell child_screen::blank() const {
     screen_cell c;
-    // Erasing paints the background only, as terminals erase.
-    c.pen.background = pen_.background;
+    c.pen = blank_index_;
     c.pc_color = pen_color_;
     c.pc_mono = pen_mono_;
     return c;
+}
+
+void child_screen::pen_changed() {
+    pen_index_ = pen_index(pen_);
+    // Erasing paints the background only, as terminals erase.
+    sgr_pen background;
+    background.background = pen_.background;
+    blank_index_ = pen_index(background);
+}
+
+uint16_t child_screen::pen_index(const sgr_pen& pen) {
+    std::string key(reinterpret_cast<const char*>(&pen.flags), sizeof pen.flags);
+    key += char(pen.underline);
+    for (const pen_colour* c : {&pen.foreground, &pen.background, &pen.underline_colour}) {
+        key += char(c->kind);
+        key.append(reinterpret_cast<const char*>(c->value), sizeof c->value);
+    }
+    auto found = pen_indexes_.find(key);
+    if (found != pen_indexes_.end()) return found->second;
+    if (pens_.size() > UINT16_MAX) return 0;
+    uint16_t index = uint16_t(pens_.size());
+    pens_.push_back(pen);
+    pen_indexes_.emplace(std::move(key), index);
+    return index;
+}
+
+uint16_t child_screen::marks_index(const uint32_t* marks, size_t count) {
+    std::vector<uint32_t> key(marks, marks + count);
+    auto found = marks_indexes_.find(key);
+    if (found != marks_indexes_.end()) return found->second;
+    if (marks_.size() > UINT16_MAX) return 0;
+    uint16_t index = uint16_t(marks_.size());
+    marks_.push_back(key);
+    marks_indexes_.emplace(std::move(key), index);
+    return index;
+}
+
+size_t child_screen::chars_of(const screen_cell& cell, uint32_t (&chars)[CELL_CHARS_MAX]) const {
+    if (cell.ch == 0) return 0;
+    chars[0] = cell.ch;
+    const std::vector<uint32_t>& marks = marks_[cell.marks];
+    size_t n = std::min(marks.size(), CELL_CHARS_MAX - 1);
+    std::copy(marks.begin(), marks.begin() + ptrdiff_t(n), chars + 1);
+    return n + 1;
 }
 
 void child_screen::fill(int row, int start_col, int end_col, const screen_cell& with) {
@@ -397,11 +443,16 @@ int child_screen::on_glyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
     child_screen& s = *static_cast<child_screen*>(user);
     if (pos.row < 0 || pos.row >= s.rows_ || pos.col < 0 || pos.col >= s.cols_) return 1;
     screen_cell c;
-    for (size_t i = 0; i < CELL_CHARS_MAX && info->chars[i]; ++i) c.chars[i] = info->chars[i];
+    uint32_t first = info->chars[0];
+    c.ch = first;
+    if (first != 0 && info->chars[1] != 0) {
+        size_t n = 1;
+        while (n < CELL_CHARS_MAX && info->chars[n]) ++n;
+        c.marks = s.marks_index(info->chars + 1, n - 1);
+    }
     c.width = uint8_t(info->width);
     c.line_drawing = s.modes_.charsets[s.modes_.shift & 3] == LINE_DRAWING_SET;
-    c.pen = s.pen_;
-    uint32_t first = info->chars[0];
+    c.pen = s.pen_index_;
     if (first >= 0x20 && first < 0x7F) {
         c.pc_glyph = uint8_t(first);  // code page 437 has ASCII's printable characters
     } else {
@@ -417,7 +468,8 @@ int child_screen::on_glyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
     // The second half of a wide character shows blank in the character's colours.
     for (int col = pos.col + 1; col < pos.col + info->width && col < s.cols_; ++col) {
         screen_cell half = c;
-        std::fill(std::begin(half.chars), std::end(half.chars), 0);
+        half.ch = 0;
+        half.marks = 0;
         half.width = 0;
         half.pc_glyph = ' ';
         cells[col] = half;

@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,15 +40,18 @@ const size_t CELL_CHARS_MAX = VTERM_MAX_CHARS_PER_CELL;
 // Rows kept above the primary screen, for a terminal that grows to take back.
 const int SCROLLBACK_ROWS_MAX = 500;
 
+// One cell, small, since a program writing lines fills a row of them per line: its
+// pen and combining marks are kept once for all cells in tables of the screen's.
 struct screen_cell {
-    uint32_t chars[CELL_CHARS_MAX] = {};  // a character and its combining marks; none: blank
-    uint8_t width = 1;                    // 2 for a wide character, 0 for its right half
-    bool line_drawing = false;            // drawn while DEC line drawing was the character set
+    uint32_t ch = 0;       // the character; 0: blank (erased, or never drawn)
+    uint16_t pen = 0;      // the pen, in the screen's table (0: the plain pen)
+    uint16_t marks = 0;    // combining marks after `ch`, in the screen's table (0: none)
+    uint8_t width = 1;     // 2 for a wide character, 0 for its right half
+    bool line_drawing = false;  // drawn while DEC line drawing was the character set
     // Its look-alike on the PC: code page 437 glyph, colour and monochrome attribute.
     uint8_t pc_glyph = ' ';
     uint8_t pc_color = 0x07;
     uint8_t pc_mono = 0x07;
-    sgr_pen pen;
 };
 
 // The terminal's modes that libvterm keeps to itself or does not follow.
@@ -87,6 +91,10 @@ public:
     size_t bytes_in_unit() const { return guard_.bytes_in_unit(); }
 
     const screen_cell* row(int r) const;
+    // A cell's pen, and its characters (the character and its combining marks) into
+    // `chars`, how many.
+    const sgr_pen& pen_of(const screen_cell& cell) const { return pens_[cell.pen]; }
+    size_t chars_of(const screen_cell& cell, uint32_t (&chars)[CELL_CHARS_MAX]) const;
     // True (once) when row r changed since the last call for it.
     bool take_row_change(int r);
     void mark_all_changed();
@@ -147,6 +155,9 @@ private:
     void on_control(const control_sequence& sequence, std::string& out) override;
     void act_on(const control_sequence& sequence);
     void feed_model(size_t up_to);
+    void pen_changed();
+    uint16_t pen_index(const sgr_pen& pen);
+    uint16_t marks_index(const uint32_t* marks, size_t count);
     void set_private_mode(uint32_t mode, bool on);
     void save_state() { saved_ = {pen_, modes_}; }
     void restore_state();
@@ -178,6 +189,14 @@ private:
     uint8_t pen_color_ = 0x07;
     uint8_t pen_mono_ = 0x07;
     sgr_pen pen_;
+    // Every pen and every run of combining marks drawn so far, each once; a screen
+    // that has drawn with more than a table holds draws further ones plain.
+    std::vector<sgr_pen> pens_{sgr_pen{}};
+    std::map<std::string, uint16_t> pen_indexes_;
+    std::vector<std::vector<uint32_t>> marks_{{}};
+    std::map<std::vector<uint32_t>, uint16_t> marks_indexes_;
+    uint16_t pen_index_ = 0;    // pen_'s
+    uint16_t blank_index_ = 0;  // of what an erase paints with pen_: its background
     terminal_modes modes_;
     saved_state saved_;
     std::vector<uint8_t> changed_;  // per row

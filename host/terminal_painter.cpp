@@ -155,10 +155,10 @@ void terminal_painter::program_pen(const sgr_pen& pen) {
     pen_known_ = true;
 }
 
-void terminal_painter::glyphs(const screen_cell& cell) {
-    program_pen(cell.pen);
+void terminal_painter::glyphs(const child_screen& program, const screen_cell& cell) {
+    program_pen(program.pen_of(cell));
     if (cell.line_drawing) {
-        char byte = line_drawing_byte(cell.chars[0]);
+        char byte = line_drawing_byte(cell.ch);
         if (byte != '\0') {
             line_drawing(true);
             out_.push_back(byte);
@@ -166,11 +166,13 @@ void terminal_painter::glyphs(const screen_cell& cell) {
         }
     }
     line_drawing(false);
-    for (size_t i = 0; i < CELL_CHARS_MAX && cell.chars[i]; ++i) append_utf8(cell.chars[i], out_);
+    uint32_t chars[CELL_CHARS_MAX];
+    size_t n = program.chars_of(cell, chars);
+    for (size_t i = 0; i < n; ++i) append_utf8(chars[i], out_);
 }
 
-void terminal_painter::blanks(const screen_cell& cell, int count, bool to_row_end) {
-    program_pen(cell.pen);
+void terminal_painter::blanks(const child_screen& program, const screen_cell& cell, int count, bool to_row_end) {
+    program_pen(program.pen_of(cell));
     // To the end of the row, as a terminal erases a line's end (which it may keep
     // apart from characters erased within the line).
     if (to_row_end && string_capability("el")) {
@@ -196,23 +198,23 @@ void terminal_painter::program_cells(const child_screen& program, int row, int c
         bool cut = (cell.width == 0) || (cell.width == 2 && (c + 1 >= program.cols() || (c + 1 >= end && !whole_at_end)));
         if (cut) {
             screen_cell space = cell;
-            space.chars[0] = ' ';
-            space.chars[1] = 0;
+            space.ch = ' ';
+            space.marks = 0;
             space.line_drawing = false;
-            glyphs(space);
+            glyphs(program, space);
             ++c;
             continue;
         }
-        if (cell.chars[0] == 0) {
+        if (cell.ch == 0) {
             // Erased cells are erased again, as they were made.
             int n = 1;
-            while (c + n < end && cells[c + n].chars[0] == 0 && cells[c + n].width == 1 && cells[c + n].pen == cell.pen) ++n;
-            blanks(cell, n, c + n == program.cols());
+            while (c + n < end && cells[c + n].ch == 0 && cells[c + n].width == 1 && cells[c + n].pen == cell.pen) ++n;
+            blanks(program, cell, n, c + n == program.cols());
             c += n;
             if (c < end) move(row, c);
             continue;
         }
-        glyphs(cell);
+        glyphs(program, cell);
         c += cell.width == 2 ? 2 : 1;
     }
 }
@@ -221,10 +223,10 @@ void terminal_painter::program_row(const child_screen& program, int row) {
     if (row >= program.rows()) return;
     const screen_cell* cells = program.row(row);
     int end = program.cols();
-    const sgr_pen plain;
-    while (end > 0 && cells[end - 1].chars[0] == 0 && cells[end - 1].width == 1 && cells[end - 1].pen == plain) --end;
+    // Pen 0 is the plain pen.
+    while (end > 0 && cells[end - 1].ch == 0 && cells[end - 1].width == 1 && cells[end - 1].pen == 0) --end;
     move(row, 0);
-    program_pen(plain);
+    program_pen(sgr_pen{});
     out_ += ERASE_LINE;
     if (end > 0) program_cells(program, row, 0, end, true, true);
 }
@@ -258,7 +260,7 @@ void terminal_painter::hand_back(const child_screen& program) {
     bool wrap_pending = !m.origin && program.wrap_pending(glyph);
     if (wrap_pending) {
         move(glyph.row, glyph.col);
-        glyphs(program.row(glyph.row)[glyph.col]);
+        glyphs(program, program.row(glyph.row)[glyph.col]);
     }
     append_sgr(program.pen(), out_);
     line_drawing(m.charsets[0] == '0');

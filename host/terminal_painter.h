@@ -55,8 +55,8 @@ private:
     void move(int row, int col);
     void program_pen(const sgr_pen& pen);
     void line_drawing(bool on);
-    void glyphs(const screen_cell& cell);
-    void blanks(const screen_cell& cell, int count, bool to_row_end);
+    void glyphs(const child_screen& program, const screen_cell& cell);
+    void blanks(const child_screen& program, const screen_cell& cell, int count, bool to_row_end);
 
     bool utf8_;
     int colors_;

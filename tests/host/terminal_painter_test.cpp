@@ -21,11 +21,13 @@ void expect_same_cells(const child_screen& want, const child_screen& got) {
         for (int col = 0; col < want.cols(); ++col) {
             const screen_cell& a = want.row(row)[col];
             const screen_cell& b = got.row(row)[col];
-            bool same = std::equal(std::begin(a.chars), std::end(a.chars), std::begin(b.chars)) && a.width == b.width &&
-                        a.pen == b.pen && a.line_drawing == b.line_drawing;
+            uint32_t a_chars[CELL_CHARS_MAX] = {}, b_chars[CELL_CHARS_MAX] = {};
+            size_t a_count = want.chars_of(a, a_chars), b_count = got.chars_of(b, b_chars);
+            bool same = a_count == b_count && std::equal(a_chars, a_chars + a_count, b_chars) && a.width == b.width &&
+                        want.pen_of(a) == got.pen_of(b) && a.line_drawing == b.line_drawing;
             if (!same && ++differences <= 5)
-                ADD_FAILURE() << "row " << row << " col " << col << ": U+" << std::hex << a.chars[0] << " drawn as U+"
-                              << b.chars[0] << std::dec << ", width " << int(a.width) << "/" << int(b.width);
+                ADD_FAILURE() << "row " << row << " col " << col << ": U+" << std::hex << a.ch << " drawn as U+" << b.ch
+                              << std::dec << ", width " << int(a.width) << "/" << int(b.width);
         }
     }
 }
