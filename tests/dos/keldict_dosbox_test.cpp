@@ -4,6 +4,8 @@
 // equally wrong screens cannot pass.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -24,6 +26,7 @@ const uint16_t ALT_E = keldict_test::ALT_E;
 const uint16_t ALT_S = keldict_test::ALT_S;
 const uint16_t ESC = keldict_test::ESC;
 const uint16_t RETURN = keldict_test::RETURN;
+const uint16_t SPACE = 0x3920;
 const uint16_t F1 = 0x3B00;
 const uint16_t F2 = 0x3C00;
 const uint16_t F3 = 0x3D00;
@@ -36,7 +39,8 @@ const uint16_t S = MARK_SCREEN;
 
 const std::vector<std::string> WORDS = {"ABLE", "BAKER", "CHARLIE", "DOG", "EASY", "EASEL", "FOX"};
 
-enum class underneath { nothing, key_reader, graphics_reader };
+// The program run after keldict: READKEYS, READKEYS E or READKEYS G.
+enum class underneath { nothing, key_reader, enhanced_key_reader, graphics_reader };
 
 struct scenario {
     const char* name;  // the test's
@@ -48,6 +52,7 @@ struct scenario {
     std::vector<std::pair<int, std::string>> shows;
     bool second_copy = false;
     uint8_t dos_major = 0;  // DOS reports this version (with minor 10); 0: DOSBox's own
+    std::vector<int> exit_codes = {};  // each copy's, when the script says
 };
 
 void PrintTo(const scenario& s, std::ostream* out) { *out << s.name; }
@@ -81,8 +86,20 @@ const scenario SCENARIOS[] = {
      {{2, ">fo"}}},
     {"GraphicsOverAGraphicsMode", "svga_s3", "GRAPHICS /D ABC", underneath::graphics_reader,
      std::vector<uint16_t>{S, ALT_P, S} + typed("do") + std::vector<uint16_t>{S, ESC, S, ESC}, {{2, "Kelvane Dictionary"}}},
+    // READKEYS E reads with 10h and shows in capitals the keys 11h found waiting:
+    // Alt-E's word after its first letter.
+    {"PopUpOverAProgramReadingWithTheEnhancedFunctions", "svga_s3", "/D ABC", underneath::enhanced_key_reader,
+     typed("ab") + std::vector<uint16_t>{ALT_P, S} + typed("chralie") + std::vector<uint16_t>{F2, ALT_E, S} +
+         typed("x") + std::vector<uint16_t>{RETURN, S, ALT_P, S, ESC, ESC},
+     {{1, "F1 for Help"}, {2, "abcHARLIE"}, {3, "abcHARLIEx"}, {4, ">chralie"}}},
     {"ASecondCopySaysItIsInstalledAlready", "svga_s3", "/D ABC", underneath::key_reader,
-     std::vector<uint16_t>{S, ALT_P, S, ESC, ESC}, {{0, "Kelvane Dictionary is already installed"}}, true},
+     std::vector<uint16_t>{S, ALT_P, S, ESC, ESC}, {{0, "Kelvane Dictionary is already installed"}}, true, 0, {0, 1}},
+    // The default dictionary resident leaves too little memory to load it again, so
+    // the second copy learns it is installed where its word area is refused.  The
+    // first copy still pops up over the program after it.
+    {"ASecondCopyWithTheDefaultDictionarySaysItIsInstalledAlready", "svga_s3", "", underneath::key_reader,
+     std::vector<uint16_t>{S, ALT_P} + typed("dictionery") + std::vector<uint16_t>{F2, S, ESC, ESC},
+     {{1, "Kelvane Dictionary is already installed"}, {2, "dictionary"}}, true, 0, {0, 1}},
     // The word area spans several segments: positions past 64 KB go through the
     // segment arithmetic of the huge block.
     {"ADictionaryLargerThanASegment", "svga_s3", "TEST /D BIG", underneath::nothing,
@@ -107,13 +124,25 @@ std::vector<std::string> big_word_list() {
     return words;
 }
 
-// The dictionary files every run finds beside the program.
-std::vector<std::pair<std::string, std::string>> dictionary_files() {
+// A script with no /D loads the default dictionary the build made.
+bool uses_default_dictionary(const scenario& s) { return s.options.find("/D") == std::string::npos; }
+
+// The dictionary files every run finds beside the program, and KELSMALL.DCT for the
+// runs that load it.
+std::vector<std::pair<std::string, std::string>> dictionary_files(const scenario& s) {
     std::string whole = keldict_test::dictionary_bytes(WORDS);
-    return {{"ABC.DCT", whole},
-            {"BAD.DCT", std::string("0\0" "5\0" "ABLE\0", 9)},
-            {"SHORT.DCT", whole.substr(0, 20)},
-            {"BIG.DCT", keldict_test::dictionary_bytes(big_word_list())}};
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"ABC.DCT", whole},
+        {"BAD.DCT", std::string("0\0" "5\0" "ABLE\0", 9)},
+        {"SHORT.DCT", whole.substr(0, 20)},
+        {"BIG.DCT", keldict_test::dictionary_bytes(big_word_list())}};
+    if (uses_default_dictionary(s)) {
+        std::ifstream in(KEL_DEFAULT_DICTIONARY, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files.emplace_back("KELSMALL.DCT", bytes.str());
+    }
+    return files;
 }
 
 std::vector<std::string> words_of(const std::string& options) {
@@ -133,12 +162,13 @@ struct outcome {
 
 outcome in_dosbox(const scenario& s, dosbox_result& raw) {
     dosbox_session box(s.machine);
-    for (const auto& [name, bytes] : dictionary_files()) box.write(name, bytes);
+    for (const auto& [name, bytes] : dictionary_files(s)) box.write(name, bytes);
     if (s.dos_major != 0) box.run("ver set " + std::to_string(s.dos_major) + " 10");
     box.feed_keys(s.keys);
     box.run("KELDICT " + s.options, "EXIT1.TXT");
     if (s.second_copy) box.run("KELDICT " + s.options, "EXIT2.TXT");
     if (s.under == underneath::key_reader) box.run("READKEYS");
+    if (s.under == underneath::enhanced_key_reader) box.run("READKEYS E");
     if (s.under == underneath::graphics_reader) box.run("READKEYS G");
     box.snapshot("FINAL.BIN");
     raw = box.start();
@@ -168,18 +198,31 @@ void teletype(uint8_t c) {
     kel::int86(kel::VIDEO_SERVICE, r);
 }
 
+void show(uint8_t c) {
+    if (c == 13) teletype(13), c = 10;
+    teletype(c);
+}
+
 // What READKEYS does, as the program that runs after keldict.
-void read_keys(keldict_test::keldict_pc& pc, bool graphics) {
+void read_keys(keldict_test::keldict_pc& pc, underneath under) {
+    const bool graphics = under == underneath::graphics_reader;
+    const bool enhanced = under == underneath::enhanced_key_reader;
     if (graphics) {
         set_mode(4);
         for (uint32_t off = 0; off < 0x4000; ++off) kel::poke_byte(0xB800, uint16_t(off), uint8_t(off));
     }
     for (;;) {
-        uint8_t c = uint8_t(pc.read_key());
+        uint8_t c = uint8_t(pc.read_key(enhanced ? kel::KEYBOARD_READ_ENHANCED : kel::KEYBOARD_READ));
         if (c == 27) return;
         if (graphics) continue;
-        if (c == 13) teletype(13), c = 10;
-        teletype(c);
+        show(c);
+        for (uint16_t waiting; enhanced && pc.key_ready(waiting, kel::KEYBOARD_CHECK_ENHANCED);) {
+            uint16_t key_word = pc.read_key(kel::KEYBOARD_READ_ENHANCED);
+            c = key_word == waiting ? uint8_t(key_word) : uint8_t('!');
+            if (c == 27) return;
+            if (c >= 'a' && c <= 'z') c = uint8_t(c - 'a' + 'A');
+            show(c);
+        }
     }
 }
 
@@ -202,7 +245,7 @@ outcome on_emulated_pc(const scenario& s) {
     outcome o;
     keldict_test::keldict_pc pc;
     pc.m.settings().read_search_folders.push_back(pc.folder.path.string());
-    for (const auto& [name, bytes] : dictionary_files()) pc.folder.write(name, bytes);
+    for (const auto& [name, bytes] : dictionary_files(s)) pc.folder.write(name, bytes);
     if (s.dos_major != 0) {
         pc.m.settings().dos_major = s.dos_major;
         pc.m.settings().dos_minor = 10;
@@ -222,7 +265,7 @@ outcome on_emulated_pc(const scenario& s) {
     try {
         o.exit_codes.push_back(pc.run(words_of(s.options)).exit_code);
         if (s.second_copy) o.exit_codes.push_back(run_second_copy(s));
-        if (s.under != underneath::nothing) read_keys(pc, s.under == underneath::graphics_reader);
+        if (s.under != underneath::nothing) read_keys(pc, s.under);
     } catch (const pc::keys_exhausted&) {
         ADD_FAILURE() << "the key script ran out on the emulated PC";
     }
@@ -238,6 +281,8 @@ TEST_P(KeldictInDosbox, GivesTheEmulatedPCsScreensAndExitCodes) {
     const std::string missing = missing_dos_tools();
     if (!missing.empty()) GTEST_SKIP() << missing;
     const scenario& s = GetParam();
+    if (uses_default_dictionary(s) && !std::filesystem::exists(KEL_DEFAULT_DICTIONARY))
+        GTEST_SKIP() << "the default dictionary is not built (kelbuild is missing)";
     dosbox_result raw;
     outcome dos = in_dosbox(s, raw);
     ASSERT_TRUE(raw.finished) << "DOSBox did not finish in time (a key script that ran out waits for ever)\n"
@@ -246,6 +291,9 @@ TEST_P(KeldictInDosbox, GivesTheEmulatedPCsScreensAndExitCodes) {
     outcome emulated = on_emulated_pc(s);
 
     EXPECT_EQ(dos.exit_codes, emulated.exit_codes);
+    if (!s.exit_codes.empty()) {
+        EXPECT_EQ(dos.exit_codes, s.exit_codes);
+    }
     ASSERT_EQ(dos.screens.size(), emulated.screens.size()) << "screens written";
     for (size_t i = 0; i < dos.screens.size(); ++i)
         EXPECT_EQ(screen_difference(dos.screens[i], emulated.screens[i]), "") << "screen " << i + 1;
@@ -261,6 +309,31 @@ TEST_P(KeldictInDosbox, GivesTheEmulatedPCsScreensAndExitCodes) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, KeldictInDosbox, testing::ValuesIn(SCENARIOS),
                          [](const testing::TestParamInfo<scenario>& info) { return std::string(info.param.name); });
+
+// DOSBox's own prompt reads the command line through INT 16h 10h: Alt-P opens the
+// window over it and Alt-E types the word into the line, which the command then
+// shows.  The emulated PC has no command prompt, so this runs in DOSBox alone.
+TEST(KeldictAtDosboxsPrompt, AltPOpensTheWindowAndAltETypesTheWordIntoTheCommandLine) {
+    const std::string missing = missing_dos_tools();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    dosbox_session box;
+    box.write("ABC.DCT", keldict_test::dictionary_bytes(WORDS));
+    box.feed_keys(typed("echo") + std::vector<uint16_t>{SPACE, ALT_P, S} + typed("chralie") +
+                  std::vector<uint16_t>{F2, ALT_E, S, RETURN, S} + typed("exit") + std::vector<uint16_t>{RETURN});
+    box.run("KELDICT /D ABC", "EXIT.TXT");
+    box.run("command");  // a shell reading its commands from the keyboard, until EXIT
+    dosbox_result r = box.start();
+    ASSERT_TRUE(r.finished) << "the shell did not get its EXIT\n" << r.output;
+    EXPECT_FALSE(reports_illegal_access(r.output)) << r.output;
+    EXPECT_EQ(box.exit_code("EXIT.TXT"), 0);
+    ASSERT_EQ(r.screens.size(), 3u);
+    // The window's bottom line covers the prompt's row while it is open.
+    const std::string shows[] = {"|F1 for Help", "|C:\\>echo charlie\n", "|C:\\>echo charlie\n|charlie\n"};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NE(screen_text(r.screens[i]).find(shows[i]), std::string::npos)
+            << "screen " << i + 1 << " should show \"" << shows[i] << "\":\n" << screen_text(r.screens[i]);
+    EXPECT_EQ(screen_text(r.screens[1]).find("F1 for Help"), std::string::npos) << "the window closed";
+}
 
 }  // namespace
 }  // namespace dos_test

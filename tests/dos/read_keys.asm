@@ -1,10 +1,15 @@
 ; READKEYS.COM: a DOS program that waits for keys, as the tests' program under a
-; resident pop-up.  It reads with INT 16h function 00h and shows each key's character
-; through the BIOS teletype (Return as CR LF) until ESC, which ends it.
+; resident pop-up.  It reads with INT 16h function 00h (10h with E) and shows each
+; key's character through the BIOS teletype (Return as CR LF) until ESC, which ends it.
 ;
 ;   READKEYS        in the text mode there is
 ;   READKEYS G      in CGA graphics mode 4 first, its memory filled with the bytes
 ;                   0, 1, ... 255 over and over (keys are read, not shown)
+;   READKEYS E      with the enhanced functions, as AT-class programs read: it waits
+;                   with 10h, and after each key looks with 11h for keys already
+;                   waiting and takes them with 10h.  Those are shown in capitals, so
+;                   a screen tells which keys the look found; a key 10h gives that is
+;                   not the one 11h showed is shown as '!'.
 bits 16
 cpu 386
 org 0x100
@@ -15,6 +20,12 @@ org 0x100
         cmp al, ' '
         je .skip
         and al, 0xDF                    ; upper case
+        cmp al, 'E'
+        jne .graphics
+        mov byte [enhanced], 1
+        mov byte [read_function], 0x10
+        jmp .keys
+.graphics:
         cmp al, 'G'
         jne .keys
         mov ax, 0x0004
@@ -31,22 +42,49 @@ org 0x100
         loop .fill
         pop es
 .keys:
-        xor ah, ah
+        mov ah, [read_function]
         int 0x16
         cmp al, 27
         je .done
         cmp byte [graphics], 0
         jne .keys
-        cmp al, 13
-        jne .show
-        call teletype
-        mov al, 10
-.show:
-        call teletype
-        jmp .keys
+        call show
+        cmp byte [enhanced], 0
+        je .keys
+.waiting:
+        mov ah, 0x11
+        int 0x16
+        jz .keys                        ; none: wait again
+        mov bx, ax
+        mov ah, 0x10
+        int 0x16
+        cmp ax, bx
+        je .same
+        mov al, '!'
+.same:
+        cmp al, 27
+        je .done
+        cmp al, 'a'
+        jb .shown
+        cmp al, 'z'
+        ja .shown
+        sub al, 'a' - 'A'
+.shown:
+        call show
+        jmp .waiting
 .done:
         mov ax, 0x4C00
         int 0x21
+
+; Shows the character in AL, Return as CR LF.
+show:
+        cmp al, 13
+        jne .one
+        call teletype
+        mov al, 10
+.one:
+        call teletype
+        ret
 
 teletype:
         push ax
@@ -59,3 +97,5 @@ teletype:
         ret
 
 graphics: db 0
+enhanced: db 0
+read_function: db 0x00
