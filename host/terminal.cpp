@@ -124,6 +124,17 @@ void remove_handlers() {
     }
 }
 
+// `t` holds the terminal from now on: given back at exit and on a fatal signal.
+void hold(terminal* t) {
+    active_terminal = t;
+    static bool exit_hook = false;
+    if (!exit_hook) {
+        std::atexit(stop_at_exit);
+        exit_hook = true;
+    }
+    install_handlers();
+}
+
 bool window_size(int& rows, int& cols) {
     struct winsize ws;
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
@@ -185,13 +196,7 @@ const char* terminal::start() {
     add_restore("cnorm");
     add_restore("rmcup");
 
-    active_terminal = this;
-    static bool exit_hook = false;
-    if (!exit_hook) {
-        std::atexit(stop_at_exit);
-        exit_hook = true;
-    }
-    install_handlers();
+    hold(this);
     return nullptr;
 }
 
@@ -222,13 +227,7 @@ const char* terminal::start_pass_through() {
     on_alternate_screen = 0;
     passing_through = true;
 
-    active_terminal = this;
-    static bool exit_hook = false;
-    if (!exit_hook) {
-        std::atexit(stop_at_exit);
-        exit_hook = true;
-    }
-    install_handlers();
+    hold(this);
     return nullptr;
 }
 
