@@ -321,8 +321,15 @@ size_t child_screen::chars_of(const screen_cell& cell, uint32_t (&chars)[CELL_CH
 }
 
 void child_screen::fill(int row, int start_col, int end_col, const screen_cell& with) {
-    screen_cell* cells = row_cells(row);
-    std::fill(cells + start_col, cells + end_col, with);
+    // By doubling copies: a row is filled for every line a program writes at the bottom.
+    screen_cell* cells = row_cells(row) + start_col;
+    size_t n = size_t(end_col - start_col);
+    if (n > 0) cells[0] = with;
+    for (size_t done = 1; done < n;) {
+        size_t k = std::min(done, n - done);
+        std::memcpy(static_cast<void*>(cells + done), cells, k * sizeof(screen_cell));
+        done += k;
+    }
     changed_[size_t(row)] = 1;
 }
 
