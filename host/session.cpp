@@ -37,7 +37,7 @@ const int CURSOR_REPORT_WAIT_MS = 500;
 // terminal once this much of it has come.
 const size_t UNIT_TAIL_MAX = 1 << 20;
 const uint8_t MONO_MODE = 7;
-const uint16_t ESC_KEY = 0x011B;
+const uint16_t ESC_KEY = kel::key_word(kel::scan::ESC, 0x1B);
 
 volatile sig_atomic_t child_changed = 0;
 volatile sig_atomic_t stop_signal = 0;
