@@ -92,7 +92,7 @@ void pop_up(e2e::tmux_session& s, int cols = 80) {
     s.send_keys({"Escape"});
     ASSERT_TRUE(s.wait_until([](const std::vector<std::string>& rows) {
         int r, c;
-        return !e2e::find_text(rows, "Kelvane Dictionary", r, c);
+        return !e2e::find_text(rows, TITLE, r, c) && !e2e::find_text(rows, "F1 for Help", r, c);
     })) << s.last_screen_text();
 }
 
@@ -135,6 +135,27 @@ TEST(TransparentSession, APopUpOverColourfulOutputLeavesItExactlyAsItWas) {
     // The program's pen is still set: what it writes next is bold magenta in both.
     t.run("echo after");
     EXPECT_TRUE(t.settle()) << t.with.screen_with_attributes() << "\n---\n" << t.without.screen_with_attributes();
+}
+
+// What the terminal showed before goes into its scrollback, and the sign-on starts
+// at the top, as the program's screen starts.
+TEST(TransparentSession, TheScreenBeforeGoesIntoTheScrollbackAndTheSignOnStartsAtTheTop) {
+    e2e::tmux_session s("cd " + e2e::shell_quote(BUILD_DIR) + " && seq 1 50 && HOME=/nonexistent SHELL=/bin/sh PS1=" +
+                            e2e::shell_quote(PROMPT) + " " + e2e::shell_quote(KELDICT) + " -- /bin/sh; exec sleep 600",
+                        80, 30);
+    ASSERT_TRUE(s.wait_for(PROMPT_SHOWN)) << s.last_screen_text();
+    std::vector<std::string> rows = s.screen();
+    int row = -1, col = -1;
+    ASSERT_TRUE(e2e::find_text(rows, "Scrivlet's Dictionary", row, col)) << s.last_screen_text();
+    EXPECT_LE(row, 1) << s.last_screen_text();
+    EXPECT_FALSE(e2e::find_text(rows, "50", row, col) && col == 0) << s.last_screen_text();
+    EXPECT_GE(s.history_size(), 50);
+    // The sign-on's own lines and the prompt below them, as the program's model has them:
+    // a pop-up closes onto the same screen.
+    std::string before = s.screen_with_attributes();
+    pop_up(s);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(s.screen_with_attributes(), before);
 }
 
 TEST(TransparentSession, TheWindowLiesAtTheRightWithItsBottomLineOnTheLastRow) {
