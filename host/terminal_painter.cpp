@@ -107,11 +107,11 @@ void terminal_painter::begin(const child_screen& program) {
     if (m.insert) capability("rmir");
     if (m.shift != 0) out_ += SHIFT_IN;
     g0_line_drawing_ = m.charsets[0] == '0';
-    line_drawing(false);
+    g0_line_drawing(false);
     pen_known_ = false;
 }
 
-void terminal_painter::line_drawing(bool on) {
+void terminal_painter::g0_line_drawing(bool on) {
     if (on == g0_line_drawing_) return;
     out_ += on ? "\x1b(0" : "\x1b(B";
     g0_line_drawing_ = on;
@@ -121,7 +121,7 @@ void terminal_painter::pc_cells(int row, int col, const uint16_t* words, int cou
     bool colors = colors_ >= 8;
     bool bright = colors_ >= 16;
     move(row, col);
-    line_drawing(false);
+    g0_line_drawing(false);
     int last_attr = -1;
     for (int i = 0; i < count; ++i) {
         uint8_t ch = uint8_t(words[i]);
@@ -129,7 +129,9 @@ void terminal_painter::pc_cells(int row, int col, const uint16_t* words, int cou
         pc_look look = look_of(ch, attr, mono, colors, bright);
         if (attr != last_attr) {
             capability("sgr0");
-            g0_line_drawing_ = false;  // sgr0 may choose ASCII too; it is what is wanted
+            // sgr0 ends the alternate character set, and may choose ASCII for G0 too.
+            g0_line_drawing_ = false;
+            alternate_charset_ = false;
             if (look.flags & pc_look::BOLD) capability("bold");
             if (look.flags & pc_look::UNDERLINE) capability("smul");
             if (look.flags & pc_look::REVERSE) capability("rev");
@@ -140,12 +142,46 @@ void terminal_painter::pc_cells(int row, int col, const uint16_t* words, int cou
             }
             last_attr = attr;
         }
-        if (utf8_)
+        if (utf8_ || look.glyph == U' ')
             append_utf8(look.glyph, out_);
         else
-            out_.push_back(look.glyph == U' ' ? ' ' : narrow_glyph_of(ch).ascii);
+            narrow(ch);
     }
+    if (alternate_charset_) capability("rmacs");
+    alternate_charset_ = false;
     pen_known_ = false;
+}
+
+// A glyph for a terminal that does not take UTF-8: its line-drawing character in the
+// terminal's alternate character set where terminfo names one, else ASCII.
+void terminal_painter::narrow(uint8_t cp437) {
+    narrow_glyph glyph = narrow_glyph_of(cp437);
+    char line = glyph.line == line_drawing::none ? '\0' : alternate_char(glyph.line);
+    if (line != '\0') {
+        // Some terminals' alternate set is G1, which enacs designates first.
+        if (!alternate_charset_enabled_) capability("enacs");
+        alternate_charset_enabled_ = true;
+        if (!alternate_charset_) capability("smacs");
+        alternate_charset_ = true;
+        out_.push_back(line);
+        return;
+    }
+    if (alternate_charset_) capability("rmacs");
+    alternate_charset_ = false;
+    out_.push_back(glyph.ascii);
+}
+
+// The terminal's character for a line-drawing glyph: the VT100 character that names
+// it, looked up in terminfo's acsc pairs; none when the terminal has not got it.
+char terminal_painter::alternate_char(line_drawing line) const {
+    static const char VT100[] = {'\0', 'q', 'x', 'l', 'k', 'm', 'j', 't', 'u', 'w', 'v', 'n', '-', '.',
+                                 ',',   '+', '0', 'a', '`', '~', 'f', 'g', 'y', 'z', '{', '}'};
+    size_t i = size_t(line);
+    const char* pairs = string_capability("acsc");
+    if (!pairs || i == 0 || i >= sizeof VT100 || !string_capability("smacs")) return '\0';
+    for (size_t k = 0; pairs[k] && pairs[k + 1]; k += 2)
+        if (pairs[k] == VT100[i]) return pairs[k + 1];
+    return '\0';
 }
 
 void terminal_painter::program_pen(const sgr_pen& pen) {
@@ -160,12 +196,12 @@ void terminal_painter::glyphs(const child_screen& program, const screen_cell& ce
     if (cell.line_drawing) {
         char byte = line_drawing_byte(cell.ch);
         if (byte != '\0') {
-            line_drawing(true);
+            g0_line_drawing(true);
             out_.push_back(byte);
             return;
         }
     }
-    line_drawing(false);
+    g0_line_drawing(false);
     uint32_t chars[CELL_CHARS_MAX];
     size_t n = program.chars_of(cell, chars);
     for (size_t i = 0; i < n; ++i) append_utf8(chars[i], out_);
@@ -180,7 +216,7 @@ void terminal_painter::blanks(const child_screen& program, const screen_cell& ce
     } else if (string_capability("ech")) {
         capability("ech", count);
     } else {
-        line_drawing(false);
+        g0_line_drawing(false);
         out_.append(size_t(count), ' ');
     }
 }
@@ -263,11 +299,16 @@ void terminal_painter::hand_back(const child_screen& program) {
         glyphs(program, program.row(glyph.row)[glyph.col]);
     }
     append_sgr(program.pen(), out_);
-    line_drawing(m.charsets[0] == '0');
+    g0_line_drawing(m.charsets[0] == '0');
     if (m.charsets[0] != 'B' && m.charsets[0] != '0') {
         out_ += "\x1b(";
         out_.push_back(m.charsets[0]);
     }
+    if (alternate_charset_enabled_ && string_capability("enacs")) {
+        out_ += "\x1b)";
+        out_.push_back(m.charsets[1]);
+    }
+    alternate_charset_enabled_ = false;
     if (m.shift == 1) out_ += SHIFT_OUT;
     if (m.shift == 2) out_ += "\x1bn";
     if (m.shift == 3) out_ += "\x1bo";

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "host/child_screen.h"
+#include "host/narrow_glyphs.h"
 #include "host/sgr_pen.h"
 
 namespace host {
@@ -54,7 +55,9 @@ private:
     void capability(const char* name, int a);
     void move(int row, int col);
     void program_pen(const sgr_pen& pen);
-    void line_drawing(bool on);
+    void g0_line_drawing(bool on);
+    void narrow(uint8_t cp437);
+    char alternate_char(line_drawing line) const;
     void glyphs(const child_screen& program, const screen_cell& cell);
     void blanks(const child_screen& program, const screen_cell& cell, int count, bool to_row_end);
 
@@ -65,6 +68,8 @@ private:
     bool pen_known_ = false;
     sgr_pen pen_;
     bool g0_line_drawing_ = false;
+    bool alternate_charset_ = false;  // smacs in force while drawing PC cells
+    bool alternate_charset_enabled_ = false;  // enacs sent: G1 to be given back
     std::string out_;
 };
 

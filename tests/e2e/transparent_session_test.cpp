@@ -158,6 +158,23 @@ TEST(TransparentSession, TheScreenBeforeGoesIntoTheScrollbackAndTheSignOnStartsA
     EXPECT_EQ(s.screen_with_attributes(), before);
 }
 
+// Without a UTF-8 locale the window's frame is the terminal's own line drawing
+// (its alternate character set), never blanks, and the screen comes back whole.
+TEST(TransparentSession, TheFrameShowsWithoutAUtf8Locale) {
+    e2e::tmux_session s(shell_in_build("LANG=C LC_ALL=C " + e2e::shell_quote(KELDICT) + " -- /bin/sh"), 80, 25);
+    ASSERT_TRUE(s.wait_for(PROMPT_SHOWN)) << s.last_screen_text();
+    std::string before = s.screen_with_attributes();
+    s.send_keys({"M-p"});
+    // tmux gives line-drawing cells back as the VT100 characters that chose them
+    // ("lq" is a corner and a line), marked as such (SO) with their attributes.
+    ASSERT_TRUE(s.wait_for("lqKelvane Dictionaryqk")) << s.last_screen_text();
+    ASSERT_TRUE(s.wait_for("x>")) << s.last_screen_text();
+    EXPECT_NE(s.screen_with_attributes().find("\x0elq"), std::string::npos) << s.screen_with_attributes();
+    s.send_keys({"Escape"});
+    EXPECT_TRUE(s.wait_until([&](const std::vector<std::string>&) { return s.screen_with_attributes() == before; }))
+        << s.screen_with_attributes();
+}
+
 TEST(TransparentSession, TheWindowLiesAtTheRightWithItsBottomLineOnTheLastRow) {
     e2e::tmux_session s(shell_in_build(e2e::shell_quote(KELDICT) + " -- /bin/sh"), 132, 43);
     ASSERT_TRUE(s.wait_for(PROMPT_SHOWN)) << s.last_screen_text();
