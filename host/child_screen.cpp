@@ -268,7 +268,8 @@ void child_screen::restore_state() {
 
 // ---------------------------------------------------------------- drawing
 
-screen_cell child_screen::blank() const {
+screen_cell child_screen::blank() {
+    update_pen_look();
     screen_cell c;
     c.pen = blank_index_;
     c.pc_color = pen_color_;
@@ -285,18 +286,27 @@ void child_screen::pen_changed() {
 }
 
 uint16_t child_screen::pen_index(const sgr_pen& pen) {
-    std::string key(reinterpret_cast<const char*>(&pen.flags), sizeof pen.flags);
-    key += char(pen.underline);
+    // The pen's bytes as two numbers: a key that compares fast.
+    uint8_t bytes[16] = {};
+    size_t n = 0;
+    std::memcpy(bytes + n, &pen.flags, sizeof pen.flags);
+    n += sizeof pen.flags;
+    bytes[n++] = pen.underline;
     for (const pen_colour* c : {&pen.foreground, &pen.background, &pen.underline_colour}) {
-        key += char(c->kind);
-        key.append(reinterpret_cast<const char*>(c->value), sizeof c->value);
+        bytes[n++] = c->kind;
+        bytes[n++] = c->value[0];
+        bytes[n++] = c->value[1];
+        bytes[n++] = c->value[2];
     }
+    std::pair<uint64_t, uint64_t> key;
+    std::memcpy(&key.first, bytes, 8);
+    std::memcpy(&key.second, bytes + 8, 8);
     auto found = pen_indexes_.find(key);
     if (found != pen_indexes_.end()) return found->second;
     if (pens_.size() > UINT16_MAX) return 0;
     uint16_t index = uint16_t(pens_.size());
     pens_.push_back(pen);
-    pen_indexes_.emplace(std::move(key), index);
+    pen_indexes_.emplace(key, index);
     return index;
 }
 
@@ -403,8 +413,14 @@ void child_screen::set_vterm_pen(VTermAttr attr, const VTermValue& value) {
     case VTERM_ATTR_BACKGROUND: p.bg = value.color; break;
     default: return;
     }
-    pen_color_ = pc_attribute(p, false);
-    pen_mono_ = pc_attribute(p, true);
+    pen_look_stale_ = true;
+}
+
+void child_screen::update_pen_look() {
+    if (!pen_look_stale_) return;
+    pen_color_ = pc_attribute(vterm_pen_, false);
+    pen_mono_ = pc_attribute(vterm_pen_, true);
+    pen_look_stale_ = false;
 }
 
 // The terminal's rows change.  Fewer rows: the screen keeps its top rows, unless on
@@ -468,6 +484,7 @@ int child_screen::on_glyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
         drawn.width = char(info->width);
         c.pc_glyph = pc_glyph(drawn);
     }
+    s.update_pen_look();
     c.pc_color = s.pen_color_;
     c.pc_mono = s.pen_mono_;
     screen_cell* cells = s.row_cells(pos.row);

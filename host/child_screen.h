@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,7 @@ private:
     void act_on(const control_sequence& sequence);
     void feed_model(size_t up_to);
     void pen_changed();
+    void update_pen_look();
     uint16_t pen_index(const sgr_pen& pen);
     uint16_t marks_index(const uint32_t* marks, size_t count);
     void set_private_mode(uint32_t mode, bool on);
@@ -164,7 +166,7 @@ private:
 
     grid& shown() { return alternate_ ? alternate_grid_ : primary_; }
     screen_cell* row_cells(int row) { return &shown().cells[size_t((shown().top + row) % shown().total) * size_t(cols_)]; }
-    screen_cell blank() const;
+    screen_cell blank();
     void fill(int row, int start_col, int end_col, const screen_cell& with);
     void erase(const VTermRect& rect);
     bool scroll(const VTermRect& rect, int downward, int rightward);
@@ -188,11 +190,12 @@ private:
     VTermScreenCell vterm_pen_{};
     uint8_t pen_color_ = 0x07;
     uint8_t pen_mono_ = 0x07;
+    bool pen_look_stale_ = false;  // libvterm's pen changed since the two above
     sgr_pen pen_;
     // Every pen and every run of combining marks drawn so far, each once; a screen
     // that has drawn with more than a table holds draws further ones plain.
     std::vector<sgr_pen> pens_{sgr_pen{}};
-    std::map<std::string, uint16_t> pen_indexes_;
+    std::map<std::pair<uint64_t, uint64_t>, uint16_t> pen_indexes_;
     std::vector<std::vector<uint32_t>> marks_{{}};
     std::map<std::vector<uint32_t>, uint16_t> marks_indexes_;
     uint16_t pen_index_ = 0;    // pen_'s
