@@ -257,13 +257,14 @@ void child_screen::set_private_mode(uint32_t mode, bool on) {
 }
 
 void child_screen::restore_state() {
-    bool shown = modes_.cursor_shown;  // not part of what is saved
-    bool insert = modes_.insert;
+    // The character sets and origin mode come back; the other modes are not saved.
+    terminal_modes now = modes_;
     pen_ = saved_.pen;
     pen_changed();
-    modes_ = saved_.modes;
-    modes_.cursor_shown = shown;
-    modes_.insert = insert;
+    modes_ = now;
+    std::copy(std::begin(saved_.modes.charsets), std::end(saved_.modes.charsets), modes_.charsets);
+    modes_.shift = saved_.modes.shift;
+    modes_.origin = saved_.modes.origin;
 }
 
 // ---------------------------------------------------------------- drawing
