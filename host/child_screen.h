@@ -99,7 +99,6 @@ public:
     // True (once) when row r changed since the last call for it.
     bool take_row_change(int r);
     void mark_all_changed();
-    int scrollback_rows() const { return primary_.kept; }
 
     // The cursor waits past the last column to wrap (the glyph before it filled the
     // row's end): where that glyph starts, or false.
@@ -108,9 +107,8 @@ public:
     const sgr_pen& pen() const { return pen_; }
     const terminal_modes& modes() const { return modes_; }
     bool alternate() const { return alternate_; }
-    // The scroll region: its first row and the row after its last.
+    // The scroll region's first row.
     int margin_top() const { return guard_.margin_top(); }
-    int margin_bottom() const { return guard_.margin_bottom(); }
 
     // Sends a key as a terminal would (false: no terminal key for the word).
     bool send_key_word(uint16_t key_word);

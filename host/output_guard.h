@@ -72,9 +72,8 @@ public:
     // change of pen or character set does not): a cursor parked past the last column
     // by that text still waits to wrap.
     bool text_last() const { return text_last_; }
-    // The scroll margins: first row and the row after the last.
+    // The first row of the scroll margins.
     int margin_top() const { return top_; }
-    int margin_bottom() const { return bottom_ > -1 ? bottom_ : rows_; }
 
 private:
     enum class state : uint8_t { ground, escape, csi_leader, csi_parameters, csi_markers, string, string_escape };

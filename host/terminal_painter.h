@@ -44,7 +44,6 @@ public:
     // The terminal's state back as the program has it: pen, character sets, modes,
     // cursor place and visibility.
     void hand_back(const child_screen& program);
-    bool drawing() const { return drawing_; }
 
     // Writes what collected to `fd`.
     void flush(int fd);
