@@ -84,6 +84,8 @@ public:
     void apply();
     void write(const char* bytes, size_t length);
     void resize(int rows, int cols);
+    // The terminal the program's output goes to, where terminals differ on its meaning.
+    void set_flavour(terminal_flavour flavour) { guard_.set_flavour(flavour); }
     int rows() const { return rows_; }
     int cols() const { return cols_; }
     // Where libvterm has the program's cursor.

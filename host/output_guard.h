@@ -35,6 +35,7 @@
 #include <string>
 
 #include "host/control_sequence.h"
+#include "host/terminal_flavour.h"
 
 namespace host {
 
@@ -65,6 +66,8 @@ public:
 
     // Told of every control handed on from now on (null: nobody).
     void set_listener(control_listener* listener) { listener_ = listener; }
+    // The terminal the output goes to, where terminals differ on what it means.
+    void set_flavour(terminal_flavour flavour) { flavour_ = flavour; }
     // How many of the bytes taken so far belong to a unit not complete yet (held,
     // or being dropped): the bytes since the last whole unit.
     size_t bytes_in_unit() const { return bytes_in_unit_; }
@@ -125,6 +128,7 @@ private:
     int rows_at_save_;
     int cols_at_save_;
     control_listener* listener_ = nullptr;
+    terminal_flavour flavour_ = terminal_flavour::other;
     size_t bytes_in_unit_ = 0;
     bool text_last_ = false;
 };
