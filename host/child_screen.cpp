@@ -26,6 +26,8 @@ const uint32_t MODE_SAVE_CURSOR = 1048;
 const uint32_t MODE_ALTERNATE_SCREEN_SAVING_CURSOR = 1049;
 // ANSI modes.
 const uint32_t MODE_INSERT = 4;
+// DSR 6: where is the cursor?
+const uint32_t CURSOR_POSITION_REPORT = 6;
 // ED 3: erase the saved lines.
 const uint32_t ERASE_SCROLLBACK = 3;
 
@@ -170,6 +172,9 @@ bool child_screen::send_key_word(uint16_t key_word) {
 // ---------------------------------------------------------------- what libvterm misses
 
 void child_screen::on_control(const control_sequence& s, std::string& out) {
+    if (s.kind == control_sequence::csi && s.final_byte == 'n' && s.leader[0] == '\0' && s.markers[0] == '\0' &&
+        s.first() == CURSOR_POSITION_REPORT)
+        ++cursor_reports_asked_;
     // Acted on once libvterm has had the bytes before it and the sequence itself.
     recorded_control r{};
     r.end = out.size();

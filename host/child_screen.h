@@ -112,6 +112,10 @@ public:
     // The scroll region's first row.
     int margin_top() const { return guard_.margin_top(); }
 
+    // How many times the program asked the terminal where the cursor is (DSR 6)
+    // since the last call: as many cursor reports will come back as input.
+    unsigned take_cursor_reports_asked() { return std::exchange(cursor_reports_asked_, 0u); }
+
     // Sends a key as a terminal would (false: no terminal key for the word).
     bool send_key_word(uint16_t key_word);
     // What is to be written to the program, oldest first; the caller takes from it.
@@ -207,6 +211,7 @@ private:
     bool last_glyph_at_end_ = false;  // ... and it reached the row's end
     std::string to_program_;
     bool sending_key_ = false;  // what libvterm writes now is a key for the program
+    unsigned cursor_reports_asked_ = 0;
 };
 
 }  // namespace host

@@ -1,83 +1,31 @@
-// Terminal input bytes to PC key words.
+// Terminal input, unit by unit.
 #include "host/key_decoder.h"
 
-#include <cstring>
-
-#include "pc/cp437.h"
-#include "platform/pc_keys.h"
+#include "host/input_sequence.h"
+#include "host/key_names.h"
 
 namespace host {
 
 namespace {
 
 const uint8_t ESC = 0x1B;
-const uint16_t ESC_WORD = kel::key_word(kel::scan::ESC, ESC);
+const uint8_t BEL = 0x07;
+const char CSI_INTRODUCER = '[';
+const char SS3_INTRODUCER = 'O';
+// An X10 mouse report: ESC [ M and three raw bytes.
+const size_t MOUSE_REPORT_LENGTH = 6;
+// The largest modifier parameter of a key (1 + Shift, Alt, Ctrl and Meta).
+const uint32_t KEY_MODIFIER_MAX = 16;
 
-// The outcome of looking at held bytes: a key of `length` bytes, or a need for more.
-struct decoded {
-    bool complete = false;
-    uint16_t word = 0;
-    size_t length = 0;
-};
+bool is_parameter_or_intermediate(uint8_t c) { return c >= 0x20 && c <= 0x3F; }
+bool is_final(uint8_t c) { return c >= 0x40 && c <= 0x7E; }
 
-const decoded NEED_MORE = {};
+// ESC P (DCS), ESC ] (OSC), ESC _ (APC), ESC ^ (PM), ESC X (SOS).
+bool introduces_string(uint8_t c) { return c == 'P' || c == ']' || c == '_' || c == '^' || c == 'X'; }
 
-decoded key(uint16_t word, size_t length) { return {true, word, length}; }
-
-// --- Plain keys ---------------------------------------------------------------------
-
-using kel::key_word;
-using kel::scan_of;
-namespace scan = kel::scan;
-
-bool is_alnum(uint8_t c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// The key word of one ASCII byte typed without Alt.
-uint16_t ascii_word(uint8_t c) {
-    switch (c) {
-        case 0x00: return key_word(scan_of('2'));  // Ctrl-@ is Ctrl-2
-        case 0x08:
-        case 0x7F: return key_word(scan::BACKSPACE, 0x08);
-        case 0x09: return key_word(scan::TAB, 0x09);
-        case 0x0A:
-        case 0x0D: return key_word(scan::RETURN, 0x0D);
-        case ESC: return ESC_WORD;
-        case 0x1C: return key_word(scan_of('\\'), 0x1C);  // Ctrl-backslash
-        case 0x1D: return key_word(scan_of(']'), 0x1D);    // Ctrl-]
-        case 0x1E: return key_word(scan_of('6'), 0x1E);    // Ctrl-^ is Ctrl-6
-        case 0x1F: return key_word(scan_of('-'), 0x1F);    // Ctrl-_ is Ctrl-minus
-        default: break;
-    }
-    if (c < 0x20) return key_word(scan_of(char(c + 0x60)), c);  // Ctrl-letter
-    return key_word(scan_of(char(c)), c);
-}
-
-// The key word of Alt held with the key that types ASCII `c`: char 0 and, for the
-// digit row, the BIOS's own Alt scan codes from scan::ALT_1.
-uint16_t alt_word(uint8_t c) {
-    switch (c) {
-        case 0x08:
-        case 0x7F: return key_word(scan::BACKSPACE);
-        case 0x09: return key_word(scan::ALT_TAB);
-        case 0x0A:
-        case 0x0D: return key_word(scan::RETURN);
-        case ' ': return key_word(scan::SPACE, ' ');  // the BIOS gives Alt-Space as a plain space
-        default: break;
-    }
-    uint8_t code = scan_of(char(c));
-    if (code >= scan_of('1') && code <= scan_of('=')) return key_word(uint8_t(scan::ALT_1 + code - scan_of('1')));
-    return key_word(code);  // 0 for control bytes: Ctrl-Alt keys give nothing
-}
-
-// A high byte taken as a set eighth bit: Alt with the ASCII key below it.
-uint16_t meta_word(uint8_t byte) {
-    uint8_t c = byte & 0x7F;
-    return is_alnum(c) ? alt_word(c) : 0;
-}
-
-// --- UTF-8 --------------------------------------------------------------------------
+// The final bytes of reports no key sends: device attributes (c), status (n), window
+// reports (t), terminal parameters (x), mode reports (y).
+bool is_report_final(uint8_t c) { return c == 'c' || c == 'n' || c == 't' || c == 'x' || c == 'y'; }
 
 // Length of the UTF-8 sequence that `lead` starts; 0 when it starts none.
 size_t utf8_length(uint8_t lead) {
@@ -100,247 +48,194 @@ bool utf8_follows(uint8_t lead, size_t index, uint8_t byte) {
     return byte >= low && byte <= high;
 }
 
-char32_t utf8_decode(const uint8_t* b, size_t length) {
-    char32_t c = b[0] & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) c = c << 6 | (b[i] & 0x3F);
+char32_t utf8_decode(const char* b, size_t length) {
+    char32_t c = uint8_t(b[0]) & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) c = c << 6 | (uint8_t(b[i]) & 0x3F);
     return c;
-}
-
-// A typed character outside ASCII: its code page 437 byte with scan code 0, as Alt and
-// the keypad give it on a PC; 0 when the PC has no such character.
-uint16_t cp437_word(char32_t c) {
-    uint8_t byte = 0;
-    return pc::cp437_from_unicode(c, byte) ? uint16_t(byte) : 0;
-}
-
-// Held bytes starting with a byte of 80h or more: a UTF-8 character, or else a lone
-// byte with the eighth bit set for Alt.  Bytes after a broken sequence are looked at
-// again on their own.
-decoded decode_high(const uint8_t* b, size_t n, bool at_end) {
-    size_t length = utf8_length(b[0]);
-    if (length == 0) return key(meta_word(b[0]), 1);
-    for (size_t i = 1; i < n && i < length; ++i)
-        if (!utf8_follows(b[0], i, b[i])) return key(meta_word(b[0]), 1);
-    if (n < length) return at_end ? key(meta_word(b[0]), 1) : NEED_MORE;
-    return key(cp437_word(utf8_decode(b, length)), length);
-}
-
-// Held bytes that do not start with ESC.
-decoded decode_plain(const uint8_t* b, size_t n, bool at_end) {
-    if (b[0] < 0x80) return key(ascii_word(b[0]), 1);
-    return decode_high(b, n, at_end);
-}
-
-// --- Escape sequences ---------------------------------------------------------------
-
-// The keys that escape sequences name, with their words alone and with Shift, Ctrl
-// and Alt as the enhanced keyboard gives them.
-struct special_key {
-    uint16_t plain, shift, ctrl, alt;
-};
-
-constexpr special_key extended(uint8_t plain, uint8_t shift, uint8_t ctrl, uint8_t alt) {
-    return {key_word(plain), key_word(shift), key_word(ctrl), key_word(alt)};
-}
-
-const special_key HOME = extended(scan::HOME, scan::HOME, scan::CTRL_HOME, scan::ALT_HOME);
-const special_key UP = extended(scan::UP, scan::UP, scan::CTRL_UP, scan::ALT_UP);
-const special_key PGUP = extended(scan::PG_UP, scan::PG_UP, scan::CTRL_PG_UP, scan::ALT_PG_UP);
-const special_key LEFT = extended(scan::LEFT, scan::LEFT, scan::CTRL_LEFT, scan::ALT_LEFT);
-const special_key RIGHT = extended(scan::RIGHT, scan::RIGHT, scan::CTRL_RIGHT, scan::ALT_RIGHT);
-const special_key END = extended(scan::END, scan::END, scan::CTRL_END, scan::ALT_END);
-const special_key DOWN = extended(scan::DOWN, scan::DOWN, scan::CTRL_DOWN, scan::ALT_DOWN);
-const special_key PGDN = extended(scan::PG_DN, scan::PG_DN, scan::CTRL_PG_DN, scan::ALT_PG_DN);
-const special_key INSERT = extended(scan::INSERT, scan::INSERT, scan::CTRL_INSERT, scan::ALT_INSERT);
-const special_key DELETE = extended(scan::DELETE, scan::DELETE, scan::CTRL_DELETE, scan::ALT_DELETE);
-const special_key F11 = extended(scan::F11, scan::SHIFT_F11, scan::CTRL_F11, scan::ALT_F11);
-const special_key F12 = extended(scan::F12, scan::SHIFT_F12, scan::CTRL_F12, scan::ALT_F12);
-const special_key NONE = {0, 0, 0, 0};
-
-// F1-F10, `number` counting from 1, alone and with Shift, Ctrl and Alt.
-special_key function_key(int number) {
-    if (number == 11) return F11;
-    if (number == 12) return F12;
-    uint8_t i = uint8_t(number - 1);
-    return extended(uint8_t(scan::F1 + i), uint8_t(scan::SHIFT_F1 + i), uint8_t(scan::CTRL_F1 + i),
-                    uint8_t(scan::ALT_F1 + i));
-}
-
-// A key with the terminal's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
-// Alt (or Meta) wins over Ctrl, and Ctrl over Shift, since a PC word holds only one.
-uint16_t with_modifier(const special_key& k, unsigned modifier) {
-    unsigned bits = modifier > 0 ? modifier - 1 : 0;
-    if (bits & (2 | 8)) return k.alt;
-    if (bits & 4) return k.ctrl;
-    if (bits & 1) return k.shift;
-    return k.plain;
-}
-
-// The key of a final letter shared by the CSI and SS3 forms.
-special_key letter_key(uint8_t final) {
-    switch (final) {
-        case 'A': return UP;
-        case 'B': return DOWN;
-        case 'C': return RIGHT;
-        case 'D': return LEFT;
-        case 'H': return HOME;
-        case 'F': return END;
-        case 'P': return function_key(1);
-        case 'Q': return function_key(2);
-        case 'R': return function_key(3);
-        case 'S': return function_key(4);
-        default: return NONE;
-    }
-}
-
-// The key of ESC [ n ~.
-special_key tilde_key(unsigned n) {
-    switch (n) {
-        case 1:
-        case 7: return HOME;
-        case 2: return INSERT;
-        case 3: return DELETE;
-        case 4:
-        case 8: return END;
-        case 5: return PGUP;
-        case 6: return PGDN;
-        case 11: case 12: case 13: case 14: case 15: return function_key(int(n) - 10);
-        case 17: case 18: case 19: case 20: case 21: return function_key(int(n) - 11);
-        case 23: return F11;
-        case 24: return F12;
-        default: return NONE;
-    }
-}
-
-// The keypad in application mode (ESC O and a letter): its keys as a PC with Num Lock
-// on gives them.
-uint16_t keypad_word(uint8_t final) {
-    static const uint8_t DIGIT_KEYS[10] = {scan::INSERT, scan::END,   scan::DOWN,  scan::PG_DN, scan::LEFT,
-                                           scan::KEYPAD_5, scan::RIGHT, scan::HOME, scan::UP,  scan::PG_UP};
-    if (final >= 'p' && final <= 'y') return key_word(DIGIT_KEYS[final - 'p'], uint8_t('0' + final - 'p'));
-    switch (final) {
-        case 'M': return key_word(scan::RETURN, 0x0D);
-        case 'j': return key_word(scan::KEYPAD_STAR, '*');
-        case 'k': return key_word(scan::KEYPAD_PLUS, '+');
-        case 'm': return key_word(scan::KEYPAD_MINUS, '-');
-        case 'n': return key_word(scan::DELETE, '.');
-        case 'o': return key_word(scan_of('/'), '/');
-        default: return 0;
-    }
-}
-
-// Up to two numeric parameters ("5", "1;3"); false for any other form (private
-// markers, sub-parameters, more parameters), which names no key here.
-struct parameters {
-    unsigned value[2] = {1, 1};
-    size_t count = 0;
-};
-
-bool read_parameters(const uint8_t* p, size_t n, parameters& out) {
-    if (n == 0) return true;
-    unsigned value = 0;
-    out.count = 1;
-    for (size_t i = 0; i < n; ++i) {
-        if (p[i] == ';') {
-            if (out.count == 2) return false;
-            out.value[0] = value;
-            value = 0;
-            out.count = 2;
-        } else if (p[i] >= '0' && p[i] <= '9') {
-            if (value < 1000) value = value * 10 + (p[i] - '0');
-        } else {
-            return false;
-        }
-    }
-    out.value[out.count - 1] = value;
-    return true;
-}
-
-// ESC [ parameters final.
-uint16_t csi_word(const uint8_t* p, size_t n, uint8_t final) {
-    parameters params;
-    if (!read_parameters(p, n, params)) return 0;
-    unsigned modifier = params.count == 2 ? params.value[1] : 1;
-    if (final == '~') return with_modifier(tilde_key(params.value[0]), modifier);
-    if (final == 'Z') return key_word(scan::TAB);  // Shift-Tab
-    return with_modifier(letter_key(final), modifier);
-}
-
-// ESC O parameters final; some terminals put the modifier alone before the letter.
-uint16_t ss3_word(const uint8_t* p, size_t n, uint8_t final) {
-    parameters params;
-    if (!read_parameters(p, n, params)) return 0;
-    unsigned modifier = params.count > 0 ? params.value[params.count - 1] : 1;
-    uint16_t word = with_modifier(letter_key(final), modifier);
-    return word != 0 ? word : keypad_word(final);
-}
-
-bool is_parameter_or_intermediate(uint8_t c) { return c >= 0x20 && c <= 0x3F; }
-bool is_final(uint8_t c) { return c >= 0x40 && c <= 0x7E; }
-
-// An X10 mouse report, ESC [ M and three raw bytes.
-const size_t MOUSE_REPORT_LENGTH = 6;
-
-// Held bytes ESC [ ... or ESC O ...: one key for the whole sequence, whatever it names.
-decoded decode_sequence(const uint8_t* b, size_t n, bool at_end) {
-    uint8_t intro = b[1];
-    if (n == 2) return at_end ? key(alt_word(intro), 2) : NEED_MORE;
-    if (intro == '[' && b[2] == '[') {  // the Linux console's F1-F5: ESC [ [ A-E
-        if (n == 3) return at_end ? key(0, 3) : NEED_MORE;
-        if (!is_final(b[3])) return key(0, 3);
-        return key(b[3] >= 'A' && b[3] <= 'E' ? function_key(b[3] - 'A' + 1).plain : 0, 4);
-    }
-    size_t i = 2;
-    while (i < n && is_parameter_or_intermediate(b[i])) ++i;
-    if (i == n) return at_end ? key(0, n) : NEED_MORE;
-    uint8_t final = b[i];
-    // A byte that cannot be in a sequence ends it unfinished; that byte is a key of its own.
-    if (!is_final(final)) return key(i == 2 ? alt_word(intro) : 0, i);
-    if (intro == '[' && final == 'M' && i == 2) {
-        if (n < MOUSE_REPORT_LENGTH) return at_end ? key(0, n) : NEED_MORE;
-        return key(0, MOUSE_REPORT_LENGTH);
-    }
-    uint16_t word = intro == '[' ? csi_word(b + 2, i - 2, final) : ss3_word(b + 2, i - 2, final);
-    return key(word, i + 1);
-}
-
-// Held bytes starting with ESC: the ESC key, a sequence, or Alt with the key after it.
-decoded decode_escape(const uint8_t* b, size_t n, bool at_end) {
-    if (n == 1) return at_end ? key(ESC_WORD, 1) : NEED_MORE;
-    if (b[1] == ESC) return key(ESC_WORD, 1);  // the second ESC may start a sequence
-    if (b[1] == '[' || b[1] == 'O') return decode_sequence(b, n, at_end);
-    decoded inner = decode_plain(b + 1, n - 1, at_end);
-    if (!inner.complete) return NEED_MORE;
-    // Alt goes with ASCII keys only; a PC has no Alt for other characters.
-    uint16_t word = b[1] < 0x80 ? alt_word(b[1]) : 0;
-    return key(word, inner.length + 1);
-}
-
-decoded decode(const uint8_t* b, size_t n, bool at_end) {
-    return b[0] == ESC ? decode_escape(b, n, at_end) : decode_plain(b, n, at_end);
 }
 
 }  // namespace
 
 void key_decoder::feed(uint8_t byte) {
-    if (skipping_) {
-        if (is_parameter_or_intermediate(byte)) return;
-        skipping_ = false;
-        if (is_final(byte)) return;  // the cut sequence's last byte
-    }
-    held_[held_length_++] = byte;
-    decode_held(false);
-    if (held_length_ == KEY_BYTES_MAX) {  // still unfinished: no key is this long
-        emit(0, held_length_);
-        skipping_ = true;
+    switch (state_) {
+        case state::ground: take_ground(byte); return;
+        case state::escape: take_escape(byte); return;
+        case state::escape_utf8: take_utf8(byte, 1); return;
+        case state::utf8: take_utf8(byte, 0); return;
+        case state::csi:
+        case state::ss3: take_csi(byte); return;
+        case state::linux_key:
+            if (!is_final(byte)) return break_with(byte, 0);
+            held_ += char(byte);
+            return emit_all(linux_console_key_word(byte), input_kind::key);
+        case state::mouse:
+            held_ += char(byte);
+            if (held_.size() == MOUSE_REPORT_LENGTH) emit_all(0, input_kind::key);
+            return;
+        case state::string_start: take_string_start(byte); return;
+        case state::string: take_string(byte); return;
+        case state::string_escape: take_string_escape(byte); return;
     }
 }
 
-bool key_decoder::pending() const { return held_length_ > 0 || skipping_; }
+void key_decoder::take_ground(uint8_t byte) {
+    held_ += char(byte);
+    if (byte == ESC) {
+        state_ = state::escape;
+    } else if (byte < 0x80) {
+        emit_all(ascii_key_word(byte), input_kind::key);
+    } else if (size_t length = utf8_length(byte)) {
+        utf8_needed_ = length;
+        state_ = state::utf8;
+    } else {
+        emit_all(meta_key_word(byte), input_kind::key);  // Alt as the eighth bit
+    }
+}
+
+void key_decoder::take_escape(uint8_t byte) {
+    if (byte == ESC) {  // the second ESC may start a unit
+        emit_all(ascii_key_word(ESC), input_kind::key);
+        return take_ground(byte);
+    }
+    held_ += char(byte);
+    if (byte == CSI_INTRODUCER) {
+        state_ = state::csi;
+    } else if (byte == SS3_INTRODUCER) {
+        state_ = state::ss3;
+    } else if (introduces_string(byte)) {
+        state_ = state::string_start;
+    } else if (byte < 0x80) {
+        emit_all(alt_key_word(byte), input_kind::key);
+    } else if (size_t length = utf8_length(byte)) {
+        utf8_needed_ = length;
+        state_ = state::escape_utf8;
+    } else {
+        emit_all(0, input_kind::key);  // a PC has no Alt for characters outside ASCII
+    }
+}
+
+// `prefix` is 1 after an ESC: Alt with a character outside ASCII, which a PC lacks.
+void key_decoder::take_utf8(uint8_t byte, size_t prefix) {
+    uint8_t lead = uint8_t(held_[prefix]);
+    if (!utf8_follows(lead, held_.size() - prefix, byte)) {
+        // Not a character: the lead alone is a key, and what came after it is looked at
+        // again on its own.
+        emit(prefix == 0 ? meta_key_word(lead) : 0, input_kind::key, prefix + 1);
+        return feed(byte);
+    }
+    held_ += char(byte);
+    if (held_.size() - prefix < utf8_needed_) return;
+    emit_all(prefix == 0 ? character_key_word(utf8_decode(held_.data(), utf8_needed_)) : 0, input_kind::key);
+}
+
+void key_decoder::take_csi(uint8_t byte) {
+    bool introducer_only = held_.size() == 2 && !piece_;
+    if (is_parameter_or_intermediate(byte)) {
+        held_ += char(byte);
+        if (held_.size() >= UNIT_BYTES_MAX) {
+            emit_all(0, input_kind::key);
+            piece_ = true;
+            state_ = state::csi;
+        }
+        return;
+    }
+    if (!is_final(byte)) {
+        // A byte that cannot be in a sequence ends it unfinished; that byte is a key of
+        // its own.  ESC [ and ESC O alone are Alt-[ and Alt-O.
+        return break_with(byte, introducer_only ? alt_key_word(uint8_t(held_[1])) : 0);
+    }
+    held_ += char(byte);
+    if (introducer_only && state_ == state::csi && byte == 'M') {
+        state_ = state::mouse;
+    } else if (introducer_only && state_ == state::csi && byte == '[') {
+        state_ = state::linux_key;
+    } else {
+        finish_csi(byte);
+    }
+}
+
+void key_decoder::finish_csi(uint8_t final_byte) {
+    if (piece_) return emit_all(0, input_kind::key);
+    input_sequence s = parse_input_sequence(held_.data() + 2, held_.size() - 3, final_byte);
+    bool fits = held_.size() <= KEY_BYTES_MAX;
+    if (state_ == state::ss3) return emit_all(fits ? ss3_key_word(s) : 0, input_kind::key);
+
+    bool mouse_report = s.leader == '<' && (final_byte == 'M' || final_byte == 'm');
+    bool answer = (s.leader != 0 && !mouse_report) || s.intermediates || is_report_final(final_byte);
+    if (final_byte == 'R' && s.count == 2 && !s.leader && !s.intermediates) {
+        // A cursor report, unless nobody asked and it has the form of a modified F3.
+        bool modified_f3 = s.value[0] == 1 && s.value[1] <= KEY_MODIFIER_MAX;
+        answer = cursor_reports_expected_ > 0 || !modified_f3;
+        if (cursor_reports_expected_ > 0) --cursor_reports_expected_;
+    }
+    if (answer) return emit_all(0, input_kind::answer);
+    emit_all(fits ? csi_key_word(s) : 0, input_kind::key);
+}
+
+void key_decoder::take_string_start(uint8_t byte) {
+    if (byte >= 0x20 && byte < 0x7F) {  // more at once: a string's first byte
+        held_ += char(byte);
+        state_ = state::string;
+        return;
+    }
+    break_with(byte, alt_key_word(uint8_t(held_[1])));
+}
+
+void key_decoder::take_string(uint8_t byte) {
+    held_ += char(byte);
+    if (byte == BEL) return emit_all(0, input_kind::answer);
+    if (byte == ESC) {
+        state_ = state::string_escape;
+    } else if (held_.size() >= UNIT_BYTES_MAX) {
+        emit_all(0, input_kind::answer);
+        piece_ = true;
+        state_ = state::string;
+    }
+}
+
+void key_decoder::take_string_escape(uint8_t byte) {
+    if (byte == '\\') {  // ST
+        held_ += char(byte);
+        return emit_all(0, input_kind::answer);
+    }
+    // An ESC that is not ST ends the string unterminated and starts what follows.
+    emit(0, input_kind::answer, held_.size() - 1);
+    feed(byte);
+}
+
+bool key_decoder::pending() const {
+    return state_ != state::ground && state_ != state::string && state_ != state::string_escape;
+}
 
 void key_decoder::timeout() {
-    skipping_ = false;
-    decode_held(true);
+    while (pending()) {
+        uint8_t second = held_.size() > 1 ? uint8_t(held_[1]) : 0;
+        switch (state_) {
+            case state::escape: emit_all(ascii_key_word(ESC), input_kind::key); break;
+            case state::escape_utf8: emit(0, input_kind::key, 2); break;
+            case state::utf8: emit(meta_key_word(uint8_t(held_[0])), input_kind::key, 1); break;
+            case state::csi:
+            case state::ss3: emit_all(held_.size() == 2 && !piece_ ? alt_key_word(second) : 0, input_kind::key); break;
+            case state::string_start: emit_all(alt_key_word(second), input_kind::key); break;
+            default: emit_all(0, input_kind::key); break;
+        }
+    }
+}
+
+bool key_decoder::in_string() const { return state_ == state::string || state_ == state::string_escape; }
+
+void key_decoder::end_string() {
+    if (state_ == state::string) emit_all(0, input_kind::answer);
+    if (state_ != state::string_escape) return;
+    emit(0, input_kind::answer, held_.size() - 1);
+    timeout();  // the ESC after it, alone
+}
+
+void key_decoder::expect_cursor_reports(unsigned count) {
+    // A terminal that never answers must not make every later F3 an answer for ever:
+    // only so many questions are kept.
+    const unsigned KEPT_MAX = 16;
+    cursor_reports_expected_ = cursor_reports_expected_ + count > KEPT_MAX ? KEPT_MAX : cursor_reports_expected_ + count;
 }
 
 bool key_decoder::next(terminal_key& key) {
@@ -350,23 +245,22 @@ bool key_decoder::next(terminal_key& key) {
     return true;
 }
 
-void key_decoder::decode_held(bool at_end) {
-    while (held_length_ > 0) {
-        decoded d = decode(held_, held_length_, at_end);
-        if (!d.complete) return;
-        emit(d.word, d.length);
-    }
-}
-
-// Makes a key of the first `length` held bytes and keeps the rest held.
-void key_decoder::emit(uint16_t word, size_t length) {
+void key_decoder::emit(uint16_t word, input_kind kind, size_t length) {
     terminal_key k;
     k.word = word;
-    k.length = uint8_t(length);
-    std::memcpy(k.bytes, held_, length);
+    k.kind = kind;
+    k.bytes.assign(held_, 0, length);
     keys_.push(k);
-    held_length_ -= length;
-    std::memmove(held_, held_ + length, held_length_);
+    std::string rest = held_.substr(length);
+    held_.clear();
+    piece_ = false;
+    state_ = state::ground;
+    for (char c : rest) feed(uint8_t(c));
+}
+
+void key_decoder::break_with(uint8_t byte, uint16_t word) {
+    emit_all(word, input_kind::key);
+    feed(byte);
 }
 
 }  // namespace host

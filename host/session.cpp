@@ -204,17 +204,23 @@ void session::run() {
 
 void session::wait_for_key() {
     for (;;) {
-        if (typed_.deliver(machine_, !interrupted_) || machine_.key_waiting()) return;
-        // A pop-up on a terminal too small for it closes at the next key.
-        if (interrupted_ && dismissing_ && machine_.push_key(ESC_KEY)) return;
+        if (take_typed() || machine_.key_waiting()) return;
         pass(typed_.settle_wait_ms());
     }
 }
 
 void session::poll_keys() {
-    if (typed_.deliver(machine_, !interrupted_)) return;
+    if (take_typed()) return;
     pass(0);
-    typed_.deliver(machine_, !interrupted_);
+    take_typed();
+}
+
+bool session::take_typed() {
+    std::string& program = screen_.to_program();
+    if (!(interrupted_ && notice_shown_)) return typed_.deliver(machine_, &program, interrupted_);
+    // A pop-up on a terminal too small for it closes at the next key.
+    if (typed_.drop_keys(&program)) dismissing_ = true;
+    return dismissing_ && machine_.push_key(ESC_KEY);
 }
 
 void session::program_interrupted(bool interrupted) {
@@ -349,10 +355,6 @@ void session::read_terminal_input() {
         std::fprintf(stderr, "The terminal has closed\n");
         std::exit(1);
     }
-    if (interrupted_ && notice_shown_) {
-        dismissing_ = true;  // the key only closes the notice
-        return;
-    }
     typed_.take(bytes, size_t(n));
 }
 
@@ -380,6 +382,8 @@ void session::pass_through(const char* bytes, size_t length) {
     screen_.take(bytes, length);
     write_whole_units(bytes, length);
     screen_.apply();
+    // Its answers to those questions come back as input and must not be read as keys.
+    typed_.expect_cursor_reports(screen_.take_cursor_reports_asked());
     if (screen_.alternate() != alternate_) {
         alternate_ = screen_.alternate();
         terminal_.set_alternate_screen(alternate_);

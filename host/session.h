@@ -75,6 +75,9 @@ public:
 private:
     // One pass of the loop, waiting at most timeout_ms (-1: until something comes).
     void pass(int timeout_ms);
+    // Moves what was typed on towards the pop-up or the program; true when a key for
+    // the PC went into its ring.
+    bool take_typed();
     void follow_terminal_size();
     void draw();
     void read_terminal_input();

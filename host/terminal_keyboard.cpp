@@ -33,18 +33,18 @@ terminal_keyboard::input terminal_keyboard::read_input(int timeout_ms) {
 }
 
 void terminal_keyboard::poll(pc::machine& m) {
-    typed_.deliver(m, false);
+    typed_.deliver(m, nullptr, false);
     if (typed_.holding()) return;  // the BIOS ring is full; the decoder keeps the rest
     read_input(0);
     // A program that only looks for keys never waits, so the pause that settles held
     // bytes (a lone ESC) is measured from when they came.
     typed_.settle_if_due();
-    typed_.deliver(m, false);
+    typed_.deliver(m, nullptr, false);
 }
 
 void terminal_keyboard::wait_for_key(pc::machine& m) {
     for (;;) {
-        if (typed_.deliver(m, false)) return;
+        if (typed_.deliver(m, nullptr, false)) return;
         if (term_ && term_->take_resize() && shown_) shown_->invalidate();
         if (shown_) shown_->refresh();
         input got = read_input(typed_.settle_wait_ms());
@@ -52,7 +52,7 @@ void terminal_keyboard::wait_for_key(pc::machine& m) {
         // Other wake-ups (a resize) do not settle them early.
         if (got != input::some) typed_.settle_if_due();
         if (got == input::ended) {
-            if (typed_.deliver(m, false)) return;
+            if (typed_.deliver(m, nullptr, false)) return;
             // The terminal has gone: nothing will ever be typed again.  It is given
             // back first, so that the message stays where it can still be read.
             if (term_) term_->stop();

@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace host {
@@ -18,32 +19,52 @@ void typed_input::take(const uint8_t* bytes, size_t length) {
 }
 
 int typed_input::settle_wait_ms() const {
-    if (!decoder_.pending()) return -1;
+    int pause = decoder_.pending() ? ESCAPE_TIMEOUT_MS : decoder_.in_string() ? STRING_TIMEOUT_MS : -1;
+    if (pause < 0) return -1;
     int64_t waited = monotonic_ms() - last_input_ms_;
-    return waited >= ESCAPE_TIMEOUT_MS ? 0 : int(ESCAPE_TIMEOUT_MS - waited);
+    return waited >= pause ? 0 : int(pause - waited);
 }
 
 void typed_input::settle_if_due() {
-    if (settle_wait_ms() == 0) decoder_.timeout();
+    if (settle_wait_ms() != 0) return;
+    if (decoder_.pending())
+        decoder_.timeout();
+    else
+        decoder_.end_string();
 }
 
-static_assert(KEY_BYTES_MAX <= pc::TYPED_BYTES_MAX, "a key's bytes fit the BIOS ring's record of them");
-
-bool typed_input::deliver(pc::machine& m, bool unnamed_too) {
+bool typed_input::deliver(pc::machine& m, std::string* program, bool pop_up_open) {
     bool any = false;
     for (;;) {
         if (!holding_) {
             if (!decoder_.next(held_)) return any;
-            // No PC key for these bytes: only the program underneath may want them.
-            if (held_.word == 0 && !unnamed_too) continue;
             holding_ = true;
         }
-        pc::typed_key typed;
-        typed.length = held_.length;
-        std::memcpy(typed.bytes, held_.bytes, held_.length);
-        if (!m.push_key(held_.word, typed)) return any;  // ring full: keep it for later
+        if (held_.word != 0) {
+            pc::typed_key typed;  // a key is never longer than the ring keeps
+            typed.length = uint8_t(std::min(held_.bytes.size(), size_t(pc::TYPED_BYTES_MAX)));
+            std::memcpy(typed.bytes, held_.bytes.data(), typed.length);
+            if (!m.push_key(held_.word, typed)) return any;  // ring full: keep it for later
+            any = true;
+        } else if (program != nullptr && (held_.kind == input_kind::answer || !pop_up_open)) {
+            // A pop-up's keys are its own; the program has had every key before this.
+            if (!pop_up_open && m.key_waiting()) return any;
+            program->append(held_.bytes);
+        }
         holding_ = false;
-        any = true;
+    }
+}
+
+bool typed_input::drop_keys(std::string* program) {
+    bool key = false;
+    for (;;) {
+        if (!holding_ && !decoder_.next(held_)) return key;
+        holding_ = false;
+        if (held_.kind == input_kind::answer) {
+            if (program != nullptr) program->append(held_.bytes);
+        } else {
+            key = true;
+        }
     }
 }
 

@@ -1,10 +1,12 @@
-// What is typed on the real terminal, on its way into the emulated PC's BIOS key ring:
-// bytes decoded into key words, each key with the bytes the terminal sent for it,
-// and the pause that settles a lone ESC measured from when the last bytes came.
+// What comes from the real terminal, on its way into the emulated PC's BIOS key ring
+// and to the program underneath: bytes decoded into units, each key with the bytes the
+// terminal sent for it, and the pauses that settle held bytes measured from when the
+// last bytes came.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "host/key_decoder.h"
 #include "pc/machine.h"
@@ -20,11 +22,21 @@ public:
     int settle_wait_ms() const;
     // Settles held bytes when their pause is over.
     void settle_if_due();
-    // Moves decoded keys into m's BIOS ring, each with its bytes; true when any went
-    // in.  Keys that name no PC key go in as word 0 when `unnamed_too`, else are
-    // dropped.  A key the full ring cannot take waits for the next call.
-    bool deliver(pc::machine& m, bool unnamed_too);
-    // A decoded key waits for room in the ring.
+    // The program asked where the cursor is, `count` more times.
+    void expect_cursor_reports(unsigned count) { decoder_.expect_cursor_reports(count); }
+
+    // Moves PC keys into m's BIOS ring, each with its bytes; true when any went in.
+    // What is not a PC key goes to `program` (null: dropped): the terminal's answers
+    // always, other units (mouse reports, paste brackets, keys the PC lacks) only
+    // while no pop-up is open.  While the program runs, such a unit waits until the
+    // ring is empty, so that the program gets everything in the order it came.  A unit
+    // that must wait (for that, or for room in the ring) waits for the next call, and
+    // so does everything after it.
+    bool deliver(pc::machine& m, std::string* program, bool pop_up_open);
+    // Takes every decoded unit without a key going into the ring: answers go to
+    // `program`, keys are dropped.  True when a key was among them.
+    bool drop_keys(std::string* program);
+    // A decoded unit waits for its turn.
     bool holding() const { return holding_; }
 
 private:

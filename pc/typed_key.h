@@ -7,7 +7,7 @@
 
 namespace pc {
 
-const uint8_t TYPED_BYTES_MAX = 16;
+const uint8_t TYPED_BYTES_MAX = 32;
 
 struct typed_key {
     uint8_t length = 0;  // 0: nothing typed (a key put in by a program)

@@ -1,5 +1,6 @@
 // Terminal bytes to PC key words: plain and control keys, Alt in both forms, UTF-8,
-// function and cursor keys with modifiers, ESC timing, unknown and overlong sequences.
+// function and cursor keys with modifiers and in the forms programs turn on, ESC
+// timing, unknown and long sequences; and the terminal's answers, which are never keys.
 #include "host/key_decoder.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,17 @@ namespace {
 struct expected_key {
     uint16_t word;
     std::string bytes;
+    input_kind kind = input_kind::key;
 };
 
-// One key per item, "WORD:hex bytes", so that a failure shows the whole stream.
-std::string describe_one(uint16_t word, const std::string& bytes) {
+const input_kind ANSWER = input_kind::answer;
+
+// One unit per item, "WORD:hex bytes" ("answer:hex bytes" for an answer), so that a
+// failure shows the whole stream.
+std::string describe_one(uint16_t word, const std::string& bytes, input_kind kind = input_kind::key) {
     char text[8];
     std::snprintf(text, sizeof text, "%04X:", word);
-    std::string out = text;
+    std::string out = kind == input_kind::answer ? "answer:" : text;
     for (unsigned char c : bytes) {
         std::snprintf(text, sizeof text, " %02X", c);
         out += text;
@@ -30,14 +35,14 @@ std::string describe_one(uint16_t word, const std::string& bytes) {
 
 std::string describe(const std::vector<expected_key>& keys) {
     std::string out;
-    for (const expected_key& k : keys) out += describe_one(k.word, k.bytes) + "\n";
+    for (const expected_key& k : keys) out += describe_one(k.word, k.bytes, k.kind) + "\n";
     return out;
 }
 
 std::string take_all(key_decoder& d) {
     std::string out;
     terminal_key k;
-    while (d.next(k)) out += describe_one(k.word, std::string(k.bytes, k.length)) + "\n";
+    while (d.next(k)) out += describe_one(k.word, k.bytes, k.kind) + "\n";
     return out;
 }
 
@@ -45,12 +50,14 @@ void feed(key_decoder& d, const std::string& bytes) {
     for (unsigned char c : bytes) d.feed(c);
 }
 
-// The whole input, then the pause after it.
+// The whole input, then the pauses after it.
 std::string decode(const std::string& input) {
     key_decoder d;
     feed(d, input);
     if (d.pending()) d.timeout();
+    if (d.in_string()) d.end_string();
     EXPECT_FALSE(d.pending());
+    EXPECT_FALSE(d.in_string());
     return take_all(d);
 }
 
@@ -155,6 +162,49 @@ const decode_case CASES[] = {
      {{0, ESC + "[200~"}, {0x1E61, "a"}, {0x3062, "b"}, {0, ESC + "[201~"}}},
     {"SGR mouse report", ESC + "[<0;10;20M", {{0, ESC + "[<0;10;20M"}}},
     {"X10 mouse report with letter-like bytes", ESC + "[Mabc", {{0, ESC + "[Mabc"}}},
+    {"focus events", ESC + "[I" + ESC + "[O", {{0, ESC + "[I"}, {0, ESC + "[O"}}},
+    // Keys in the forms programs turn on: modifyOtherKeys and CSI u.
+    {"modifyOtherKeys",
+     ESC + "[27;3;112~" + ESC + "[27;4;80~" + ESC + "[27;5;117~" + ESC + "[27;3;101~" + ESC + "[27;2;9~" +
+         ESC + "[27;5;13~",
+     {{0x1900, ESC + "[27;3;112~"}, {0x1900, ESC + "[27;4;80~"}, {0x1615, ESC + "[27;5;117~"},
+      {0x1200, ESC + "[27;3;101~"}, {0x0F00, ESC + "[27;2;9~"}, {0, ESC + "[27;5;13~"}}},
+    {"CSI u",
+     ESC + "[112;3u" + ESC + "[27u" + ESC + "[117;5u" + ESC + "[13u" + ESC + "[97;2u" + ESC + "[49;2u" + ESC +
+         "[233u" + ESC + "[112;9u",
+     {{0x1900, ESC + "[112;3u"}, {0x011B, ESC + "[27u"}, {0x1615, ESC + "[117;5u"}, {0x1C0D, ESC + "[13u"},
+      {0x1E41, ESC + "[97;2u"}, {0x0221, ESC + "[49;2u"}, {0x0082, ESC + "[233u"}, {0x1900, ESC + "[112;9u"}}},
+    {"CSI u: the keypad, a key let go, a key the PC lacks",
+     ESC + "[57401u" + ESC + "[57419u" + ESC + "[57414u" + ESC + "[112;3:3u" + ESC + "[57376u",
+     {{0x5032, ESC + "[57401u"}, {0x4800, ESC + "[57419u"}, {0x1C0D, ESC + "[57414u"}, {0, ESC + "[112;3:3u"},
+      {0, ESC + "[57376u"}}},
+    // The terminal's answers: whole, and never keys.
+    {"strings to ST or BEL",
+     ESC + "P1+r6b6263=1b4f41" + ESC + "\\" + ESC + "]11;rgb:ffff/ffff/ffff\x07" + ESC + "_Gi=1;OK" + ESC +
+         "\\" + ESC + "^pm" + ESC + "\\" + ESC + "Xsos\x07",
+     {{0, ESC + "P1+r6b6263=1b4f41" + ESC + "\\", ANSWER}, {0, ESC + "]11;rgb:ffff/ffff/ffff\x07", ANSWER},
+      {0, ESC + "_Gi=1;OK" + ESC + "\\", ANSWER}, {0, ESC + "^pm" + ESC + "\\", ANSWER},
+      {0, ESC + "Xsos\x07", ANSWER}}},
+    {"a long string with controls and UTF-8 inside", ESC + "]2;" + std::string(3000, 'x') + "\r\n\xc3\xa9\x07",
+     {{0, ESC + "]2;" + std::string(3000, 'x') + "\r\n\xc3\xa9\x07", ANSWER}}},
+    {"a string ended by an ESC that is not ST", ESC + "Pabc" + ESC + "[A",
+     {{0, ESC + "Pabc", ANSWER}, {0x4800, ESC + "[A"}}},
+    {"reports", ESC + "[?64;1;2;6;9;15;16;17;18;21;22;28c" + ESC + "[>41;379;0c" + ESC + "[?1036;2$y" + ESC +
+         "[2;1$y" + ESC + "[0n" + ESC + "[8;24;80t" + ESC + "[?1u" + ESC + "[>4;2m" + ESC + "[?12;1R",
+     {{0, ESC + "[?64;1;2;6;9;15;16;17;18;21;22;28c", ANSWER}, {0, ESC + "[>41;379;0c", ANSWER},
+      {0, ESC + "[?1036;2$y", ANSWER}, {0, ESC + "[2;1$y", ANSWER}, {0, ESC + "[0n", ANSWER},
+      {0, ESC + "[8;24;80t", ANSWER}, {0, ESC + "[?1u", ANSWER}, {0, ESC + "[>4;2m", ANSWER},
+      {0, ESC + "[?12;1R", ANSWER}}},
+    {"keys around an answer", "a" + ESC + "[>84;0;0c" + "b",
+     {{0x1E61, "a"}, {0, ESC + "[>84;0;0c", ANSWER}, {0x3062, "b"}}},
+    // CSI row ; column R is a cursor report, unless it has the old form of a modified F3.
+    {"cursor report or modified F3", ESC + "[24;80R" + ESC + "[1;5R" + ESC + "[1;40R",
+     {{0, ESC + "[24;80R", ANSWER}, {0x6000, ESC + "[1;5R"}, {0, ESC + "[1;40R", ANSWER}}},
+    // ESC and a string's introducer with a pause after it is Alt with that key.
+    {"alt with a string's introducer", ESC + "P",  {{0x1900, ESC + "P"}}},
+    {"alt-], alt-_, alt-^, alt-X", ESC + "]", {{0x1B00, ESC + "]"}}},
+    {"an introducer before a control byte is alt", ESC + "P\r" + ESC + "_" + ESC + "X",
+     {{0x1900, ESC + "P"}, {0x1C0D, "\r"}, {0x8200, ESC + "_"}, {0x2D00, ESC + "X"}}},
 };
 
 TEST(KeyDecoder, DecodesByteStreams) {
@@ -197,22 +247,71 @@ TEST(KeyDecoder, EscEscGivesEscAndHoldsTheSecond) {
     EXPECT_EQ(take_all(d), describe({{0x5000, ESC + "[B"}}));
 }
 
-TEST(KeyDecoder, OverlongSequenceIsCutAndItsRestSkipped) {
-    const std::string body = ESC + "[" + std::string(30, '1');
-    const std::string head = body.substr(0, KEY_BYTES_MAX);
-    {
-        SCOPED_TRACE("ended by its final byte");
-        EXPECT_EQ(decode(body + ";5~x"), describe({{0, head}, {0x2D78, "x"}}));
+TEST(KeyDecoder, ALongSequenceIsOneUnitAndNoKey) {
+    const std::string body = ESC + "[" + std::string(KEY_BYTES_MAX, '1');
+    EXPECT_EQ(decode(body + ";5~x"), describe({{0, body + ";5~"}, {0x2D78, "x"}}));
+    key_decoder d;
+    feed(d, body);
+    EXPECT_TRUE(d.pending());
+    d.timeout();
+    feed(d, "1");
+    EXPECT_EQ(take_all(d), describe({{0, body}, {0x0231, "1"}}));
+}
+
+TEST(KeyDecoder, AnIntroducerIsAltOnlyWhenAPauseFollowsIt) {
+    const char introducers[] = "P]_^X";
+    const uint16_t alt_words[] = {0x1900, 0x1B00, 0x8200, 0x7D00, 0x2D00};
+    for (size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(introducers[i]);
+        const std::string intro = ESC + introducers[i];
+        key_decoder typed;
+        feed(typed, intro);
+        EXPECT_TRUE(typed.pending());
+        typed.timeout();
+        feed(typed, "x");
+        EXPECT_EQ(take_all(typed), describe({{alt_words[i], intro}, {0x2D78, "x"}}));
+
+        key_decoder answered;  // the same bytes in one burst: a string
+        feed(answered, intro + "x" + ESC + "\\");
+        EXPECT_EQ(take_all(answered), describe({{0, intro + "x" + ESC + "\\", ANSWER}}));
     }
-    {
-        SCOPED_TRACE("ended by a pause");
-        key_decoder d;
-        feed(d, body);
-        EXPECT_TRUE(d.pending());
-        d.timeout();
-        feed(d, "1");
-        EXPECT_EQ(take_all(d), describe({{0, head}, {0x0231, "1"}}));
-    }
+}
+
+TEST(KeyDecoder, AStringRunsThroughPausesUntilItsTerminator) {
+    key_decoder d;
+    feed(d, ESC + "P>|XTerm(");
+    EXPECT_TRUE(d.in_string());
+    EXPECT_FALSE(d.pending());
+    d.timeout();  // a pause between two reads of the answer
+    feed(d, "379)" + ESC);
+    d.timeout();
+    EXPECT_EQ(take_all(d), "");
+    feed(d, "\\a");
+    EXPECT_EQ(take_all(d), describe({{0, ESC + "P>|XTerm(379)" + ESC + "\\", ANSWER}, {0x1E61, "a"}}));
+}
+
+TEST(KeyDecoder, AStringWithoutItsTerminatorEndsAfterTheLongPause) {
+    key_decoder d;
+    feed(d, ESC + "Pq");  // Alt-P and q typed at once
+    d.end_string();
+    feed(d, "a");
+    EXPECT_EQ(take_all(d), describe({{0, ESC + "Pq", ANSWER}, {0x1E61, "a"}}));
+
+    feed(d, ESC + "]x" + ESC);  // ... and an ESC pressed at once after them
+    d.end_string();
+    EXPECT_FALSE(d.pending());
+    EXPECT_EQ(take_all(d), describe({{0, ESC + "]x", ANSWER}, {0x011B, ESC}}));
+}
+
+TEST(KeyDecoder, ACursorReportIsAnAnswerAfterTheProgramAsked) {
+    key_decoder d;
+    d.expect_cursor_reports(2);
+    feed(d, ESC + "[1;5R" + ESC + "[1;1R" + ESC + "[1;5R");
+    EXPECT_EQ(take_all(d), describe({{0, ESC + "[1;5R", ANSWER}, {0, ESC + "[1;1R", ANSWER},
+                                     {0x6000, ESC + "[1;5R"}}));
+    d.expect_cursor_reports(1);
+    feed(d, ESC + "[24;80R" + ESC + "[1;5R");  // a report in no key's form counts too
+    EXPECT_EQ(take_all(d), describe({{0, ESC + "[24;80R", ANSWER}, {0x6000, ESC + "[1;5R"}}));
 }
 
 TEST(KeyDecoder, FullRingDropsTheOldestKey) {
