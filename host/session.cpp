@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "host/pc_look.h"
+#include "host/terminal_probe.h"
 #include "host/resident_kernels.h"
 #include "pc/bios_video.h"
 #include "platform/pc_keys.h"
@@ -88,23 +89,6 @@ std::vector<uint16_t> resident_kernels(pc::machine& m) {
     return ids;
 }
 
-// Finds a cursor position report (ESC [ row ; col R) in `bytes`; takes it out.
-bool take_cursor_report(std::string& bytes, int& row) {
-    for (size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
-        size_t i = at + 2;
-        int r = 0, c = 0;
-        bool digits = false;
-        while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') r = r * 10 + (bytes[i++] - '0'), digits = true;
-        if (!digits || i >= bytes.size() || bytes[i++] != ';') continue;
-        while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') c = c * 10 + (bytes[i++] - '0');
-        if (i >= bytes.size() || bytes[i] != 'R') continue;
-        bytes.erase(at, i + 1 - at);
-        row = r;
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::vector<std::string> default_session_command() {
@@ -146,26 +130,17 @@ const char* session::start() {
 
 // The terminal shows what was there before and, at its cursor, the sign-on that was
 // just written; the model has the sign-on at its top.  The rows above the sign-on go
-// into the terminal's scrollback, so that both agree and nothing is lost.
+// into the terminal's scrollback, so that both agree and nothing is lost.  The same
+// questions tell which terminal this is and how its Meta key sends.
 void session::align_terminal() {
-    write_all(STDOUT_FILENO, "\x1b[6n", 4);
-    std::string answer;
-    int row = 0;
-    int64_t until = monotonic_ms() + CURSOR_REPORT_WAIT_MS;
-    bool reported = false;
-    while (!reported) {
-        int64_t left = until - monotonic_ms();
-        if (left <= 0) break;
-        struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-        if (::poll(&p, 1, int(left)) <= 0) continue;
-        char bytes[256];
-        ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
-        if (n <= 0) break;
-        answer.append(bytes, size_t(n));
-        reported = take_cursor_report(answer, row);
-    }
+    terminal_answers answers =
+        probe_terminal(STDIN_FILENO, STDOUT_FILENO, asks_everything(std::getenv("TERM")), CURSOR_REPORT_WAIT_MS);
     // Whatever else came meanwhile was typed.
-    typed_.take(reinterpret_cast<const uint8_t*>(answer.data()), answer.size());
+    typed_.take(reinterpret_cast<const uint8_t*>(answers.typed.data()), answers.typed.size());
+    screen_.set_flavour(answers.flavour);
+    use_meta_sends_escape(answers.meta_sends_escape);
+    bool reported = answers.cursor_reported;
+    int row = answers.cursor_row;
 
     int rows = screen_.rows();
     VTermPos cursor = screen_.cursor();
@@ -421,12 +396,22 @@ void session::write_program_input() {
     if (hung_up_) pending.clear();
 }
 
+// A terminal whose Meta key sets the eighth bit (xterm's default) makes Alt-P a
+// character like any other ("ð" under UTF-8): it is asked to send ESC before the key
+// instead, as most terminals do, until keldict ends.
+void session::use_meta_sends_escape(mode_setting meta) {
+    if (meta != mode_setting::reset) return;
+    write_all(STDOUT_FILENO, "\x1b[?1036h", 8);
+    undo_at_exit_ += "\x1b[?1036l";
+}
+
 void session::stop_for_signal(int sig) {
     if (interrupted_) {
         interrupted_ = false;
         close_pop_up();
     }
     write_all(STDOUT_FILENO, unit_tail_.data(), unit_tail_.size());
+    write_all(STDOUT_FILENO, undo_at_exit_.data(), undo_at_exit_.size());
     terminal_.stop();
     // Ends as the signal would have ended it.
     signal(sig, SIG_DFL);
@@ -440,6 +425,7 @@ void session::stop_for_signal(int sig) {
 
 void session::finish(int status) {
     write_all(STDOUT_FILENO, unit_tail_.data(), unit_tail_.size());
+    write_all(STDOUT_FILENO, undo_at_exit_.data(), undo_at_exit_.size());
     terminal_.stop();
     std::exit(status);
 }

@@ -41,6 +41,7 @@
 #include "host/pty_child.h"
 #include "host/terminal.h"
 #include "host/terminal_painter.h"
+#include "host/terminal_probe.h"
 #include "host/typed_input.h"
 #include "pc/machine.h"
 
@@ -86,6 +87,7 @@ private:
     void pass_through(const char* bytes, size_t length);
     void write_whole_units(const char* bytes, size_t length);
     void align_terminal();
+    void use_meta_sends_escape(mode_setting meta);
     void close_pop_up();
     void paint_program_run(const overlay_run& run);
     void check_program_ended();
@@ -110,6 +112,7 @@ private:
     std::string unit_tail_;  // program output of a unit not complete yet, for the terminal
     bool hung_up_ = false;   // the program's side of the terminal is closed
     bool alternate_ = false;
+    std::string undo_at_exit_;  // what keldict changed in the terminal itself, undone at every exit
 };
 
 }  // namespace host
