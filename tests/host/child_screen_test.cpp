@@ -253,6 +253,12 @@ TEST(ChildScreen, StartsBelowWhatThePcShowsAndLeavesQueriesToTheTerminal) {
     EXPECT_EQ(pc.m.word_at(0xB800, pc::cell_offset(pc.m, 0, 0, 0)), 0x0753);  // "S" stays
     EXPECT_EQ(pc.m.word_at(0xB800, pc::cell_offset(pc.m, 0, 2, 0)), 0x0724);  // "$" below
     EXPECT_EQ(mine.to_program(), "");  // the real terminal answers
+    // ... and its answer will be a cursor report, to be told from a key.
+    EXPECT_EQ(mine.take_cursor_reports_asked(), 1u);
+    EXPECT_EQ(mine.take_cursor_reports_asked(), 0u);
+    std::string others = CSI + "?6n" + CSI + "5n" + CSI + "6n" + CSI + "6n";  // DECXCPR's answer has a form of its own
+    mine.write(others.data(), others.size());
+    EXPECT_EQ(mine.take_cursor_reports_asked(), 2u);
 }
 
 }  // namespace
