@@ -3,29 +3,17 @@
 // bytes typed as a key (Alt-Shift-P is ESC P) still do.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "tests/e2e/tmux_session.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 const std::string KELDICT = KELDICT_PATH;
 const std::string BUILD_DIR = KELDICT_DIR;
 const std::string TITLE_ROW = "\u2554\u2550Kelvane Dictionary\u2550\u2557";
-
-struct temp_folder {
-    std::string path;
-    temp_folder() {
-        char name[] = "/tmp/kel-input-XXXXXX";
-        path = mkdtemp(name) ? name : "";
-    }
-    ~temp_folder() {
-        if (!path.empty()) std::system(("rm -rf " + e2e::shell_quote(path)).c_str());
-    }
-};
 
 // A program that asks the terminal for its version (DCS), its attributes (CSI > c),
 // its background colour (OSC), a mode and where the cursor is, and shows what came
@@ -50,8 +38,8 @@ std::string row_with(const std::vector<std::string>& screen, const std::string& 
 }
 
 TEST(TerminalInput, AnswersReachTheProgramWholeAndNeverOpenTheWindow) {
-    temp_folder folder;
-    const std::string program = asking_program(folder.path);
+    kel_test::temp_folder folder;
+    const std::string program = asking_program(folder.path.string());
     e2e::tmux_session alone(program, 80, 25);
     e2e::tmux_session under(e2e::shell_quote(KELDICT) + " /D " + e2e::shell_quote(BUILD_DIR + "/KELSMALL") + " -- " +
                                 program,
