@@ -259,26 +259,35 @@ TEST(TransparentSession, PopUpsOverFullScreenProgramsLeaveThemExactlyAsTheyWere)
     }
 }
 
+// A script run in both windows, a pop-up over it in one, and the script let go on:
+// the same screen and cursor in both.
+void expect_alike_after_a_pop_up(const script_file& script) {
+    twin t(80, 25);
+    ASSERT_TRUE(t.ready()) << t.with.last_screen_text();
+    t.run("sh " + script.path);
+    ASSERT_TRUE(t.settle());
+    pop_up(t.with);
+    t.run("");
+    ASSERT_TRUE(t.settle()) << t.with.screen_with_attributes() << "\n---\n" << t.without.screen_with_attributes();
+    EXPECT_EQ(t.with.cursor(), t.without.cursor());
+    t.run("");
+}
+
 // The cursor as the program left it: its own saved place (ESC 7) and a cursor
 // waiting past the last column to wrap.
 TEST(TransparentSession, TheProgramsCursorStateSurvivesAPopUp) {
     script_file saving("printf '\\033[5;10H\\0337\\033[20;1H'; read x; printf '\\0338X'; read y\n");
     script_file wrapping("stty -echo; printf '\\033[3;1H%080d' 0; read x; printf 'Y'; read y; stty echo\n");
-    // As top ends its screen: the last row filled, then an erase, which leaves the
-    // wait (and on tmux the last column) as it was.
-    script_file erasing("stty -echo; printf '\\033[25;1H%080d\\033[m\\017\\033[39;49m\\033[K' 0; read x; printf 'Y'; read y;"
-                        " stty echo\n");
-    for (const script_file* script : {&saving, &wrapping, &erasing}) {
-        twin t(80, 25);
-        ASSERT_TRUE(t.ready()) << t.with.last_screen_text();
-        t.run("sh " + script->path);
-        ASSERT_TRUE(t.settle());
-        pop_up(t.with);
-        t.run("");
-        ASSERT_TRUE(t.settle()) << t.with.screen_with_attributes() << "\n---\n" << t.without.screen_with_attributes();
-        EXPECT_EQ(t.with.cursor(), t.without.cursor());
-        t.run("");
-    }
+    for (const script_file* script : {&saving, &wrapping}) expect_alike_after_a_pop_up(*script);
+}
+
+// As top ends its screen: the last row filled to the last column, then an erase,
+// which on tmux leaves the cursor waiting and the last column as it was; the
+// pop-up's bottom line covers that row.
+TEST(TransparentSession, AnEraseWhileTheCursorWaitsToWrapSurvivesAPopUp) {
+    script_file erasing("stty -echo; printf '\\033[25;1H%080d\\033[m\\017\\033[39;49m\\033[K' 0; read x; printf 'Y';"
+                        " read y; stty echo\n");
+    expect_alike_after_a_pop_up(erasing);
 }
 
 // top fills its last row to the last column and then erases the rest of it
