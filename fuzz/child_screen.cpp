@@ -6,7 +6,8 @@
 //
 // The input is the program's output, except that a NUL (which a terminal ignores)
 // and the byte after it end one write and pick the next size: 25 or 24 rows of 80
-// columns mostly, now and then a larger or a smaller terminal.
+// columns mostly, now and then a larger or a smaller terminal; the same byte picks
+// the terminal's flavour from then on.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -24,6 +25,9 @@ struct size {
 
 const size SIZES[] = {{25, 80}, {24, 80}, {25, 80}, {24, 80}, {25, 80}, {24, 80},
                       {1, 80},  {12, 80}, {25, 40}, {24, 1},  {2, 2},  {25, 79}, {43, 132}, {30, 100}};
+const size_t SIZE_COUNT = sizeof SIZES / sizeof SIZES[0];
+const host::terminal_flavour FLAVOURS[] = {host::terminal_flavour::other, host::terminal_flavour::xterm,
+                                           host::terminal_flavour::tmux};
 
 void check(host::child_screen& screen, host::pc_view& view, fuzz::fuzz_pc& pc) {
     VTermPos cursor = screen.cursor();
@@ -57,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t length) {
         screen.write(reinterpret_cast<const char*>(data + start), i - start);
         check(screen, view, pc);
         if (++i < length) {
-            const size& s = SIZES[data[i] % (sizeof SIZES / sizeof SIZES[0])];
+            const size& s = SIZES[data[i] % SIZE_COUNT];
+            screen.set_flavour(FLAVOURS[data[i] / SIZE_COUNT % 3]);
             screen.resize(s.rows, s.cols);
             check(screen, view, pc);
         }

@@ -95,8 +95,11 @@ void child_screen::take(const char* bytes, size_t length) { guard_.filter(bytes,
 
 void child_screen::apply() {
     for (const recorded_control& r : controls_) {
-        feed_model(r.end);
-        control_sequence s{r.kind, r.final_byte, r.leader, r.markers, r.parameters, r.count};
+        control_sequence s{r.kind, r.final_byte, r.leader, r.markers, r.parameters, r.count, r.start, r.after_text};
+        if (r.after_text && s.is_erase())
+            feed_erase(r, s);
+        else
+            feed_model(r.end);
         act_on(s);
     }
     feed_model(guarded_.size());
@@ -118,6 +121,24 @@ void child_screen::feed_model(size_t up_to) {
         size_t n = std::min(PIECE, up_to - fed_);
         vterm_input_write(vt_, guarded_.data() + fed_, n);
         fed_ += n;
+    }
+}
+
+// An erase after text, which may come while the cursor waits past the last column
+// to wrap: libvterm keeps the wait and erases the last column, as most terminals
+// do; tmux's cursor is past that column, so an erase from it takes nothing of the
+// row, and xterm ends the wait.
+void child_screen::feed_erase(const recorded_control& r, const control_sequence& sequence) {
+    feed_model(r.start);
+    const flavour_traits& traits = traits_of(flavour_);
+    bool waiting = parked_after_last_glyph();
+    if (waiting && traits.erase_spares_last_column && sequence.erases_from_cursor()) spared_ = cursor();
+    feed_model(r.end);
+    spared_ = {-1, -1};
+    if (waiting && traits.erase_ends_wait && cols_ > 1) {
+        // libvterm forgets a wait when its cursor moves: off the cell and back.
+        static const char OFF_AND_BACK[] = "\b\x1b[C";
+        vterm_input_write(vt_, OFF_AND_BACK, sizeof OFF_AND_BACK - 1);
     }
 }
 
@@ -154,10 +175,15 @@ bool child_screen::take_row_change(int r) {
 
 void child_screen::mark_all_changed() { std::fill(changed_.begin(), changed_.end(), 1); }
 
-bool child_screen::wrap_pending(VTermPos& glyph) const {
+// The cursor is where the last glyph drawn left it at the end of its row, with
+// autowrap on: waiting to wrap, unless a control has moved it there since.
+bool child_screen::parked_after_last_glyph() const {
     VTermPos at = cursor();
-    bool pending = modes_.autowrap && guard_.text_last() && last_glyph_at_end_ && at.row == last_glyph_.row &&
-                   at.col == cols_ - 1;
+    return modes_.autowrap && last_glyph_at_end_ && at.row == last_glyph_.row && at.col == cols_ - 1;
+}
+
+bool child_screen::wrap_pending(VTermPos& glyph) const {
+    bool pending = guard_.text_last() && parked_after_last_glyph();
     if (pending) glyph = last_glyph_;
     return pending;
 }
@@ -177,7 +203,9 @@ void child_screen::on_control(const control_sequence& s, std::string& out) {
         ++cursor_reports_asked_;
     // Acted on once libvterm has had the bytes before it and the sequence itself.
     recorded_control r{};
+    r.start = s.start;
     r.end = out.size();
+    r.after_text = s.after_text;
     r.kind = s.kind;
     r.final_byte = s.final_byte;
     auto keep = [](const char* from, char* to) {
@@ -520,7 +548,9 @@ int child_screen::on_move(VTermRect dest, VTermRect src, void* user) {
 }
 
 int child_screen::on_erase(VTermRect rect, int, void* user) {
-    static_cast<child_screen*>(user)->erase(rect);
+    child_screen& s = *static_cast<child_screen*>(user);
+    if (rect.start_row == s.spared_.row && rect.start_col == s.spared_.col) ++rect.start_row;
+    s.erase(rect);
     return 1;
 }
 

@@ -85,7 +85,11 @@ public:
     void write(const char* bytes, size_t length);
     void resize(int rows, int cols);
     // The terminal the program's output goes to, where terminals differ on its meaning.
-    void set_flavour(terminal_flavour flavour) { guard_.set_flavour(flavour); }
+    void set_flavour(terminal_flavour flavour) {
+        flavour_ = flavour;
+        guard_.set_flavour(flavour);
+    }
+    terminal_flavour flavour() const { return flavour_; }
     int rows() const { return rows_; }
     int cols() const { return cols_; }
     // Where libvterm has the program's cursor.
@@ -148,18 +152,22 @@ private:
 
     // A control the guard handed on, kept until the model has had the bytes before it.
     struct recorded_control {
-        size_t end;  // offset in guarded_ just after it
+        size_t start;  // offset in guarded_ of its first byte
+        size_t end;    // ... and just after it
         control_sequence::kind_t kind;
         uint8_t final_byte;
         char leader[4];   // "" or the leader, "\x01" for one longer than kept
         char markers[4];  // the same for intermediate bytes
         control_parameter parameters[output_guard::PARAMETERS_MAX];
         uint8_t count;
+        bool after_text;
     };
 
     void on_control(const control_sequence& sequence, std::string& out) override;
     void act_on(const control_sequence& sequence);
     void feed_model(size_t up_to);
+    void feed_erase(const recorded_control& r, const control_sequence& sequence);
+    bool parked_after_last_glyph() const;
     void pen_changed();
     void update_pen_look();
     uint16_t pen_index(const sgr_pen& pen);
@@ -180,6 +188,7 @@ private:
     void make_grid(grid& g, int rows, int cols, int kept_max);
 
     output_guard guard_;
+    terminal_flavour flavour_ = terminal_flavour::other;
     std::string guarded_;  // what the guard let through, not yet applied
     size_t fed_ = 0;       // how much of it libvterm has had
     std::vector<recorded_control> controls_;
@@ -209,6 +218,7 @@ private:
     std::vector<uint8_t> changed_;  // per row
     VTermPos last_glyph_ = {-1, -1};  // where the last glyph drawn starts
     bool last_glyph_at_end_ = false;  // ... and it reached the row's end
+    VTermPos spared_ = {-1, -1};  // an erase starting here leaves its row be
     std::string to_program_;
     bool sending_key_ = false;  // what libvterm writes now is a key for the program
     unsigned cursor_reports_asked_ = 0;

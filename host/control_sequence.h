@@ -27,9 +27,21 @@ struct control_sequence {
     const char* markers;  // intermediate bytes, NUL-terminated
     const control_parameter* parameters;
     size_t count;
+    size_t start = 0;         // where its bytes begin in what the guard handed on
+    bool after_text = false;  // text came before it, after the last control that moves the cursor
 
     // The first parameter's number, 0 when not given.
     uint32_t first() const { return count > 0 && parameters[0].present ? parameters[0].value : 0; }
+    // An erase in the line or the display (EL, ED, their selective forms) or of
+    // characters (ECH): none moves the cursor.
+    bool is_erase() const {
+        if (kind != csi || markers[0] != '\0') return false;
+        bool plain = leader[0] == '\0';
+        bool selective = leader[0] == '?' && leader[1] == '\0';
+        return ((plain || selective) && (final_byte == 'K' || final_byte == 'J')) || (plain && final_byte == 'X');
+    }
+    // An erase from the cursor's cell on: EL 0, ED 0 (in the cursor's row), ECH.
+    bool erases_from_cursor() const { return is_erase() && (final_byte == 'X' || first() == 0); }
 };
 
 }  // namespace host

@@ -11,6 +11,8 @@ namespace host {
 namespace {
 
 const uint8_t BEL = 0x07;
+const uint8_t SO = 0x0E;
+const uint8_t SI = 0x0F;
 const uint8_t CAN = 0x18;
 const uint8_t SUB = 0x1A;
 const uint8_t ESC = 0x1B;
@@ -71,13 +73,15 @@ void output_guard::filter(const char* bytes, size_t length, std::string& out) {
 }
 
 void output_guard::tell(control_sequence::kind_t kind, uint8_t final_byte, const char* leader, const char* markers,
-                        std::string& out) {
+                        size_t start, bool after_text, std::string& out) {
     if (!listener_) return;
-    control_sequence sequence{kind, final_byte, leader, markers, parameters_, kind == control_sequence::csi ? parameter_count_ : 0};
+    control_sequence sequence{kind, final_byte, leader, markers, parameters_, kind == control_sequence::csi ? parameter_count_ : 0,
+                              start, after_text};
     listener_->on_control(sequence, out);
 }
 
 void output_guard::take(uint8_t c, std::string& out) {
+    if (utf8_needed_ && c < 0x80 && state_ == state::ground) cut_utf8(c, out);
     // What libvterm does with these in every state.
     if (c == 0x00 || c == DEL) return;  // nothing
     if (c == CAN || c == SUB) {         // the sequence is abandoned
@@ -96,9 +100,11 @@ void output_guard::take(uint8_t c, std::string& out) {
     }
     // Any other control is done at once, and a sequence around it goes on.
     if (c < 0x20 && !(c == BEL && state_ == state::string)) {
+        bool after_text = text_last_;
         out.push_back(char(c));
-        if (c != BEL) text_last_ = false;
-        if (c == 0x0E || c == 0x0F) tell(control_sequence::shift, c, "", "", out);
+        // A shift of character sets leaves the cursor be, still waiting to wrap.
+        if (c != BEL && c != SO && c != SI) text_last_ = false;
+        if (c == SO || c == SI) tell(control_sequence::shift, c, "", "", out.size() - 1, after_text, out);
         return;
     }
 
@@ -153,11 +159,27 @@ bool output_guard::string_is_safe() const {
     return asked == "m" || asked == "r" || asked == "s" || asked == " q" || asked == "\"q";
 }
 
+// A byte below 0x80 comes in the middle of a character's UTF-8.  Most terminals
+// show U+FFFD for what came of it; tmux shows nothing, and goes on with the
+// character after DEL and after an escape sequence or string.
+void output_guard::cut_utf8(uint8_t c, std::string& out) {
+    if (!traits_of(flavour_).malformed_utf8_unseen) {
+        out += REPLACEMENT_CHARACTER;
+        repeatable_ = true;
+        text_last_ = true;
+    } else if (c == ESC || c == DEL) {
+        return;
+    }
+    utf8_needed_ = 0;
+}
+
 void output_guard::take_text(uint8_t c, std::string& out) {
+    if (c >= 0x80 && traits_of(flavour_).malformed_utf8_unseen) {
+        take_utf8_dropping_malformed(c, out);
+        return;
+    }
     text_last_ = true;
     if (c < 0x80) {
-        if (utf8_needed_) out += REPLACEMENT_CHARACTER;
-        utf8_needed_ = 0;
         out.push_back(char(c));
         repeatable_ = true;
         return;
@@ -170,12 +192,8 @@ void output_guard::take_text(uint8_t c, std::string& out) {
         }
         utf8_[utf8_length_++] = char(c);
         if (utf8_length_ < utf8_needed_) return;
-        uint32_t cp = uint8_t(utf8_[0]) & (0x7F >> utf8_needed_);
-        for (size_t i = 1; i < utf8_length_; ++i) cp = cp << 6 | (uint8_t(utf8_[i]) & 0x3F);
-        static const uint32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000, 0x200000, 0x4000000};
-        bool valid = cp >= SMALLEST[utf8_needed_] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) &&
-                     cp != 0xFFFE && cp != 0xFFFF;
-        if (valid)
+        uint32_t cp = 0;
+        if (decoded(cp))
             code_point(cp, utf8_, utf8_length_, out);
         else
             code_point(0xFFFD, REPLACEMENT_CHARACTER, 3, out);
@@ -197,11 +215,41 @@ void output_guard::take_text(uint8_t c, std::string& out) {
     utf8_length_ = 1;
 }
 
-void output_guard::code_point(uint32_t cp, const char* bytes, size_t length, std::string& out) {
+// As tmux reads UTF-8: only C2-F4 start a character; every byte from 80 on counts
+// towards its length, and a sequence of the wrong bytes or of no character goes
+// unseen, as does a byte that starts nothing.
+void output_guard::take_utf8_dropping_malformed(uint8_t c, std::string& out) {
+    if (!utf8_needed_) {
+        utf8_needed_ = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        utf8_[0] = char(c);
+        utf8_length_ = 1;
+        return;
+    }
+    utf8_[utf8_length_++] = char(c);
+    if (utf8_length_ < utf8_needed_) return;
+    uint32_t cp = 0;
+    bool whole = true;
+    for (size_t i = 1; i < utf8_length_; ++i) whole = whole && (uint8_t(utf8_[i]) & 0xC0) == 0x80;
+    if (whole && decoded(cp) && code_point(cp, utf8_, utf8_length_, out)) text_last_ = true;
+    utf8_needed_ = 0;
+}
+
+// The character of the complete sequence in utf8_, when it is one: not written
+// longer than it needs, and neither a surrogate nor a non-character that ends a plane.
+bool output_guard::decoded(uint32_t& cp) const {
+    cp = uint8_t(utf8_[0]) & (0x7F >> utf8_needed_);
+    for (size_t i = 1; i < utf8_length_; ++i) cp = cp << 6 | (uint8_t(utf8_[i]) & 0x3F);
+    static const uint32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000, 0x200000, 0x4000000};
+    return cp >= SMALLEST[utf8_needed_] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) && cp != 0xFFFE &&
+           cp != 0xFFFF;
+}
+
+bool output_guard::code_point(uint32_t cp, const char* bytes, size_t length, std::string& out) {
     // A C1 control written as a character has the width -1 in libvterm: dropped.
-    if (cp >= 0x80 && cp < 0xA0) return;
+    if (cp >= 0x80 && cp < 0xA0) return false;
     out.append(bytes, length);
     repeatable_ = !is_combining_mark(cp);
+    return true;
 }
 
 void output_guard::take_escape(uint8_t c, std::string& out) {
@@ -227,13 +275,15 @@ void output_guard::take_escape(uint8_t c, std::string& out) {
     }
     if (c >= 0x80) return;  // libvterm waits on for a final byte
     held_.push_back(char(c));
+    size_t start = out.size();
+    bool after_text = text_last_;
     out += held_;
     state_ = state::ground;
     if (intermediates_ == 0 && c == '7') saved_cursor();
     if (intermediates_ == 0 && c == '8') restored_cursor(out);
     if (intermediates_ == 0 && c == 'c') top_ = left_ = 0, bottom_ = right_ = -1;  // RIS
     if (intermediates_ == 0) text_last_ = false;  // a designation leaves the cursor be
-    if (listener_) tell(control_sequence::escape, c, "", held_.substr(1, held_.size() - 2).c_str(), out);
+    if (listener_) tell(control_sequence::escape, c, "", held_.substr(1, held_.size() - 2).c_str(), start, after_text, out);
 }
 
 void output_guard::start_csi() {
@@ -291,6 +341,7 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
     bool empty_palette = dangling_colour && count < PARAMETERS_MAX;
     if (dangling_colour && !empty_palette) --count;
 
+    size_t start = out.size();
     out += "\x1b[";
     out += leader_;
     for (size_t i = 0; i < count; ++i) {
@@ -308,15 +359,19 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
         if (final_byte == 'l') restored_cursor(out);
     }
     parameter_count_ = count;
+    bool after_text = text_last_;
     if (!leaves_cursor_be(final_byte)) text_last_ = false;
-    tell(control_sequence::csi, final_byte, leader_.c_str(), markers_.c_str(), out);
+    tell(control_sequence::csi, final_byte, leader_.c_str(), markers_.c_str(), start, after_text, out);
 }
 
 // The pen, modes other than those that move the cursor, and reports leave the
-// cursor where it is, still waiting to wrap.
+// cursor where it is, still waiting to wrap; so does an erase, but on xterm.
 bool output_guard::leaves_cursor_be(uint8_t final_byte) const {
     if (final_byte == 'm' || final_byte == 'n' || final_byte == 'c' || final_byte == 'q' || final_byte == 't')
         return true;
+    control_sequence sequence{control_sequence::csi, final_byte, leader_.c_str(), markers_.c_str(), parameters_,
+                              parameter_count_};
+    if (sequence.is_erase()) return !traits_of(flavour_).erase_ends_wait;
     if (final_byte != 'h' && final_byte != 'l') return false;
     for (size_t i = 0; i < parameter_count_; ++i) {
         uint32_t mode = parameters_[i].value;

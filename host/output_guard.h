@@ -19,8 +19,9 @@
 //   that may have no width) or nothing has been drawn yet;
 // - a string (OSC, DCS) keeps its first STRING_BYTES_MAX bytes, and a status request
 //   (DCS $ q) goes only for the settings libvterm reports;
-// - text is well-formed UTF-8: a malformed sequence becomes U+FFFD, and a C1 control
-//   written as a character is dropped;
+// - text is well-formed UTF-8: a malformed sequence (one cut short by a control
+//   too) becomes U+FFFD, or nothing on a terminal that shows nothing of it (tmux),
+//   and a C1 control written as a character is dropped;
 // - a cursor restore (ESC 8, CSI ? 1048 l, CSI ? 1049 l) after the screen has become
 //   smaller than it was at the save is followed by a status request that libvterm
 //   ignores but that brings the cursor back on the screen;
@@ -72,8 +73,8 @@ public:
     // or being dropped): the bytes since the last whole unit.
     size_t bytes_in_unit() const { return bytes_in_unit_; }
     // Text came last, after the last control that moves or may move the cursor (a
-    // change of pen or character set does not): a cursor parked past the last column
-    // by that text still waits to wrap.
+    // change of pen or character set does not, nor an erase where the terminal keeps
+    // the wait): a cursor parked past the last column by that text still waits to wrap.
     bool text_last() const { return text_last_; }
     // The first row of the scroll margins.
     int margin_top() const { return top_; }
@@ -86,18 +87,21 @@ private:
     void take(uint8_t byte, std::string& out);
     bool string_is_safe() const;
     void take_text(uint8_t byte, std::string& out);
+    void cut_utf8(uint8_t byte, std::string& out);
+    void take_utf8_dropping_malformed(uint8_t byte, std::string& out);
+    bool decoded(uint32_t& cp) const;
     void take_escape(uint8_t byte, std::string& out);
     void take_csi(uint8_t byte, std::string& out);
     void start_csi();
     void finish_csi(uint8_t final_byte, std::string& out);
     bool sgr_reads_past_its_end() const;
     bool leaves_cursor_be(uint8_t final_byte) const;
-    void code_point(uint32_t cp, const char* bytes, size_t length, std::string& out);
+    bool code_point(uint32_t cp, const char* bytes, size_t length, std::string& out);
     void set_margins(uint8_t final_byte);
     void saved_cursor();
     void restored_cursor(std::string& out);
     void tell(control_sequence::kind_t kind, uint8_t final_byte, const char* leader, const char* markers,
-              std::string& out);
+              size_t start, bool after_text, std::string& out);
 
     state state_ = state::ground;
     // The escape sequence, string or control sequence markers collected so far.

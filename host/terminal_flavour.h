@@ -19,4 +19,21 @@ enum class terminal_flavour : uint8_t {
 // answer after ">|", e.g. "XTerm(379)" or "tmux 3.3a") is `name`.
 terminal_flavour flavour_from_version(std::string_view name);
 
+// What a terminal of each flavour does where they differ, as found by writing the
+// same bytes to tmux 3.3a, xterm 379, rxvt-unicode 9.30 and st 0.9.
+struct flavour_traits {
+    // An erase (EL, ED, ECH and their selective forms) while the cursor waits past
+    // the last column to wrap: xterm ends the wait, so the next character goes into
+    // the last column; the others keep it, and the next character starts the next row.
+    bool erase_ends_wait;
+    // tmux's waiting cursor is past the last column, so an erase from the cursor on
+    // (EL 0, ED 0, ECH) takes nothing of its row; the others erase the last column.
+    bool erase_spares_last_column;
+    // tmux shows nothing for malformed UTF-8 (a byte that starts no character, a
+    // sequence cut short, one that is no character); the others show U+FFFD.
+    bool malformed_utf8_unseen;
+};
+
+const flavour_traits& traits_of(terminal_flavour flavour);
+
 }  // namespace host

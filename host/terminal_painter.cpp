@@ -296,7 +296,11 @@ void terminal_painter::hand_back(const child_screen& program) {
     bool wrap_pending = !m.origin && program.wrap_pending(glyph);
     if (wrap_pending) {
         move(glyph.row, glyph.col);
-        glyphs(program, program.row(glyph.row)[glyph.col]);
+        const screen_cell& cell = program.row(glyph.row)[glyph.col];
+        if (cell.ch != 0)
+            glyphs(program, cell);
+        else
+            wait_over_blank(program, cell);
     }
     append_sgr(program.pen(), out_);
     g0_line_drawing(m.charsets[0] == '0');
@@ -321,6 +325,17 @@ void terminal_painter::hand_back(const child_screen& program) {
         move(cursor.row, cursor.col);
     }
     out_ += m.cursor_shown ? SHOW_CURSOR : HIDE_CURSOR;
+}
+
+// The glyph before a waiting cursor was erased since, and the terminal kept the
+// wait: a blank drawn there makes it wait, and an erase at the wait takes the blank
+// again.  Most terminals erase the last column from there (EL); tmux, whose waiting
+// cursor is past that column, erases only a whole row (EL 1), as the row was erased.
+void terminal_painter::wait_over_blank(const child_screen& program, const screen_cell& cell) {
+    program_pen(program.pen_of(cell));
+    g0_line_drawing(false);
+    out_.push_back(' ');
+    capability(traits_of(program.flavour()).erase_spares_last_column ? "el1" : "el");
 }
 
 bool use_terminal_type(const char* type) {

@@ -59,6 +59,7 @@ private:
     char alternate_char(line_drawing line) const;
     void glyphs(const child_screen& program, const screen_cell& cell);
     void blanks(const child_screen& program, const screen_cell& cell, int count, bool to_row_end);
+    void wait_over_blank(const child_screen& program, const screen_cell& cell);
 
     bool utf8_;
     int colors_;

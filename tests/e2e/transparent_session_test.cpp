@@ -79,6 +79,19 @@ struct twin {
     }
 };
 
+// Waits until the window shows the same on two looks in a row.
+bool still(e2e::tmux_session& s, double seconds = 10.0) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::string last;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        std::string now = s.screen_with_attributes();
+        if (now == last) return true;
+        last = now;
+    }
+    return false;
+}
+
 // A pop-up opened, a word typed in it, and closed again.
 void pop_up(e2e::tmux_session& s, int cols = 80) {
     s.send_keys({"M-p"});
@@ -246,21 +259,92 @@ TEST(TransparentSession, PopUpsOverFullScreenProgramsLeaveThemExactlyAsTheyWere)
     }
 }
 
+// A script run in both windows, a pop-up over it in one, and the script let go on:
+// the same screen and cursor in both.
+void expect_alike_after_a_pop_up(const script_file& script) {
+    twin t(80, 25);
+    ASSERT_TRUE(t.ready()) << t.with.last_screen_text();
+    t.run("sh " + script.path);
+    ASSERT_TRUE(t.settle());
+    pop_up(t.with);
+    t.run("");
+    ASSERT_TRUE(t.settle()) << t.with.screen_with_attributes() << "\n---\n" << t.without.screen_with_attributes();
+    EXPECT_EQ(t.with.cursor(), t.without.cursor());
+    t.run("");
+}
+
 // The cursor as the program left it: its own saved place (ESC 7) and a cursor
 // waiting past the last column to wrap.
 TEST(TransparentSession, TheProgramsCursorStateSurvivesAPopUp) {
     script_file saving("printf '\\033[5;10H\\0337\\033[20;1H'; read x; printf '\\0338X'; read y\n");
     script_file wrapping("stty -echo; printf '\\033[3;1H%080d' 0; read x; printf 'Y'; read y; stty echo\n");
-    for (const script_file* script : {&saving, &wrapping}) {
-        twin t(80, 25);
+    for (const script_file* script : {&saving, &wrapping}) expect_alike_after_a_pop_up(*script);
+}
+
+// As top ends its screen: the last row filled to the last column, then an erase,
+// which on tmux leaves the cursor waiting and the last column as it was; the
+// pop-up's bottom line covers that row.
+TEST(TransparentSession, AnEraseWhileTheCursorWaitsToWrapSurvivesAPopUp) {
+    script_file erasing("stty -echo; printf '\\033[25;1H%080d\\033[m\\017\\033[39;49m\\033[K' 0; read x; printf 'Y';"
+                        " read y; stty echo\n");
+    expect_alike_after_a_pop_up(erasing);
+}
+
+// top fills its last row to the last column and then erases the rest of it
+// (ESC [ K), which leaves the cursor waiting to wrap; a pop-up over it gives the
+// cursor back waiting there.  Sleeping processes enough to fill every row, gone with
+// top, and no refresh while the test looks keep its screen still.
+TEST(TransparentSession, APopUpOverTopGivesTheCursorBackWaitingToWrap) {
+    script_file top("i=0; while [ $i -lt 60 ]; do tail --pid=$$ -f /dev/null & i=$((i + 1)); done; exec top -d 100\n");
+    for (auto [cols, rows] : {std::pair{80, 24}, std::pair{132, 43}, std::pair{200, 50}}) {
+        SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
+        twin t(cols, rows);
         ASSERT_TRUE(t.ready()) << t.with.last_screen_text();
-        t.run("sh " + script->path);
-        ASSERT_TRUE(t.settle());
-        pop_up(t.with);
-        t.run("");
-        ASSERT_TRUE(t.settle()) << t.with.screen_with_attributes() << "\n---\n" << t.without.screen_with_attributes();
-        EXPECT_EQ(t.with.cursor(), t.without.cursor());
-        t.run("");
+        t.run("sh " + top.path);
+        for (e2e::tmux_session* s : {&t.with, &t.without}) {
+            ASSERT_TRUE(s->wait_for("%Cpu")) << s->last_screen_text();
+            ASSERT_TRUE(still(*s)) << s->last_screen_text();
+            // top's last row reaches the last column, on tmux alone too.
+            ASSERT_EQ(s->cursor(), std::pair(cols, rows - 1)) << s->screen_with_attributes();
+        }
+        std::string before = t.with.screen_with_attributes();
+        pop_up(t.with, cols);
+        EXPECT_TRUE(still(t.with)) << t.with.screen_with_attributes();
+        EXPECT_EQ(t.with.screen_with_attributes(), before);
+        EXPECT_EQ(t.with.cursor(), std::pair(cols, rows - 1));
+        for (e2e::tmux_session* s : {&t.with, &t.without}) s->send_text("q");
+    }
+}
+
+// vim in the C locale shows a UTF-8 file's typographic quotes as the bytes it takes
+// for Latin-1, the first of each cut short by what follows it, and tmux shows
+// nothing of those; a pop-up gives the screen back as tmux alone shows it.
+TEST(TransparentSession, APopUpOverMalformedUtf8GivesTheScreenBackAsTheTerminalShowsIt) {
+    if (std::system("command -v vi >/dev/null 2>&1") != 0) GTEST_SKIP() << "no vi";
+    const std::string folders[2] = {"/tmp/kel-quotes-a-" + std::to_string(getpid()),
+                                    "/tmp/kel-quotes-b-" + std::to_string(getpid())};
+    for (const std::string& folder : folders) {
+        mkdir(folder.c_str(), 0700);
+        std::ofstream out(folder + "/quotes.txt");
+        for (int i = 1; i <= 40; ++i)
+            out << i << " \u2018one\u2019 \u201ctwo\u201d \u2018three\u2019 \u201cfour\u201d \u2018five\u2019 \u201csix\u201d"
+                << " \u2018seven\u2019 \u201ceight\u201d\n";
+    }
+    twin t(80, 25);
+    ASSERT_TRUE(t.ready()) << t.with.last_screen_text();
+    t.run_each("cd " + folders[0] + " && LANG=C LC_ALL=C vi quotes.txt", "cd " + folders[1] + " && LANG=C LC_ALL=C vi quotes.txt");
+    ASSERT_TRUE(t.with.wait_for("eight")) << t.with.last_screen_text();
+    ASSERT_TRUE(t.settle()) << t.with.screen_with_attributes() << "\n---\n" << t.without.screen_with_attributes();
+    std::string before = t.with.screen_with_attributes();
+    std::pair<int, int> cursor = t.with.cursor();
+    pop_up(t.with);
+    EXPECT_TRUE(t.settle()) << t.with.screen_with_attributes() << "\n---\n" << t.without.screen_with_attributes();
+    EXPECT_EQ(t.with.screen_with_attributes(), before);
+    EXPECT_EQ(t.with.cursor(), cursor);
+    for (e2e::tmux_session* s : {&t.with, &t.without}) s->send_keys({"Escape", ":", "q", "!", "Enter"});
+    for (const std::string& folder : folders) {
+        std::remove((folder + "/quotes.txt").c_str());
+        rmdir(folder.c_str());
     }
 }
 

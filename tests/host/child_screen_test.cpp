@@ -180,6 +180,66 @@ TEST(ChildScreen, DrawsWhatLibvtermsOwnScreenShows) {
     }
 }
 
+// A row filled to its last column leaves the cursor waiting to wrap; an erase then
+// does what the terminal does, as measured on each (80 zeros, the erase, a letter):
+// what is left in the last column, and whether the letter starts the next row
+// (the wait went on) or lands in the last column (xterm ends the wait).
+TEST(ChildScreen, AnEraseWhileTheCursorWaitsToWrapDoesWhatTheTerminalDoes) {
+    struct outcome {
+        char last;  // the last column after the erase
+        bool waits;
+    };
+    const outcome KEPT{'0', true}, ERASED{' ', true}, ERASED_AND_ENDED{' ', false};
+    struct erase_case {
+        const char* name;
+        std::string erase;
+        outcome other, xterm, tmux;
+        char below;  // the row under the cursor's after the erase
+    } cases[] = {
+        {"EL", CSI + "K", ERASED, ERASED_AND_ENDED, KEPT, 'b'},
+        {"EL 1", CSI + "1K", ERASED, ERASED_AND_ENDED, ERASED, 'b'},
+        {"EL 2", CSI + "2K", ERASED, ERASED_AND_ENDED, ERASED, 'b'},
+        {"ED", CSI + "J", ERASED, ERASED_AND_ENDED, KEPT, ' '},
+        {"ED 1", CSI + "1J", ERASED, ERASED_AND_ENDED, ERASED, 'b'},
+        {"ED 2", CSI + "2J", ERASED, ERASED_AND_ENDED, ERASED, ' '},
+        {"ECH", CSI + "X", ERASED, ERASED_AND_ENDED, KEPT, 'b'},
+        {"ECH 5", CSI + "5X", ERASED, ERASED_AND_ENDED, KEPT, 'b'},
+        {"selective EL", CSI + "?K", ERASED, ERASED_AND_ENDED, KEPT, 'b'},
+        {"selective ED", CSI + "?J", ERASED, ERASED_AND_ENDED, KEPT, ' '},
+        {"the end of top's screen", CSI + "m\x0f" + CSI + "39;49m" + CSI + "K", ERASED, ERASED_AND_ENDED, KEPT, 'b'},
+        {"a shift and a pen without an erase", "\x0e\x0f" + CSI + "1m\x1b(B", KEPT, KEPT, KEPT, 'b'},
+    };
+    const std::pair<terminal_flavour, const char*> flavours[] = {
+        {terminal_flavour::other, "other"}, {terminal_flavour::xterm, "xterm"}, {terminal_flavour::tmux, "tmux"}};
+    for (const erase_case& c : cases) {
+        for (auto [flavour, flavour_name] : flavours) {
+            SCOPED_TRACE(std::string(c.name) + " on " + flavour_name);
+            const outcome& want = flavour == terminal_flavour::other   ? c.other
+                                  : flavour == terminal_flavour::xterm ? c.xterm
+                                                                       : c.tmux;
+            child_screen mine(25, 80);
+            mine.set_flavour(flavour);
+            std::string bytes = CSI + "6;1Hbelow" + CSI + "5;1H" + std::string(80, '0');
+            // In pieces as a program's output comes: the erase on its own.
+            mine.write(bytes.data(), bytes.size());
+            mine.write(c.erase.data(), c.erase.size());
+            VTermPos glyph{};
+            EXPECT_EQ(mine.wrap_pending(glyph), want.waits);
+            uint32_t last = mine.row(4)[79].ch;
+            EXPECT_EQ(last ? char(last) : ' ', want.last);
+            uint32_t below = mine.row(5)[0].ch;
+            EXPECT_EQ(below ? char(below) : ' ', c.below);
+
+            mine.write("A", 1);
+            VTermPos letter = want.waits ? VTermPos{5, 0} : VTermPos{4, 79};
+            EXPECT_EQ(mine.row(letter.row)[letter.col].ch, uint32_t('A'));
+            EXPECT_EQ(mine.cursor().row, letter.row);
+            EXPECT_EQ(mine.cursor().col, want.waits ? 1 : 79);
+            EXPECT_EQ(mine.wrap_pending(glyph), !want.waits);  // the letter filled the row's end
+        }
+    }
+}
+
 TEST(ChildScreen, FollowsTheTerminalBetween25And24Rows) {
     struct resize_case {
         const char* name;

@@ -161,6 +161,50 @@ TEST(OutputGuard, RewritesWhatLibvtermGetsWrong) {
     }
 }
 
+// Malformed UTF-8 as each terminal shows it, measured: xterm and st show U+FFFD for
+// each malformed piece, a character cut short by a control or an escape sequence
+// included; tmux shows nothing of it, and goes on with a character cut by DEL or by
+// an escape sequence.  Whole or a byte at a time, the same comes out.
+TEST(OutputGuard, MalformedUtf8ShowsAsTheTerminalShowsIt) {
+    const std::string R = "\xef\xbf\xbd";  // U+FFFD
+    const std::string EURO = "\xe2\x82\xac";
+    struct utf8_case {
+        const char* name;
+        std::string in;
+        std::string replaced;  // other terminals and xterm
+        std::string unseen;    // tmux
+    } cases[] = {
+        {"cut short by text, alone, a byte that starts nothing", "a\xe2<b\xe2\x80" "c\x80" "d\xff" "e",
+         "a" + R + "<b" + R + "c" + R + "d" + R + "e", "a<bcde"},
+        {"a lead byte inside a character", "\xc3" + EURO + "\xe2\xc3\xa9\xac", R + EURO + R + "\xc3\xa9" + R, ""},
+        {"written longer than needed", "\xc0\xaf" "\xe0\x80\xaf", R + R, ""},
+        {"surrogate, past U+10FFFF, a non-character", "\xed\xa0\x80\xf4\x90\x80\x80\xef\xbf\xbe", R + R + R, ""},
+        {"a byte that starts nothing on tmux", "\xf5" + EURO, R + EURO, EURO},
+        {"cut by a carriage return", "a\xe2\r\x82\xac" "b", "a" + R + "\r" + R + R + "b", "a\rb"},
+        {"cut by NUL", std::string("a\xe2\0\x82\xac" "b", 7), "a" + R + R + R + "b", "ab"},
+        {"cut by DEL", "a\xe2\x7f\x82\xac" "b", "a" + R + R + R + "b", "a" + EURO + "b"},
+        {"cut by an escape sequence", "a\xe2" + CSI + "m\x82\xac" "b", "a" + R + CSI + "m" + R + R + "b",
+         "a" + CSI + "m" + EURO + "b"},
+        {"cut by a string", "a\xe2" + ESC + "]0;t\x07\x82\xac", "a" + R + ESC + "]0;t\x07" + R + R,
+         "a" + ESC + "]0;t\x07" + EURO},
+        {"a C1 control", "a\xc2\x85" "b", "ab", "ab"},
+    };
+    for (const utf8_case& c : cases) {
+        for (terminal_flavour flavour : {terminal_flavour::other, terminal_flavour::xterm, terminal_flavour::tmux}) {
+            SCOPED_TRACE(std::string(c.name) + (flavour == terminal_flavour::tmux ? " on tmux" : ""));
+            const std::string& want = flavour == terminal_flavour::tmux ? c.unseen : c.replaced;
+            output_guard whole(25, 80);
+            whole.set_flavour(flavour);
+            EXPECT_EQ(guarded(c.in, whole), want);
+            output_guard bytewise(25, 80);
+            bytewise.set_flavour(flavour);
+            std::string out;
+            for (char ch : c.in) out += guarded(std::string(1, ch), bytewise);
+            EXPECT_EQ(out, want);
+        }
+    }
+}
+
 TEST(OutputGuard, ARestoredCursorIsBroughtOntoAScreenThatShrankSinceTheSave) {
     const std::string restores[] = {ESC + "8", CSI + "?1048l", CSI + "?1049l"};
     const std::string saves[] = {ESC + "7", CSI + "?1048h", CSI + "?1049h"};

@@ -38,7 +38,13 @@ struct painted_case {
     // What the terminal keeps of the program's that the painter never changes: the
     // scroll region, the G1 set.
     std::string kept = "";
+    terminal_flavour flavour = terminal_flavour::other;
 };
+
+// top's last row: text to the last column, then an erase, with the cursor waiting.
+const std::string TOP_END = CSI + "25;1H" + std::string(80, 't') + CSI + "m\x0f" + CSI + "39;49m" + CSI + "K";
+// A row erased whole in colour while the cursor waits after it.
+const std::string ROW_ERASED = CSI + "10;1H" + CSI + "44m" + std::string(80, 'e') + CSI + "2K";
 
 const painted_case CASES[] = {
     {"colours and renditions", CSI + "38;5;208;48;2;1;2;3;1;3;4:3;58;5;9mfancy" + CSI + "0m plain " + CSI +
@@ -53,6 +59,12 @@ const painted_case CASES[] = {
      std::string(30, '-') + CSI + "4;12r" + CSI + "?6h" + CSI + "2;5H" + CSI + "4h" + CSI + "1;32m", CSI + "4;12r"},
     {"a cursor waiting to wrap", CSI + "10;1H" + std::string(80, 'w')},
     {"a hidden cursor and a saved one", CSI + "?25l" + CSI + "33m" + "\x1b" "7" + CSI + "0m" + CSI + "20;5H"},
+    {"an erase while the cursor waits to wrap", TOP_END},
+    {"an erase while the cursor waits to wrap, on xterm", TOP_END, "", terminal_flavour::xterm},
+    {"an erase while the cursor waits to wrap, on tmux", TOP_END, "", terminal_flavour::tmux},
+    {"a row erased while the cursor waits to wrap", ROW_ERASED},
+    {"a row erased while the cursor waits to wrap, on xterm", ROW_ERASED, "", terminal_flavour::xterm},
+    {"a row erased while the cursor waits to wrap, on tmux", ROW_ERASED, "", terminal_flavour::tmux},
 };
 
 TEST(TerminalPainter, DrawsTheProgramsScreenAgainAsTheProgramDrewIt) {
@@ -60,6 +72,7 @@ TEST(TerminalPainter, DrawsTheProgramsScreenAgainAsTheProgramDrewIt) {
     for (const painted_case& c : CASES) {
         SCOPED_TRACE(c.name);
         child_screen program(25, 80);
+        program.set_flavour(c.flavour);
         program.write(c.bytes.data(), c.bytes.size());
 
         terminal_painter painter(true);
@@ -68,6 +81,7 @@ TEST(TerminalPainter, DrawsTheProgramsScreenAgainAsTheProgramDrewIt) {
         painter.hand_back(program);
 
         child_screen copy(25, 80);
+        copy.set_flavour(c.flavour);
         copy.write(c.kept.data(), c.kept.size());
         copy.write(painter.pending().data(), painter.pending().size());
         expect_same_cells(program, copy);
