@@ -7,6 +7,8 @@
 // (KEL_KEEP_SCREENSHOTS=1: every test).
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -285,6 +287,101 @@ TEST_P(RealTerminal, AltEsWordReachesTheShellsCommandLine) {
     EXPECT_EQ(read_file(out), "recife\n");
 }
 
+// What the terminal says of itself, before keldict and after it, in raw mode: its
+// answers to questions about the modes a program under keldict may turn on (DECRQM:
+// alternate screen, metaSendsEscape, bracketed paste, application cursor keys, cursor
+// shown, mouse reports, focus events; XTQMODKEYS: modifyOtherKeys), up to the answer
+// to DA1, which every terminal gives (st takes XTQMODKEYS for SGR 4, hence the SGR 0
+// after it); then the bytes of the keys the test types, up to
+// an "x".  Each step makes a file, so that the test knows when to type.
+const std::string STATE_SCRIPT = R"(
+read_until() { while c=$(dd bs=1 count=1 2>/dev/null); [ "$c" != "$1" ]; do printf %s "$c"; done; }
+state() {
+    stty raw -echo
+    printf '\033[?1049$p\033[?1036$p\033[?2004$p\033[?1$p\033[?25$p\033[?1000$p\033[?1002$p\033[?1006$p'
+    printf '\033[?1004$p\033[?4m\033[m\033[c'
+    read_until c > "$1.modes"
+    touch "$1.listening"
+    read_until x > "$1.keys"
+    stty sane
+}
+state before
+"$@"
+state after
+touch done
+)";
+
+// Bytes as cat -v shows them, for messages.
+std::string visible(const std::string& bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c == 0x1B)
+            out += "^[";
+        else if (c < 0x20 || c == 0x7F)
+            out += "^" + std::string(1, char(c ^ 0x40));
+        else if (c >= 0x80)
+            out += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
+        else
+            out += char(c);
+    }
+    return out;
+}
+
+enum class ending { vim_quits, keldict_is_terminated };
+const char* ending_name(ending e) { return e == ending::vim_quits ? "VimQuits" : "KeldictIsTerminated"; }
+void PrintTo(ending e, std::ostream* out) { *out << ending_name(e); }
+
+class RealTerminalGivenBack : public real_terminal_test,
+                              public testing::WithParamInterface<std::tuple<e2e::emulator, ending>> {
+protected:
+    const e2e::emulator& emulator_under_test() const override { return std::get<0>(GetParam()); }
+};
+
+// Whichever way keldict ends, the terminal has the modes it had before keldict over
+// vim (which turns on the alternate screen, application cursor keys, mouse reports,
+// bracketed paste and, in xterm, modifyOtherKeys), and Alt-P reaches the shell as it
+// did before.
+TEST_P(RealTerminalGivenBack, AfterKeldictEndsTheTerminalAnswersAndSendsAltPAsBefore) {
+    const ending how = std::get<1>(GetParam());
+    std::ofstream(folder_.path / "state.sh") << STATE_SCRIPT;
+    // The shell keldict starts writes keldict's process id, its parent's, to `ready`.
+    std::vector<std::string> command = {"sh", "state.sh"};
+    for (const std::string& word : under_keldict({"sh", "-c", "echo $PPID > ready && exec vim.basic word.txt"}))
+        command.push_back(word);
+    ASSERT_TRUE(start(command, "before.listening", "1-before"));
+    window_->key({"alt+p", "x"});
+    ASSERT_TRUE(wait_for_file(folder_.path / "ready", 20.0)) << "keldict did not start vim";
+    std::optional<e2e::screenshot> vim = window_->settle("2-vim");
+    ASSERT_TRUE(vim);
+
+    if (how == ending::vim_quits) {
+        window_->type(":q");
+        window_->key({"Return"});
+    } else {
+        pid_t keldict = pid_t(std::atol(read_file(folder_.path / "ready").c_str()));
+        ASSERT_GT(keldict, 0);
+        kill(keldict, SIGTERM);
+    }
+    bool ended = wait_for_file(folder_.path / "after.listening", 10.0);
+    std::optional<e2e::screenshot> after = window_->settle("3-after");
+    ASSERT_TRUE(ended) << "keldict did not end, or the terminal did not answer after it";
+    ASSERT_TRUE(after);
+    // The shell's screen (keldict's sign-on above it), not vim's, even where the
+    // terminal does not answer DECRQM: seen left of where the window opens, above its
+    // bottom line, as the window may be open over vim.
+    std::vector<bool> changed = e2e::changed_cells(*vim, *after, grid(*after));
+    EXPECT_GT(count_changed(changed, {0, 0, WINDOW.col, ROWS - 1}), ROWS)
+        << "vim's screen is still there: the alternate screen was not left\n" << cell_map(changed);
+    window_->key({"alt+p", "x"});
+    ASSERT_TRUE(wait_for_file(folder_.path / "done", 10.0)) << "the keys typed after keldict did not arrive";
+
+    std::string modes = read_file(folder_.path / "before.modes");
+    std::string keys = read_file(folder_.path / "before.keys");
+    EXPECT_FALSE(keys.empty());
+    EXPECT_EQ(visible(read_file(folder_.path / "after.modes")), visible(modes));
+    EXPECT_EQ(visible(read_file(folder_.path / "after.keys")), visible(keys));
+}
+
 std::string emulator_name(const testing::TestParamInfo<e2e::emulator>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Emulators, RealTerminal, testing::ValuesIn(e2e::emulators()), emulator_name);
@@ -292,6 +389,12 @@ INSTANTIATE_TEST_SUITE_P(
     Emulators, RealTerminalPopUp, testing::Combine(testing::ValuesIn(e2e::emulators()), testing::ValuesIn(PROGRAMS)),
     [](const testing::TestParamInfo<std::tuple<e2e::emulator, program>>& info) {
         return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+    });
+INSTANTIATE_TEST_SUITE_P(
+    Emulators, RealTerminalGivenBack,
+    testing::Combine(testing::ValuesIn(e2e::emulators()), testing::Values(ending::vim_quits, ending::keldict_is_terminated)),
+    [](const testing::TestParamInfo<std::tuple<e2e::emulator, ending>>& info) {
+        return std::get<0>(info.param).name + "_" + ending_name(std::get<1>(info.param));
     });
 
 }  // namespace
