@@ -3,12 +3,14 @@
 // and looked at in screenshots: vim starts under keldict with the pixels it has alone;
 // Alt-P opens the window at the right over vim, bash and less, and ESC gives their
 // pixels back exactly; the word Alt-E types reaches vim in insert mode and bash's
-// command line.  A failing test keeps its screenshots (PNG) where its output says
+// command line; and when keldict ends, the terminal's modes and its Alt-P are as they
+// were before it.  A failing test keeps its screenshots (PNG) where its output says
 // (KEL_KEEP_SCREENSHOTS=1: every test).
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
