@@ -77,6 +77,7 @@ program_result run_program(const std::vector<std::string>& argv,
         _exit(127);
     }
     close(out[1]);
+    if (pid > 0) setpgid(pid, pid);
     if (pid < 0) {
         close(out[0]);
         return result;
