@@ -24,6 +24,8 @@ const uint32_t MODE_AUTOWRAP = 7;
 const uint32_t MODE_CURSOR_VISIBLE = 25;
 const uint32_t MODE_SAVE_CURSOR = 1048;
 const uint32_t MODE_ALTERNATE_SCREEN_SAVING_CURSOR = 1049;
+const uint32_t MODE_ALTERNATE_SCREEN = 1047;
+const uint32_t MODE_ALTERNATE_SCREEN_OLD = 47;
 // ANSI modes.
 const uint32_t MODE_INSERT = 4;
 // DSR 6: where is the cursor?
@@ -96,10 +98,14 @@ void child_screen::take(const char* bytes, size_t length) { guard_.filter(bytes,
 void child_screen::apply() {
     for (const recorded_control& r : controls_) {
         control_sequence s{r.kind, r.final_byte, r.leader, r.markers, r.parameters, r.count, r.start, r.after_text};
-        if (r.after_text && s.is_erase())
+        if (r.after_text && s.is_erase()) {
             feed_erase(r, s);
-        else
+        } else {
+            // A change of screen may move the cursor: where it was before is kept.
+            feed_model(r.start);
+            cursor_before_control_ = cursor();
             feed_model(r.end);
+        }
         act_on(s);
     }
     feed_model(guarded_.size());
@@ -238,7 +244,11 @@ void child_screen::act_on(const control_sequence& s) {
         if (s.final_byte == '8') restore_state();
         if (s.final_byte == 'n') modes_.shift = 2;
         if (s.final_byte == 'o') modes_.shift = 3;
-        if (s.final_byte == 'c') pen_ = {}, modes_ = {}, saved_ = {}, pen_changed();
+        if (s.final_byte == 'c') {
+            pen_ = {}, modes_ = {}, saved_ = {}, pen_changed();
+            cursor_on_alternate_ = false;
+            screen_cursor_[1] = {0, 0};
+        }
         return;
     case control_sequence::csi:
         if (plain && s.final_byte == 'm') {
@@ -284,9 +294,27 @@ void child_screen::set_private_mode(uint32_t mode, bool on) {
             save_state();
         else
             restore_state();
+        if (mode == MODE_ALTERNATE_SCREEN_SAVING_CURSOR) follow_screens_cursor();
         break;
+    case MODE_ALTERNATE_SCREEN:
+    case MODE_ALTERNATE_SCREEN_OLD: follow_screens_cursor(); break;
     default: break;
     }
+}
+
+// libvterm has one cursor for both screens; on a terminal that keeps one for each,
+// the cursor goes where that terminal puts it.
+void child_screen::follow_screens_cursor() {
+    if (!traits_of(flavour_).screens_keep_own_cursor || alternate_ == cursor_on_alternate_) return;
+    screen_cursor_[cursor_on_alternate_ ? 1 : 0] = cursor_before_control_;
+    cursor_on_alternate_ = alternate_;
+    VTermPos to = screen_cursor_[alternate_ ? 1 : 0];
+    // Told to libvterm alone, as a cursor move, which in origin mode counts from the
+    // scroll region's top.
+    int row = std::clamp(to.row, 0, rows_ - 1) - (modes_.origin ? margin_top() : 0);
+    char move[32];
+    int n = std::snprintf(move, sizeof move, "\x1b[%d;%dH", std::max(row, 0) + 1, std::clamp(to.col, 0, cols_ - 1) + 1);
+    vterm_input_write(vt_, move, size_t(n));
 }
 
 void child_screen::restore_state() {

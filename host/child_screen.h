@@ -173,6 +173,7 @@ private:
     uint16_t pen_index(const sgr_pen& pen);
     uint16_t marks_index(const uint32_t* marks, size_t count);
     void set_private_mode(uint32_t mode, bool on);
+    void follow_screens_cursor();
     void save_state() { saved_ = {pen_, modes_}; }
     void restore_state();
 
@@ -222,6 +223,11 @@ private:
     std::string to_program_;
     bool sending_key_ = false;  // what libvterm writes now is a key for the program
     unsigned cursor_reports_asked_ = 0;
+    // Where the cursor was on the normal and the alternate screen, for a terminal
+    // that keeps a cursor of each screen's own.
+    VTermPos screen_cursor_[2] = {{0, 0}, {0, 0}};
+    bool cursor_on_alternate_ = false;
+    VTermPos cursor_before_control_ = {0, 0};  // of the control being acted on
 };
 
 }  // namespace host

@@ -10,14 +10,18 @@
 namespace host {
 
 enum class terminal_flavour : uint8_t {
-    other,  // what most emulators do (rxvt-unicode, st, and any that does not say)
+    other,  // what most emulators do (st, and any that does not say)
     xterm,
     tmux,
+    rxvt,  // rxvt-unicode and rxvt
 };
 
 // The flavour of the terminal whose name and version (the text of its XTVERSION
 // answer after ">|", e.g. "XTerm(379)" or "tmux 3.3a") is `name`.
 terminal_flavour flavour_from_version(std::string_view name);
+// The flavour of the terminal whose secondary device attributes (CSI > kind ; ... c)
+// name it `kind`: for the terminals that do not answer XTVERSION.
+terminal_flavour flavour_from_device_attributes(uint32_t kind);
 
 // What a terminal of each flavour does where they differ, as found by writing the
 // same bytes to tmux 3.3a, xterm 379, rxvt-unicode 9.30 and st 0.9.
@@ -32,6 +36,11 @@ struct flavour_traits {
     // tmux shows nothing for malformed UTF-8 (a byte that starts no character, a
     // sequence cut short, one that is no character); the others show U+FFFD.
     bool malformed_utf8_unseen;
+    // rxvt keeps a cursor of each screen's own: entering the alternate screen (47,
+    // 1047, 1049) puts the cursor where it last was there, at first the top-left
+    // corner, and leaving it puts it back where it was on the normal screen.  The
+    // others keep the one cursor where it is.
+    bool screens_keep_own_cursor;
 };
 
 const flavour_traits& traits_of(terminal_flavour flavour);

@@ -16,8 +16,9 @@ namespace host {
 namespace {
 
 const char CURSOR_QUESTION[] = "\x1b[6n";
-// DECRQM for metaSendsEscape, XTVERSION, then the cursor report.
-const char ALL_QUESTIONS[] = "\x1b[?1036$p\x1b[>q\x1b[6n";
+// DECRQM for metaSendsEscape, XTVERSION, the secondary device attributes, then the
+// cursor report.
+const char ALL_QUESTIONS[] = "\x1b[?1036$p\x1b[>q\x1b[>c\x1b[6n";
 const uint32_t META_SENDS_ESCAPE = 1036;
 
 // The parts of a control sequence the terminal sent, when `bytes` is one ending in
@@ -85,6 +86,10 @@ void start_answers::take_units() {
             answers_.meta_sends_escape = setting_of(s.at(1, 0));
         } else if (ours && read_version(unit.bytes, name)) {
             answers_.flavour = flavour_from_version(name);
+            named_ = true;
+        } else if (ours && read_sequence(unit.bytes, 'c', s) && s.leader == '>') {
+            // The terminal's own name, where it gives one, says more.
+            if (!named_) answers_.flavour = flavour_from_device_attributes(s.at(0, 0));
         } else {
             answers_.typed += unit.bytes;
         }

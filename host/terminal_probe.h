@@ -1,6 +1,7 @@
 // What keldict asks the real terminal when it takes it over, and what it learns from
-// the answers: where the cursor is, the terminal's name and version (XTVERSION), and
-// whether its Meta key sends ESC (DECRQM of mode 1036, xterm's metaSendsEscape).
+// the answers: where the cursor is, which terminal it is (its name and version,
+// XTVERSION, or else its secondary device attributes), and whether its Meta key sends
+// ESC (DECRQM of mode 1036, xterm's metaSendsEscape).
 //
 // The questions go out in one write with the cursor report last: a terminal answers in
 // order, so once that answer has come every other answer the terminal gives has come
@@ -34,7 +35,7 @@ struct terminal_answers {
     std::string typed;  // what came that was no answer to these questions, as it came
 };
 
-// The questions.  `full` asks all three; otherwise only where the cursor is, for a
+// The questions.  `full` asks them all; otherwise only where the cursor is, for a
 // terminal that may show the others as text (the Linux console).
 const char* start_questions(bool full);
 // Whether a terminal of type `term` ($TERM) is asked all the questions.
@@ -57,6 +58,7 @@ private:
 
     key_decoder decoder_;
     terminal_answers answers_;
+    bool named_ = false;  // the terminal gave its name
 };
 
 // Asks the terminal on `out_fd` and reads `in_fd` until every answer has come or

@@ -240,6 +240,36 @@ TEST(ChildScreen, AnEraseWhileTheCursorWaitsToWrapDoesWhatTheTerminalDoes) {
     }
 }
 
+// rxvt keeps a cursor of each screen's own; the others one cursor for both.  (Mode 47
+// is not followed: libvterm 0.1.4 knows only 1047 and 1049.)
+TEST(ChildScreen, TheAlternateScreensCursorIsWhereTheTerminalPutsIt) {
+    for (const char* mode : {"1047", "1049"}) {
+        for (terminal_flavour flavour : {terminal_flavour::rxvt, terminal_flavour::other, terminal_flavour::xterm}) {
+            SCOPED_TRACE(std::string(mode) + (flavour == terminal_flavour::rxvt ? " on rxvt" : " elsewhere"));
+            bool own = flavour == terminal_flavour::rxvt;
+            child_screen mine(25, 80);
+            mine.set_flavour(flavour);
+            auto at = [&](int row, int col) {
+                EXPECT_EQ(mine.cursor().row, row);
+                EXPECT_EQ(mine.cursor().col, col);
+            };
+            const std::string enter = CSI + "?" + mode + "h", leave = CSI + "?" + mode + "l";
+            std::string bytes = CSI + "10;5H" + enter;
+            mine.write(bytes.data(), bytes.size());
+            own ? at(0, 0) : at(9, 4);
+            mine.write("x", 1);  // drawn where the terminal has the cursor
+            EXPECT_EQ(mine.row(own ? 0 : 9)[own ? 0 : 4].ch, uint32_t('x'));
+            bytes = CSI + "5;7H" + leave;
+            mine.write(bytes.data(), bytes.size());
+            std::string(mode) == "1049" || own ? at(9, 4) : at(4, 6);
+            bytes = CSI + "12;2H" + enter;
+            mine.write(bytes.data(), bytes.size());
+            own ? at(4, 6) : at(11, 1);
+            mine.write(leave.data(), leave.size());
+        }
+    }
+}
+
 TEST(ChildScreen, FollowsTheTerminalBetween25And24Rows) {
     struct resize_case {
         const char* name;

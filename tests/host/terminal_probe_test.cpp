@@ -25,12 +25,12 @@ struct probe_case {
 };
 
 const probe_case CASES[] = {
-    {"xterm", {ESC + "[?1036;2$y" + ESC + "P>|XTerm(379)" + ESC + "\\" + ESC + "[5;1R"},
+    {"xterm", {ESC + "[?1036;2$y" + ESC + "P>|XTerm(379)" + ESC + "\\" + ESC + "[>41;379;0c" + ESC + "[5;1R"},
      true, 5, mode_setting::reset, terminal_flavour::xterm, ""},
-    {"tmux", {ESC + "P>|tmux 3.3a" + ESC + "\\" + ESC + "[1;1R"}, true, 1, mode_setting::unknown,
-     terminal_flavour::tmux, ""},
-    {"rxvt-unicode", {ESC + "[?1036;0$y" + ESC + "[12;1R"}, true, 12, mode_setting::unknown,
-     terminal_flavour::other, ""},
+    {"tmux", {ESC + "P>|tmux 3.3a" + ESC + "\\" + ESC + "[>84;0;0c" + ESC + "[1;1R"}, true, 1,
+     mode_setting::unknown, terminal_flavour::tmux, ""},
+    {"rxvt-unicode, known by its device attributes", {ESC + "[?1036;0$y" + ESC + "[>85;95;0c" + ESC + "[12;1R"},
+     true, 12, mode_setting::unknown, terminal_flavour::rxvt, ""},
     {"st, which answers only the cursor report", {ESC + "[3;1R"}, true, 3, mode_setting::unknown,
      terminal_flavour::other, ""},
     {"split over reads, typed ahead around the answers",
