@@ -62,8 +62,9 @@ leaving_bytes leaving_bytes_for(const leaving_state& s) {
     if (m.bracketed_paste) private_mode(2004, false, out);
 
     // The cursor and the screen's modes.
-    if (m.cursor_style != 0) out += "\x1b[0 q";
+    // The blinking first: the terminal's own cursor style may blink.
     if (m.cursor_blink) private_mode(12, false, out);
+    if (m.cursor_style != 0) out += "\x1b[0 q";
     if (t.cursor_shown != plain.cursor_shown) private_mode(25, true, out);
     if (m.reverse_video) private_mode(5, false, out);
     if (m.newline_mode) out += "\x1b[20l";

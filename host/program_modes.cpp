@@ -83,14 +83,10 @@ void program_modes::follow(const control_sequence& s) {
         kitty_keys(s);
         return;
     }
-    if (s.final_byte == 'q' && is(s.markers, " ") && s.leader[0] == '\0') {
+    if (s.final_byte == 'q' && is(s.markers, " ") && s.leader[0] == '\0')
         cursor_style = uint8_t(std::min<uint32_t>(parameter_or(s, 0, 0), 255));
-        return;
-    }
-    if (s.final_byte == 'p' && is(s.markers, "!") && s.leader[0] == '\0') {
-        // A soft reset: the keys back to their normal forms.
-        keypad = keypad_by_mode = cursor_keys = false;
-    }
+    // A soft reset (DECSTR) changes none of these everywhere: tmux ignores it,
+    // libvterm keeps the keys' modes.
 }
 
 void program_modes::set_private_mode(uint32_t mode, bool on) {
