@@ -472,12 +472,10 @@ void session::drain_program_output() {
 }
 
 void session::give_terminal_back(bool program_ended) {
-    follow_leaving_state();
-    write_all(STDOUT_FILENO, unit_tail_.data(), unit_tail_.size());
-    // A unit the program never finished would swallow what undoes its modes: CAN
-    // ends it.
-    if (!unit_tail_.empty() && !leaving_bytes_for(leaving_).empty()) write_all(STDOUT_FILENO, "\x18", 1);
+    // A unit the program never finished stays unwritten: the terminal would take
+    // what undoes the modes, and what the shell writes next, as more of it.
     unit_tail_.clear();
+    follow_leaving_state();
     if (program_ended) give_back_typed_ahead();
     terminal_.stop();
 }
