@@ -224,6 +224,7 @@ void session::poll_keys() {
 void session::program_interrupted(bool interrupted) {
     if (interrupted == interrupted_) return;
     interrupted_ = interrupted;
+    if (interrupted) terminal_.set_drawing_over(true);
     if (!interrupted) close_pop_up();
 }
 
@@ -340,6 +341,7 @@ void session::close_pop_up() {
     dismissing_ = false;
     painter_.hand_back(screen_);
     painter_.flush(STDOUT_FILENO);
+    terminal_.set_drawing_over(false);
     view_.invalidate();
 }
 

@@ -53,8 +53,10 @@ leaving_copy leaving_copies[2];
 volatile sig_atomic_t leaving_in_use = 0;
 volatile sig_atomic_t program_row = 0;
 volatile sig_atomic_t program_col = 0;
-// A fatal signal may come while a pop-up is drawn: the pen, G0 and the cursor that
-// drawing may have left, back to their defaults before the program's modes.
+// A fatal signal may come while a pop-up is drawn: the pen, G0 and the cursor's
+// visibility that drawing may have left go back to their defaults before the
+// program's modes, and the cursor back where the program has it.
+volatile sig_atomic_t drawing_over = 0;
 const char DRAWING_UNDONE[] = "\x1b[m\x1b(B\x0f\x1b[?25h";
 
 char own_settings_undo[terminal::OWN_SETTINGS_MAX];
@@ -98,10 +100,10 @@ void write_out(const char* bytes, size_t length) {
     }
 }
 
-void write_leaving_bytes() {
+void write_leaving_bytes(bool place_cursor) {
     const leaving_copy& c = leaving_copies[leaving_in_use];
     write_out(c.on_screen, c.on_screen_length);
-    if (c.place_cursor) {
+    if (c.place_cursor || place_cursor) {
         char place[CURSOR_PLACEMENT_MAX];
         write_out(place, cursor_placement(program_row, program_col, place));
     }
@@ -113,8 +115,8 @@ void write_own_settings_undo() { write_out(own_settings_undo, size_t(own_setting
 void on_fatal_signal(int sig) {
     // Async-signal-safe calls only.
     if (passing_through) {
-        write_out(DRAWING_UNDONE, sizeof DRAWING_UNDONE - 1);
-        write_leaving_bytes();
+        if (drawing_over) write_out(DRAWING_UNDONE, sizeof DRAWING_UNDONE - 1);
+        write_leaving_bytes(drawing_over);
     } else {
         write_out(restore_bytes, restore_length);
     }
@@ -261,6 +263,7 @@ const char* terminal::start_pass_through() {
     // as the session says.
     leaving_copies[0] = leaving_copies[1] = {};
     leaving_in_use = 0;
+    drawing_over = 0;
     passing_through = true;
 
     hold(this);
@@ -287,6 +290,8 @@ void terminal::set_program_cursor(int row, int col) {
     program_col = col;
 }
 
+void terminal::set_drawing_over(bool drawing) { drawing_over = drawing ? 1 : 0; }
+
 void terminal::undo_own_settings_at_stop(const std::string& bytes) {
     own_settings_undo_length = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
@@ -301,7 +306,7 @@ void terminal::stop() {
     remove_handlers();
     if (passing_through) {
         // What is on the screen is the program's, and stays; the modes it left set go.
-        write_leaving_bytes();
+        write_leaving_bytes(false);
         write_own_settings_undo();
         own_settings_undo_length = 0;
         tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);

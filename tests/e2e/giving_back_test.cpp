@@ -1,5 +1,5 @@
 // The terminal given back whole: keldict started from an interactive shell in tmux,
-// ended by a signal (one that it takes, and a fatal one) under vi or under a program
+// ended by a signal (those it takes, and a fatal one) under vi or under a program
 // that sets every mode it can, or ending with a program that leaves its modes set,
 // leaves the pane's modes as they were before it; and keys typed ahead are kept,
 // those typed with the command that starts keldict for the program under it, those
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -21,10 +22,9 @@ const std::string KELDICT = KELDICT_PATH;
 const std::string BUILD_DIR = KELDICT_DIR;
 const std::string OUTER_PROMPT = "out$";
 
-// An interactive shell in the build folder, as a user has one; no core files when
-// keldict dies of a fatal signal.
+// An interactive shell in the build folder, as a user has one.
 std::string outer_shell(const std::string& shell = "/bin/sh") {
-    return "cd " + e2e::shell_quote(BUILD_DIR) + " && unset KEL_RESIDENT_KERNELS; ulimit -c 0; HOME=/nonexistent " +
+    return "cd " + e2e::shell_quote(BUILD_DIR) + " && unset KEL_RESIDENT_KERNELS; HOME=/nonexistent " +
            "SHELL=/bin/sh PS1='out$ ' exec " + shell;
 }
 
@@ -76,8 +76,16 @@ void expect_given_back(e2e::tmux_session& s, const std::string& modes_before) {
     s.send_text("echo 'plain qx'");
     s.send_keys({"Enter"});
     ASSERT_TRUE(wait_for_row(s, "plain qx")) << s.last_screen_text();
+    // Its row as tmux gives it with attributes: nothing but the default pen (which
+    // tmux names when a row before ended in another) before the text.
     std::string with_attributes = s.screen_with_attributes();
-    EXPECT_NE(with_attributes.find("\nplain qx\n"), std::string::npos) << with_attributes;
+    size_t end = with_attributes.find("plain qx\n");
+    ASSERT_NE(end, std::string::npos) << with_attributes;
+    size_t start = with_attributes.rfind('\n', end);
+    std::string row = with_attributes.substr(start == std::string::npos ? 0 : start + 1, end + 8 - (start + 1));
+    for (const char* plain : {"\x1b[39m", "\x1b[49m", "\x1b[0m"})
+        for (size_t at = row.find(plain); at != std::string::npos; at = row.find(plain)) row.erase(at, std::strlen(plain));
+    EXPECT_EQ(row, "plain qx") << with_attributes;
 }
 
 TEST(GivingBack, KeldictEndedByASignalLeavesThePaneInTheModesItHadBefore) {
@@ -91,7 +99,9 @@ TEST(GivingBack, KeldictEndedByASignalLeavesThePaneInTheModesItHadBefore) {
         {"a program that sets every mode", "sh " + every_mode.path, "every mode set"},
     };
     for (const auto& p : programs) {
-        for (int signal : {SIGTERM, SIGHUP, SIGSEGV}) {
+        // SIGPIPE is fatal to keldict as SIGSEGV and SIGABRT are, through the same
+        // handler, and leaves no core file behind.
+        for (int signal : {SIGTERM, SIGHUP, SIGPIPE}) {
             SCOPED_TRACE(std::string(p.name) + ", signal " + std::to_string(signal));
             e2e::tmux_session s(outer_shell(), 80, 25);
             ASSERT_TRUE(s.started());
@@ -108,6 +118,23 @@ TEST(GivingBack, KeldictEndedByASignalLeavesThePaneInTheModesItHadBefore) {
             expect_given_back(s, before);
         }
     }
+}
+
+// Killed while a pop-up is drawn over the shell, which leaves the terminal's pen
+// and cursor as they were: those the drawing used go back to the defaults too.
+TEST(GivingBack, AFatalSignalWithThePopUpOpenGivesThePaneBackAsWell) {
+    e2e::tmux_session s(outer_shell(), 80, 25);
+    ASSERT_TRUE(s.started());
+    ASSERT_TRUE(s.wait_for(OUTER_PROMPT)) << s.last_screen_text();
+    std::string before = s.pane_format(PANE_MODES);
+    s.send_text("PS1='kel$ ' ./keldict; echo \"keldict ended with $?\"");
+    s.send_keys({"Enter"});
+    ASSERT_TRUE(s.wait_for("kel$")) << s.last_screen_text();
+    s.send_keys({"M-p"});
+    ASSERT_TRUE(s.wait_for("Kelvane Dictionary\u2550\u2557")) << s.last_screen_text();
+    s.signal_children(SIGPIPE);
+    ASSERT_TRUE(s.wait_for("keldict ended with " + std::to_string(128 + SIGPIPE))) << s.last_screen_text();
+    expect_given_back(s, before);
 }
 
 TEST(GivingBack, AProgramThatEndsWithItsModesSetLeavesThePaneAsBefore) {
