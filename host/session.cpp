@@ -144,6 +144,7 @@ const char* session::start() {
     if (const char* problem = child_.start(command_, screen_.rows(), screen_.cols(), environment)) return problem;
     screen_.seed_from(machine_);
     align_terminal();
+    follow_leaving_state();
     view_.copy_to(machine_, screen_, geometry_);
     return nullptr;
 }

@@ -129,7 +129,7 @@ TEST(GivingBack, AFatalSignalWithThePopUpOpenGivesThePaneBackAsWell) {
     std::string before = s.pane_format(PANE_MODES);
     s.send_text("PS1='kel$ ' ./keldict; echo \"keldict ended with $?\"");
     s.send_keys({"Enter"});
-    ASSERT_TRUE(s.wait_for("kel$")) << s.last_screen_text();
+    ASSERT_TRUE(wait_for_row(s, "kel$")) << s.last_screen_text();
     s.send_keys({"M-p"});
     ASSERT_TRUE(s.wait_for("Kelvane Dictionary\u2550\u2557")) << s.last_screen_text();
     s.signal_children(SIGPIPE);
