@@ -1,8 +1,8 @@
 // Any bytes a program writes, through the output guard into libvterm and the kept
 // cells, with the terminal resized in between: nothing may crash, hang or read out
 // of place, and after every write libvterm's cursor is on the screen, the copy into
-// the PC's view puts the BIOS cursor on the PC's, and the whole screen can be drawn
-// again for a terminal.
+// the PC's view puts the BIOS cursor on the PC's, the whole screen can be drawn
+// again for a terminal, and what gives the terminal back can be made and taken in.
 //
 // The input is the program's output, except that a NUL (which a terminal ignores)
 // and the byte after it end one write and pick the next size: 25 or 24 rows of 80
@@ -13,6 +13,7 @@
 
 #include "fuzz/fuzz_pc.h"
 #include "host/child_screen.h"
+#include "host/leaving_bytes.h"
 #include "host/pc_view.h"
 #include "host/terminal_painter.h"
 #include "pc/bios_video.h"
@@ -73,5 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t length) {
         check(screen, view, pc);
     }
     if (terminfo) draw_again(screen);
+    VTermPos at = screen.cursor();
+    std::string leaving = host::joined(host::leaving_bytes_for(host::leaving_state_of(screen)), at.row, at.col);
+    screen.write(leaving.data(), leaving.size());
+    check(screen, view, pc);
     return 0;
 }

@@ -229,6 +229,7 @@ void child_screen::on_control(const control_sequence& s, std::string& out) {
 }
 
 void child_screen::act_on(const control_sequence& s) {
+    other_modes_.follow(s);
     bool plain = s.leader[0] == '\0' && s.markers[0] == '\0';
     switch (s.kind) {
     case control_sequence::shift:

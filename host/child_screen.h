@@ -32,6 +32,7 @@
 #include <vterm.h>
 
 #include "host/output_guard.h"
+#include "host/program_modes.h"
 #include "host/sgr_pen.h"
 #include "pc/machine.h"
 
@@ -115,6 +116,10 @@ public:
     bool alternate() const { return alternate_; }
     // The scroll region's first row.
     int margin_top() const { return guard_.margin_top(); }
+    // A scroll region other than the whole screen is set.
+    bool scroll_region_set() const { return guard_.row_margins_set(); }
+    // The other modes the program may leave set in the terminal.
+    const program_modes& other_modes() const { return other_modes_; }
 
     // How many times the program asked the terminal where the cursor is (DSR 6)
     // since the last call: as many cursor reports will come back as input.
@@ -215,6 +220,7 @@ private:
     uint16_t pen_index_ = 0;    // pen_'s
     uint16_t blank_index_ = 0;  // of what an erase paints with pen_: its background
     terminal_modes modes_;
+    program_modes other_modes_;
     saved_state saved_;
     std::vector<uint8_t> changed_;  // per row
     VTermPos last_glyph_ = {-1, -1};  // where the last glyph drawn starts

@@ -78,6 +78,8 @@ public:
     bool text_last() const { return text_last_; }
     // The first row of the scroll margins.
     int margin_top() const { return top_; }
+    // Top and bottom margins other than the screen's own edges are set.
+    bool row_margins_set() const { return top_ != 0 || bottom_ != -1; }
 
 private:
     enum class state : uint8_t { ground, escape, csi_leader, csi_parameters, csi_markers, string, string_escape };

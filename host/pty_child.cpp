@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <utmp.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -51,6 +53,7 @@ int exec_failure(int fd) {
 
 pty_child::~pty_child() {
     if (master_ >= 0) close(master_);
+    if (program_side_ >= 0) close(program_side_);
 }
 
 const char* pty_child::start(const std::vector<std::string>& command, int rows, int cols,
@@ -67,15 +70,26 @@ const char* pty_child::start(const std::vector<std::string>& command, int rows, 
     struct winsize size = {};
     size.ws_row = (unsigned short)rows;
     size.ws_col = (unsigned short)cols;
-    int master = -1;
-    pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-    if (pid < 0) {
+    int master = -1, program_side = -1;
+    if (openpty(&master, &program_side, nullptr, nullptr, &size) != 0) {
         close(report[0]);
         close(report[1]);
         return "A pseudo-terminal cannot be opened";
     }
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(program_side, F_SETFD, FD_CLOEXEC);
+    pid_t pid = fork();
+    if (pid < 0) {
+        close(report[0]);
+        close(report[1]);
+        close(master);
+        close(program_side);
+        return "A pseudo-terminal cannot be opened";
+    }
     if (pid == 0) {
         close(report[0]);
+        close(master);
+        login_tty(program_side);
         clean_signal_state();
         apply(environment);
         execvp(argv[0], argv.data());
@@ -88,15 +102,42 @@ const char* pty_child::start(const std::vector<std::string>& command, int rows, 
     close(report[0]);
     if (error != 0) {
         close(master);
+        close(program_side);
         waitpid(pid, nullptr, 0);
         problem_detail_ = command[0] + ": " + std::strerror(error);
         return "The program cannot be run";
     }
-    fcntl(master, F_SETFD, FD_CLOEXEC);
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    // The program's side is held by an open file of its own: the program's shares
+    // its flags with the one openpty gave, and must stay blocking.
+    char name[64];
+    int held = ptsname_r(master, name, sizeof name) == 0 ? open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+    close(program_side);
     master_ = master;
+    program_side_ = held;
     pid_ = pid;
     return nullptr;
+}
+
+std::string pty_child::take_unread_input() {
+    std::string unread;
+    if (program_side_ < 0) return unread;
+    // Read as a program in raw mode reads: whatever is queued, lines or not, without
+    // waiting.  The change of mode keeps what is queued.
+    struct termios modes;
+    if (tcgetattr(program_side_, &modes) != 0) return unread;
+    modes.c_lflag &= ~tcflag_t(ICANON);
+    modes.c_cc[VMIN] = 0;
+    modes.c_cc[VTIME] = 0;
+    tcsetattr(program_side_, TCSANOW, &modes);
+    char bytes[4096];
+    for (;;) {
+        ssize_t n = read(program_side_, bytes, sizeof bytes);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        unread.append(bytes, size_t(n));
+    }
+    return unread;
 }
 
 void pty_child::resize(int rows, int cols) {

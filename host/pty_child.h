@@ -33,6 +33,11 @@ public:
 
     // The terminal's controlling side, non-blocking; -1 before start.
     int master() const { return master_; }
+    // Input written to the program that it has not read, taken out: once the program
+    // has ended, what was typed after its last read.  The terminal's program side is
+    // held open here for it (so the controlling side never reads the end of the
+    // terminal: the program's end is told by its exit alone).
+    std::string take_unread_input();
     pid_t pid() const { return pid_; }
     // Tells the program its terminal's new size (it gets SIGWINCH).
     void resize(int rows, int cols);
@@ -44,6 +49,7 @@ public:
 
 private:
     int master_ = -1;
+    int program_side_ = -1;
     pid_t pid_ = -1;
     std::string problem_detail_;
 };

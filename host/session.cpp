@@ -4,6 +4,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -34,6 +35,9 @@ const int DEFAULT_COLS = 80;
 const int64_t READ_SLICE_MS = 16;
 // How long the terminal is given to say where its cursor is, at the start.
 const int CURSOR_REPORT_WAIT_MS = 500;
+// How long the program's last output is read for once it has ended (a process it
+// left behind may write on for ever).
+const int64_t LAST_OUTPUT_MS = 250;
 // Output of a unit that never ends (a string without its terminator) goes on to the
 // terminal once this much of it has come.
 const size_t UNIT_TAIL_MAX = 1 << 20;
@@ -124,6 +128,7 @@ const char* session::start() {
     if (const char* problem = child_.start(command_, screen_.rows(), screen_.cols(), environment)) return problem;
     screen_.seed_from(machine_);
     align_terminal();
+    follow_leaving_state();
     view_.copy_to(machine_, screen_, geometry_);
     return nullptr;
 }
@@ -201,6 +206,7 @@ bool session::take_typed() {
 void session::program_interrupted(bool interrupted) {
     if (interrupted == interrupted_) return;
     interrupted_ = interrupted;
+    if (interrupted) terminal_.set_drawing_over(true);
     if (!interrupted) close_pop_up();
 }
 
@@ -245,6 +251,7 @@ void session::follow_terminal_size() {
     if (rows == screen_.rows() && cols == screen_.cols()) return;
     screen_.resize(rows, cols);
     child_.resize(rows, cols);
+    follow_leaving_state();
     geometry_ = view_on(rows, cols, bottom_row_);
     // A terminal may reflow its lines or take rows back from its scrollback in its own
     // way: the screen is drawn again from the model, so that both agree.
@@ -316,6 +323,7 @@ void session::close_pop_up() {
     dismissing_ = false;
     painter_.hand_back(screen_);
     painter_.flush(STDOUT_FILENO);
+    terminal_.set_drawing_over(false);
     view_.invalidate();
 }
 
@@ -357,12 +365,23 @@ void session::pass_through(const char* bytes, size_t length) {
     screen_.take(bytes, length);
     write_whole_units(bytes, length);
     screen_.apply();
-    // Its answers to those questions come back as input and must not be read as keys.
+    // The terminal's answers to the program's questions for the cursor come back as
+    // input, and must not be read as keys.
     typed_.expect_cursor_reports(screen_.take_cursor_reports_asked());
-    if (screen_.alternate() != alternate_) {
-        alternate_ = screen_.alternate();
-        terminal_.set_alternate_screen(alternate_);
+    follow_leaving_state();
+}
+
+// The terminal keeps what undoes the program's modes up to date, for a signal that
+// may end the process at any moment; the bytes are made again only when the modes
+// changed.
+void session::follow_leaving_state() {
+    leaving_state now = leaving_state_of(screen_);
+    if (!(now == leaving_)) {
+        leaving_ = now;
+        terminal_.set_leaving_bytes(leaving_bytes_for(now));
     }
+    VTermPos at = screen_.cursor();
+    terminal_.set_program_cursor(at.row, at.col);
 }
 
 void session::write_whole_units(const char* bytes, size_t length) {
@@ -402,7 +421,7 @@ void session::write_program_input() {
 void session::use_meta_sends_escape(mode_setting meta) {
     if (meta != mode_setting::reset) return;
     write_all(STDOUT_FILENO, "\x1b[?1036h", 8);
-    undo_at_exit_ += "\x1b[?1036l";
+    terminal_.undo_own_settings_at_stop("\x1b[?1036l");
 }
 
 void session::stop_for_signal(int sig) {
@@ -410,9 +429,7 @@ void session::stop_for_signal(int sig) {
         interrupted_ = false;
         close_pop_up();
     }
-    write_all(STDOUT_FILENO, unit_tail_.data(), unit_tail_.size());
-    write_all(STDOUT_FILENO, undo_at_exit_.data(), undo_at_exit_.size());
-    terminal_.stop();
+    give_terminal_back(false);
     // Ends as the signal would have ended it.
     signal(sig, SIG_DFL);
     sigset_t set;
@@ -424,10 +441,49 @@ void session::stop_for_signal(int sig) {
 }
 
 void session::finish(int status) {
-    write_all(STDOUT_FILENO, unit_tail_.data(), unit_tail_.size());
-    write_all(STDOUT_FILENO, undo_at_exit_.data(), undo_at_exit_.size());
-    terminal_.stop();
+    drain_program_output();
+    give_terminal_back(true);
     std::exit(status);
+}
+
+// What the program wrote before it ended and is still queued goes to the terminal
+// first.  The program's side is held open, so the queue ends in "nothing yet", not
+// in the end of the terminal.
+void session::drain_program_output() {
+    char buffer[65536];
+    int64_t until = monotonic_ms() + LAST_OUTPUT_MS;
+    while (!hung_up_ && monotonic_ms() < until) {
+        ssize_t n = ::read(child_.master(), buffer, sizeof buffer);
+        if (n > 0) {
+            pass_through(buffer, size_t(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        return;
+    }
+}
+
+void session::give_terminal_back(bool program_ended) {
+    // A unit the program never finished stays unwritten: the terminal would take
+    // what undoes the modes, and what the shell writes next, as more of it.
+    unit_tail_.clear();
+    follow_leaving_state();
+    if (program_ended) give_back_typed_ahead();
+    terminal_.stop();
+}
+
+// Keys typed after the program's last read: what it left queued in its terminal and
+// what was still on the way to it.  Without keldict they would have stayed in the
+// terminal for the shell that started it; they are put back there (TIOCSTI, while
+// the terminal is still raw, so that it takes them as they are; a kernel that
+// forbids it keeps them from coming back, and nothing else changes).
+void session::give_back_typed_ahead() {
+    std::string keys = child_.take_unread_input();
+    keys += screen_.to_program();
+    screen_.to_program().clear();
+    keys += typed_.take_unread_keys();
+    for (char c : keys)
+        if (::ioctl(STDIN_FILENO, TIOCSTI, &c) != 0) break;
 }
 
 }  // namespace host

@@ -29,6 +29,11 @@
 //
 // On a terminal smaller than 80 × 24 the program runs all the same; a pop-up there
 // shows a one-line notice instead, and closes at the next key.
+//
+// However the session ends (the program's exit, a signal, a fatal one), the
+// terminal is given back with the modes the program left set undone
+// (leaving_bytes); when the program has ended, keys typed after its last read go
+// back to the terminal's input, for the shell keldict was started from.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +41,7 @@
 #include <vector>
 
 #include "host/child_screen.h"
+#include "host/leaving_bytes.h"
 #include "host/overlay_plan.h"
 #include "host/pc_view.h"
 #include "host/pty_child.h"
@@ -91,6 +97,10 @@ private:
     void close_pop_up();
     void paint_program_run(const overlay_run& run);
     void check_program_ended();
+    void follow_leaving_state();
+    void drain_program_output();
+    void give_terminal_back(bool program_ended);
+    void give_back_typed_ahead();
     [[noreturn]] void finish(int status);
     [[noreturn]] void stop_for_signal(int sig);
 
@@ -111,8 +121,7 @@ private:
     std::vector<overlay_run> runs_;
     std::string unit_tail_;  // program output of a unit not complete yet, for the terminal
     bool hung_up_ = false;   // the program's side of the terminal is closed
-    bool alternate_ = false;
-    std::string undo_at_exit_;  // what keldict changed in the terminal itself, undone at every exit
+    leaving_state leaving_;  // what the terminal has been told to undo at the end
 };
 
 }  // namespace host

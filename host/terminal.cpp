@@ -6,6 +6,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -29,16 +31,36 @@ SCREEN* active_screen = nullptr;
 struct termios saved_modes;
 volatile sig_atomic_t resized = 0;
 
-// What a signal handler writes to give the terminal back: leave the alternate
-// screen, show the cursor, plain attributes.  Captured at start, because a handler
-// may not call into ncurses.
+// What a signal handler writes to give the terminal back from ncurses: leave the
+// alternate screen, show the cursor, plain attributes.  Captured at start, because a
+// handler may not call into ncurses.
 char restore_bytes[256];
 size_t restore_length = 0;
-// Passing through: what also leaves the alternate screen, used while the program is on it.
-char restore_alternate_bytes[256];
-size_t restore_alternate_length = 0;
-volatile sig_atomic_t on_alternate_screen = 0;
 bool passing_through = false;
+
+// Passing through: the bytes that give the terminal back from the program, kept in
+// two copies so that a handler always finds a whole one (the one in use) while the
+// other is written.
+const size_t LEAVING_PART_MAX = 512;
+struct leaving_copy {
+    char on_screen[LEAVING_PART_MAX];
+    size_t on_screen_length;
+    char after[LEAVING_PART_MAX];
+    size_t after_length;
+    bool place_cursor;
+};
+leaving_copy leaving_copies[2];
+volatile sig_atomic_t leaving_in_use = 0;
+volatile sig_atomic_t program_row = 0;
+volatile sig_atomic_t program_col = 0;
+// A fatal signal may come while a pop-up is drawn: the pen, G0 and the cursor's
+// visibility that drawing may have left go back to their defaults before the
+// program's modes, and the cursor back where the program has it.
+volatile sig_atomic_t drawing_over = 0;
+const char DRAWING_UNDONE[] = "\x1b[m\x1b(B\x0f\x1b[?25h";
+
+char own_settings_undo[terminal::OWN_SETTINGS_MAX];
+volatile sig_atomic_t own_settings_undo_length = 0;
 
 const int FATAL_SIGNALS[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGPIPE};
 struct sigaction saved_actions[std::size(FATAL_SIGNALS)];
@@ -68,17 +90,38 @@ void add_text(const char* text, char* bytes, size_t& length) {
 
 void add_restore(const char* name) { add_text(capability(name), restore_bytes, restore_length); }
 
-void on_fatal_signal(int sig) {
-    // A handler may make async-signal-safe calls only; the write may come out short.
-    const char* bytes = on_alternate_screen ? restore_alternate_bytes : restore_bytes;
-    size_t length = on_alternate_screen ? restore_alternate_length : restore_length;
+// Safe in a signal handler; the write may come out short.
+void write_out(const char* bytes, size_t length) {
     for (size_t sent = 0; sent < length;) {
         ssize_t n = write(STDOUT_FILENO, bytes + sent, length - sent);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) return;
         sent += size_t(n);
     }
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_modes);
+}
+
+void write_leaving_bytes(bool place_cursor) {
+    const leaving_copy& c = leaving_copies[leaving_in_use];
+    write_out(c.on_screen, c.on_screen_length);
+    if (c.place_cursor || place_cursor) {
+        char place[CURSOR_PLACEMENT_MAX];
+        write_out(place, cursor_placement(program_row, program_col, place));
+    }
+    write_out(c.after, c.after_length);
+}
+
+void write_own_settings_undo() { write_out(own_settings_undo, size_t(own_settings_undo_length)); }
+
+void on_fatal_signal(int sig) {
+    // Async-signal-safe calls only.
+    if (passing_through) {
+        if (drawing_over) write_out(DRAWING_UNDONE, sizeof DRAWING_UNDONE - 1);
+        write_leaving_bytes(drawing_over);
+    } else {
+        write_out(restore_bytes, restore_length);
+    }
+    write_own_settings_undo();
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -182,7 +225,7 @@ const char* terminal::start() {
         endwin();
         delscreen(active_screen);
         active_screen = nullptr;
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_modes);
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);
         return problem;
     }
     raw();
@@ -214,31 +257,59 @@ const char* terminal::start_pass_through() {
     }
     struct termios raw = saved_modes;
     cfmakeraw(&raw);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
 
-    // The program underneath owns the terminal's state; a fatal signal leaves it
-    // readable: plain pen, the cursor shown, and the normal screen.
-    restore_length = 0;
-    add_restore("sgr0");
-    add_text("\x1b[?25h", restore_bytes, restore_length);
-    std::memcpy(restore_alternate_bytes, restore_bytes, restore_length);
-    restore_alternate_length = restore_length;
-    add_text(capability("rmcup"), restore_alternate_bytes, restore_alternate_length);
-    on_alternate_screen = 0;
+    // The program underneath owns the terminal's state; what it leaves set is undone
+    // as the session says.
+    leaving_copies[0] = leaving_copies[1] = {};
+    leaving_in_use = 0;
+    drawing_over = 0;
     passing_through = true;
 
     hold(this);
     return nullptr;
 }
 
-void terminal::set_alternate_screen(bool on) { on_alternate_screen = on ? 1 : 0; }
+void terminal::set_leaving_bytes(const leaving_bytes& bytes) {
+    leaving_copy& c = leaving_copies[1 - leaving_in_use];
+    // The bytes are far shorter than the room for them; were they not, none would go
+    // rather than a sequence cut short.
+    bool fit = bytes.on_screen.size() <= LEAVING_PART_MAX && bytes.after.size() <= LEAVING_PART_MAX;
+    c.on_screen_length = fit ? bytes.on_screen.size() : 0;
+    c.after_length = fit ? bytes.after.size() : 0;
+    std::memcpy(c.on_screen, bytes.on_screen.data(), c.on_screen_length);
+    std::memcpy(c.after, bytes.after.data(), c.after_length);
+    c.place_cursor = fit && bytes.place_cursor;
+    // A handler sees the new copy only once it is whole.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    leaving_in_use = 1 - leaving_in_use;
+}
+
+void terminal::set_program_cursor(int row, int col) {
+    program_row = row;
+    program_col = col;
+}
+
+void terminal::set_drawing_over(bool drawing) { drawing_over = drawing ? 1 : 0; }
+
+void terminal::undo_own_settings_at_stop(const std::string& bytes) {
+    own_settings_undo_length = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    size_t n = std::min(bytes.size(), sizeof own_settings_undo);
+    std::memcpy(own_settings_undo, bytes.data(), n);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    own_settings_undo_length = sig_atomic_t(n);
+}
 
 void terminal::stop() {
     if (active_terminal != this) return;
     remove_handlers();
     if (passing_through) {
-        // What is on the screen is the program's, and stays.
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_modes);
+        // What is on the screen is the program's, and stays; the modes it left set go.
+        write_leaving_bytes(false);
+        write_own_settings_undo();
+        own_settings_undo_length = 0;
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);
         del_curterm(cur_term);
         passing_through = false;
         active_terminal = nullptr;
@@ -248,7 +319,9 @@ void terminal::stop() {
     endwin();
     delscreen(active_screen);
     active_screen = nullptr;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_modes);
+    write_own_settings_undo();
+    own_settings_undo_length = 0;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);
     active_terminal = nullptr;
 }
 

@@ -1,6 +1,7 @@
 // The real terminal taken over for a full-screen display, and given back exactly as
 // it was: on a normal stop, at process exit (DOS end-program ends the process with
-// std::exit) and on a fatal signal.
+// std::exit) and on a fatal signal.  Its modes are changed without discarding input
+// in either direction, so that keys typed ahead are kept.
 //
 // While active, the terminal is in raw mode with ncurses drawing on it (the alternate
 // screen where the terminal has one); keys are read by the caller straight from
@@ -8,6 +9,11 @@
 #pragma once
 
 #include <signal.h>
+
+#include <cstddef>
+#include <string>
+
+#include "host/leaving_bytes.h"
 
 namespace host {
 
@@ -26,10 +32,21 @@ public:
     // terminal's terminfo entry for drawing over it, but no display of its own
     // (what is on the screen stays).  Null on success, as start.
     const char* start_pass_through();
-    // While passing through: the program is on the alternate screen, which a fatal
-    // signal then leaves.
-    void set_alternate_screen(bool on);
-    // Gives the terminal back; does nothing when not active.
+    // While passing through: what undoes the modes the program left set (see
+    // leaving_bytes), written when the terminal is given back, also by a fatal
+    // signal's handler; and where the program has its cursor, for the bytes that
+    // need it.
+    void set_leaving_bytes(const leaving_bytes& bytes);
+    void set_program_cursor(int row, int col);
+    // While passing through: keldict draws over the program (a pop-up is open); a
+    // fatal signal then also undoes the pen, character set and cursor of the drawing.
+    void set_drawing_over(bool drawing);
+    // What undoes keldict's own changes to the terminal's settings, written last
+    // whenever the terminal is given back (at most OWN_SETTINGS_MAX bytes).
+    static constexpr size_t OWN_SETTINGS_MAX = 256;
+    void undo_own_settings_at_stop(const std::string& bytes);
+    // Gives the terminal back; does nothing when not active.  Input typed meanwhile
+    // stays for whoever reads the terminal next.
     void stop();
     bool active() const;
 

@@ -68,4 +68,15 @@ bool typed_input::drop_keys(std::string* program) {
     }
 }
 
+std::string typed_input::take_unread_keys() {
+    decoder_.timeout();
+    decoder_.end_string();
+    std::string keys;
+    for (;;) {
+        if (!holding_ && !decoder_.next(held_)) return keys;
+        holding_ = false;
+        if (held_.kind == input_kind::key) keys += held_.bytes;
+    }
+}
+
 }  // namespace host

@@ -38,6 +38,9 @@ public:
     bool drop_keys(std::string* program);
     // A decoded unit waits for its turn.
     bool holding() const { return holding_; }
+    // The bytes of every key not delivered yet, held ones included, as typed; the
+    // terminal's answers among them are dropped, since whoever asked has gone.
+    std::string take_unread_keys();
 
 private:
     key_decoder decoder_;

@@ -136,6 +136,12 @@ std::pair<int, int> tmux_session::cursor() {
     return {col, row};
 }
 
+std::string tmux_session::pane_format(const std::string& format) {
+    std::string text = tmux("display-message -p " + shell_quote(format));
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
 void tmux_session::paste(const std::string& text) {
     tmux("set-buffer -b kel-paste " + shell_quote(text));
     tmux("paste-buffer -p -d -b kel-paste");

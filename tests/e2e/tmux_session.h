@@ -35,6 +35,9 @@ public:
     int history_size();
     // Where the cursor is: column and row.
     std::pair<int, int> cursor();
+    // A format of tmux's expanded for the pane ("#{alternate_on}"), as display -p
+    // gives it, without its line end.
+    std::string pane_format(const std::string& format);
     // Pastes `text` as a terminal pastes (bracketed when the program asked for it).
     void paste(const std::string& text);
     // Sends bytes as the terminal's input, exactly (send-keys -H).
