@@ -136,14 +136,14 @@ const char* session::start() {
 // The terminal shows what was there before and, at its cursor, the sign-on that was
 // just written; the model has the sign-on at its top.  The rows above the sign-on go
 // into the terminal's scrollback, so that both agree and nothing is lost.  The same
-// questions tell which terminal this is and how its Meta key sends.
+// questions tell which terminal this is, and whether Alt-P would come as a key.
 void session::align_terminal() {
     terminal_answers answers =
         probe_terminal(STDIN_FILENO, STDOUT_FILENO, asks_everything(std::getenv("TERM")), CURSOR_REPORT_WAIT_MS);
     // Whatever else came meanwhile was typed.
     typed_.take(reinterpret_cast<const uint8_t*>(answers.typed.data()), answers.typed.size());
     screen_.set_flavour(answers.flavour);
-    use_meta_sends_escape(answers.meta_sends_escape);
+    terminal_.undo_own_settings_at_stop(send_meta_as_escape(answers, STDOUT_FILENO));
     bool reported = answers.cursor_reported;
     int row = answers.cursor_row;
 
@@ -413,15 +413,6 @@ void session::write_program_input() {
         return;
     }
     if (hung_up_) pending.clear();
-}
-
-// A terminal whose Meta key sets the eighth bit (xterm's default) makes Alt-P a
-// character like any other ("ð" under UTF-8): it is asked to send ESC before the key
-// instead, as most terminals do, until keldict ends.
-void session::use_meta_sends_escape(mode_setting meta) {
-    if (meta != mode_setting::reset) return;
-    write_all(STDOUT_FILENO, "\x1b[?1036h", 8);
-    terminal_.undo_own_settings_at_stop("\x1b[?1036l");
 }
 
 void session::stop_for_signal(int sig) {

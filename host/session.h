@@ -93,7 +93,6 @@ private:
     void pass_through(const char* bytes, size_t length);
     void write_whole_units(const char* bytes, size_t length);
     void align_terminal();
-    void use_meta_sends_escape(mode_setting meta);
     void close_pop_up();
     void paint_program_run(const overlay_run& run);
     void check_program_ended();

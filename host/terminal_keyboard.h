@@ -7,6 +7,8 @@
 // key are dropped.
 #pragma once
 
+#include <string>
+
 #include "host/typed_input.h"
 #include "pc/machine.h"
 
@@ -25,6 +27,10 @@ public:
     // least one key word in the BIOS ring afterwards).
     void poll(pc::machine& m);
     void wait_for_key(pc::machine& m);
+    // Bytes read from the terminal before the keyboard was: typed ahead.
+    void take_typed_ahead(const std::string& bytes) {
+        typed_.take(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    }
 
 private:
     enum class input { none, some, ended };

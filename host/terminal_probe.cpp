@@ -20,6 +20,17 @@ const char CURSOR_QUESTION[] = "\x1b[6n";
 // cursor report.
 const char ALL_QUESTIONS[] = "\x1b[?1036$p\x1b[>q\x1b[>c\x1b[6n";
 const uint32_t META_SENDS_ESCAPE = 1036;
+const char META_SENDS_ESCAPE_ON[] = "\x1b[?1036h";
+const char META_SENDS_ESCAPE_OFF[] = "\x1b[?1036l";
+
+void write_fully(int fd, const char* text) {
+    for (size_t sent = 0, length = std::strlen(text); sent < length;) {
+        ssize_t n = ::write(fd, text + sent, length - sent);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        sent += size_t(n);
+    }
+}
 
 // The parts of a control sequence the terminal sent, when `bytes` is one ending in
 // `final_byte`.
@@ -97,13 +108,7 @@ void start_answers::take_units() {
 }
 
 terminal_answers probe_terminal(int in_fd, int out_fd, bool full, int wait_ms) {
-    const char* questions = start_questions(full);
-    for (size_t sent = 0, length = std::strlen(questions); sent < length;) {
-        ssize_t n = ::write(out_fd, questions + sent, length - sent);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        sent += size_t(n);
-    }
+    write_fully(out_fd, start_questions(full));
     start_answers reading;
     int64_t until = monotonic_ms() + wait_ms;
     while (!reading.complete()) {
@@ -119,6 +124,12 @@ terminal_answers probe_terminal(int in_fd, int out_fd, bool full, int wait_ms) {
     }
     reading.finish();
     return reading.answers();
+}
+
+std::string send_meta_as_escape(const terminal_answers& answers, int out_fd) {
+    if (answers.meta_sends_escape != mode_setting::reset) return "";
+    write_fully(out_fd, META_SENDS_ESCAPE_ON);
+    return META_SENDS_ESCAPE_OFF;
 }
 
 }  // namespace host

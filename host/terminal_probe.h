@@ -65,4 +65,10 @@ private:
 // `wait_ms` have passed.
 terminal_answers probe_terminal(int in_fd, int out_fd, bool full, int wait_ms);
 
+// A terminal whose Meta key sets the eighth bit (xterm's default) makes Alt-P a
+// character like any other ("ð" under UTF-8).  When the answers say so, asks the
+// terminal on `out_fd` to send ESC before the key instead, as most terminals do
+// (DECSET 1036), and returns what undoes that at the end; "" when nothing was asked.
+std::string send_meta_as_escape(const terminal_answers& answers, int out_fd);
+
 }  // namespace host

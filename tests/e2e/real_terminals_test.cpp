@@ -384,6 +384,28 @@ TEST_P(RealTerminalGivenBack, AfterKeldictEndsTheTerminalAnswersAndSendsAltPAsBe
     EXPECT_EQ(visible(read_file(folder_.path / "after.keys")), visible(keys));
 }
 
+// keldict's test mode draws the whole screen itself: Alt-P opens the window there too
+// (in xterm as installed as well), ESC closes it and ends keldict, and the terminal's
+// modes and its Alt-P are then as they were before.
+TEST_P(RealTerminal, TestModeOpensTheWindowAndGivesTheTerminalBack) {
+    std::ofstream(folder_.path / "state.sh") << STATE_SCRIPT;
+    ASSERT_TRUE(start({"sh", "state.sh", KELDICT, "/D", DICTIONARY, "TEST"}, "before.listening", "1-before"));
+    window_->key({"alt+p", "x"});
+    std::optional<e2e::screenshot> signed_on = window_->settle("2-signed-on");
+    ASSERT_TRUE(signed_on);
+    window_->key({"alt+p"});
+    std::optional<e2e::screenshot> open = window_->change_from(*signed_on, "3-alt-p");
+    ASSERT_TRUE(open) << "nothing changed on Alt-P";
+    std::vector<bool> changed = e2e::changed_cells(*signed_on, *open, grid(*open));
+    EXPECT_GE(count_changed(changed, WINDOW), WINDOW.cols * WINDOW.rows * 9 / 10) << cell_map(changed);
+    window_->key({"Escape"});
+    ASSERT_TRUE(wait_for_file(folder_.path / "after.listening", 10.0)) << "keldict did not end on ESC";
+    window_->key({"alt+p", "x"});
+    ASSERT_TRUE(wait_for_file(folder_.path / "done", 10.0)) << "the keys typed after keldict did not arrive";
+    EXPECT_EQ(visible(read_file(folder_.path / "after.modes")), visible(read_file(folder_.path / "before.modes")));
+    EXPECT_EQ(visible(read_file(folder_.path / "after.keys")), visible(read_file(folder_.path / "before.keys")));
+}
+
 std::string emulator_name(const testing::TestParamInfo<e2e::emulator>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Emulators, RealTerminal, testing::ValuesIn(e2e::emulators()), emulator_name);
