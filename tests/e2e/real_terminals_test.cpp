@@ -130,7 +130,7 @@ protected:
 
     void SetUp() override {
         const e2e::emulator& e = emulator_under_test();
-        if (!e2e::on_path(e.program)) GTEST_SKIP() << e.program << " is not installed (scripts/setup installs it)";
+        if (!e2e::on_path(e.program)) GTEST_SKIP() << e.program << " is not installed (scripts/setup real-terminals installs it)";
         shots_ = (folder_.path / "shots").string();
         fs::create_directories(shots_);
         x_ = std::make_unique<e2e::x_server>(1024, 768, shots_ + "/xvfb.log");
