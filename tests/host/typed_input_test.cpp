@@ -98,6 +98,30 @@ TEST(TypedInput, DroppingKeysStillLetsAnswersThrough) {
     EXPECT_FALSE(s.pc.m.key_waiting());
 }
 
+// Each cursor report goes to whoever asked: the program, or the session itself, in
+// the order of the questions; a report comes out of the stream at once, even behind
+// a unit that waits.
+TEST(TypedInput, ACursorReportGoesToWhoAskedForIt) {
+    program_side s;
+    s.in.expect_cursor_reports(1);   // the program asked first
+    s.in.expect_own_cursor_report();  // then the session
+    int row = -1, col = -1;
+    EXPECT_FALSE(s.in.take_own_cursor_report(row, col));
+    take(s.in, "a" + MOUSE + ESC + "[3;7R" + "b" + ESC + "[12;80R" + "c");
+    ASSERT_TRUE(s.in.take_own_cursor_report(row, col));
+    EXPECT_EQ(row, 11);
+    EXPECT_EQ(col, 79);
+    EXPECT_FALSE(s.in.take_own_cursor_report(row, col));  // taken
+    s.run(false);
+    EXPECT_EQ(s.program, "a" + MOUSE + ESC + "[3;7R" + "bc");
+
+    s.in.expect_own_cursor_report();  // with nothing owed to the program
+    take(s.in, ESC + "[1;5R");        // also in the form of a modified F3
+    ASSERT_TRUE(s.in.take_own_cursor_report(row, col));
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(col, 4);
+}
+
 TEST(TypedInput, HeldBytesWaitForThePauseThatFitsThem) {
     typed_input in;
     EXPECT_EQ(in.settle_wait_ms(), -1);
