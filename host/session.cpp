@@ -43,6 +43,12 @@ const int64_t LAST_OUTPUT_MS = 250;
 const size_t UNIT_TAIL_MAX = 1 << 20;
 const uint8_t MONO_MODE = 7;
 const uint16_t ESC_KEY = kel::key_word(kel::scan::ESC, 0x1B);
+// CAN ends a control sequence, and ST a string, in every terminal tried (tmux ends a
+// DCS only at ST); in the ground state both do nothing.
+const char CANCEL_PARSING[] = "\x18\x1b\\";
+const char CURSOR_QUESTION[] = "\x1b[6n";
+// How long the terminal is given to say where its cursor is when a pop-up opens.
+const int CURSOR_ANSWER_WAIT_MS = 100;
 
 volatile sig_atomic_t child_changed = 0;
 volatile sig_atomic_t stop_signal = 0;
@@ -206,8 +212,46 @@ bool session::take_typed() {
 void session::program_interrupted(bool interrupted) {
     if (interrupted == interrupted_) return;
     interrupted_ = interrupted;
-    if (interrupted) terminal_.set_drawing_over(true);
-    if (!interrupted) close_pop_up();
+    if (interrupted)
+        open_pop_up();
+    else
+        close_pop_up();
+}
+
+// Over a program on the main screen, the pop-up is drawn on the terminal's alternate
+// screen, on a copy of the program's screen from the model: when it closes, the
+// terminal shows its own main screen again, exactly as it was, whatever the model
+// believes.  Over a program on the alternate screen (a terminal has only one), the
+// pop-up is drawn over it and its cells are drawn again from the model.
+void session::open_pop_up() {
+    // Whatever the terminal may still be reading of the program's output, where it
+    // and the guard disagree (a string tmux ends only at ST), is ended first, so that
+    // the window is not taken as part of it.
+    write_all(STDOUT_FILENO, CANCEL_PARSING, sizeof CANCEL_PARSING - 1);
+    cursor_reported_ = geometry_.fits() && ask_cursor(terminal_cursor_);
+    on_alternate_screen_ = geometry_.fits() && !screen_.alternate() && terminal_painter::has_alternate_screen();
+    resized_in_pop_up_ = false;
+    terminal_.set_drawing_over(true, on_alternate_screen_);
+    if (!on_alternate_screen_) return;
+    painter_.begin(screen_);
+    painter_.enter_alternate_screen();
+    painter_.program_screen(screen_);
+    painter_.flush(STDOUT_FILENO);
+}
+
+// Asks the terminal where its cursor is and waits a little for the answer; what is
+// typed meanwhile is kept.
+bool session::ask_cursor(VTermPos& at) {
+    typed_.expect_own_cursor_report();
+    write_all(STDOUT_FILENO, CURSOR_QUESTION, sizeof CURSOR_QUESTION - 1);
+    int64_t until = monotonic_ms() + CURSOR_ANSWER_WAIT_MS;
+    for (;;) {
+        if (typed_.take_own_cursor_report(at.row, at.col)) return true;
+        int64_t left = until - monotonic_ms();
+        if (left <= 0) return false;
+        struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+        if (::poll(&p, 1, int(left)) > 0) read_terminal_input();
+    }
 }
 
 void session::bottom_row_in_use(bool in_use) {
@@ -259,6 +303,7 @@ void session::follow_terminal_size() {
     painter_.program_screen(screen_);
     shown_.fill(shown_cell{});
     notice_shown_ = false;
+    resized_in_pop_up_ = interrupted_;
     if (!interrupted_) painter_.hand_back(screen_);
     painter_.flush(STDOUT_FILENO);
 }
@@ -311,7 +356,15 @@ void session::paint_program_run(const overlay_run& run) {
 }
 
 void session::close_pop_up() {
-    if (notice_shown_) {
+    if (on_alternate_screen_) {
+        painter_.begin(screen_);
+        painter_.leave_alternate_screen();
+        // After a resize the main screen too is drawn again from the model, as while no
+        // pop-up is open, so that both agree.
+        if (resized_in_pop_up_) painter_.program_screen(screen_);
+        shown_.fill(shown_cell{});
+        notice_shown_ = false;
+    } else if (notice_shown_) {
         painter_.program_row(screen_, geometry_.term_rows - 1);
         notice_shown_ = false;
     } else {
@@ -320,8 +373,10 @@ void session::close_pop_up() {
         plan_overlay(geometry_, pc_now, view_.put(), true, &screen_, shown_, runs_);
         for (const overlay_run& run : runs_) paint_program_run(run);
     }
+    on_alternate_screen_ = false;
     dismissing_ = false;
-    painter_.hand_back(screen_);
+    // The cursor goes back where the terminal had it, unless a resize moved it since.
+    painter_.hand_back(screen_, cursor_reported_ && !resized_in_pop_up_ ? &terminal_cursor_ : nullptr);
     painter_.flush(STDOUT_FILENO);
     terminal_.set_drawing_over(false);
     view_.invalidate();

@@ -93,6 +93,8 @@ private:
     void pass_through(const char* bytes, size_t length);
     void write_whole_units(const char* bytes, size_t length);
     void align_terminal();
+    void open_pop_up();
+    bool ask_cursor(VTermPos& at);
     void close_pop_up();
     void paint_program_run(const overlay_run& run);
     void check_program_ended();
@@ -121,6 +123,12 @@ private:
     std::string unit_tail_;  // program output of a unit not complete yet, for the terminal
     bool hung_up_ = false;   // the program's side of the terminal is closed
     leaving_state leaving_;  // what the terminal has been told to undo at the end
+    // The pop-up open now: drawn on the terminal's alternate screen, where the
+    // terminal said its cursor was when it opened, and whether the size changed since.
+    bool on_alternate_screen_ = false;
+    bool cursor_reported_ = false;
+    VTermPos terminal_cursor_ = {0, 0};
+    bool resized_in_pop_up_ = false;
 };
 
 }  // namespace host

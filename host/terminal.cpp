@@ -57,6 +57,8 @@ volatile sig_atomic_t program_col = 0;
 // visibility that drawing may have left go back to their defaults before the
 // program's modes, and the cursor back where the program has it.
 volatile sig_atomic_t drawing_over = 0;
+volatile sig_atomic_t drawing_on_alternate_screen = 0;
+const char ALTERNATE_SCREEN_LEFT[] = "\x1b[?1047l";
 const char DRAWING_UNDONE[] = "\x1b[m\x1b(B\x0f\x1b[?25h";
 
 char own_settings_undo[terminal::OWN_SETTINGS_MAX];
@@ -115,6 +117,8 @@ void write_own_settings_undo() { write_out(own_settings_undo, size_t(own_setting
 void on_fatal_signal(int sig) {
     // Async-signal-safe calls only.
     if (passing_through) {
+        if (drawing_over && drawing_on_alternate_screen)
+            write_out(ALTERNATE_SCREEN_LEFT, sizeof ALTERNATE_SCREEN_LEFT - 1);
         if (drawing_over) write_out(DRAWING_UNDONE, sizeof DRAWING_UNDONE - 1);
         write_leaving_bytes(drawing_over);
     } else {
@@ -290,7 +294,10 @@ void terminal::set_program_cursor(int row, int col) {
     program_col = col;
 }
 
-void terminal::set_drawing_over(bool drawing) { drawing_over = drawing ? 1 : 0; }
+void terminal::set_drawing_over(bool drawing, bool on_alternate_screen) {
+    drawing_on_alternate_screen = drawing && on_alternate_screen ? 1 : 0;
+    drawing_over = drawing ? 1 : 0;
+}
 
 void terminal::undo_own_settings_at_stop(const std::string& bytes) {
     own_settings_undo_length = 0;

@@ -38,9 +38,11 @@ public:
     // need it.
     void set_leaving_bytes(const leaving_bytes& bytes);
     void set_program_cursor(int row, int col);
-    // While passing through: keldict draws over the program (a pop-up is open); a
-    // fatal signal then also undoes the pen, character set and cursor of the drawing.
-    void set_drawing_over(bool drawing);
+    // While passing through: keldict draws over the program (a pop-up is open), on
+    // the terminal's alternate screen or on the program's own; a fatal signal then
+    // also leaves that alternate screen and undoes the pen, character set and cursor
+    // of the drawing.
+    void set_drawing_over(bool drawing, bool on_alternate_screen = false);
     // What undoes keldict's own changes to the terminal's settings, written last
     // whenever the terminal is given back (at most OWN_SETTINGS_MAX bytes).
     static constexpr size_t OWN_SETTINGS_MAX = 256;

@@ -70,6 +70,10 @@ const char SHIFT_IN[] = "\x0f";
 // EL 2: terminfo has capabilities for a line's end and start only.
 const char ERASE_LINE[] = "\x1b[2K";
 const char SHIFT_OUT[] = "\x0e";
+// The alternate screen without the cursor save of 1049 (and of terminfo's smcup),
+// which would take the slot the program's own ESC 7 uses.
+const char ALTERNATE_SCREEN_ON[] = "\x1b[?1047h";
+const char ALTERNATE_SCREEN_OFF[] = "\x1b[?1047l";
 
 }  // namespace
 
@@ -285,15 +289,27 @@ void terminal_painter::place_cursor(int row, int col, bool visible) {
     out_ += visible ? SHOW_CURSOR : HIDE_CURSOR;
 }
 
-void terminal_painter::hand_back(const child_screen& program) {
+bool terminal_painter::has_alternate_screen() { return string_capability("smcup") != nullptr; }
+
+void terminal_painter::enter_alternate_screen() { out_ += ALTERNATE_SCREEN_ON; }
+
+void terminal_painter::leave_alternate_screen() { out_ += ALTERNATE_SCREEN_OFF; }
+
+void terminal_painter::hand_back(const child_screen& program, const VTermPos* at) {
     if (!drawing_) return;
     drawing_ = false;
     const terminal_modes& m = program.modes();
     VTermPos cursor = program.cursor();
     // A cursor waiting past the last column to wrap is put back in that state by
-    // drawing the glyph before it again (origin mode would move it home).
+    // drawing the glyph before it again (origin mode would move it home).  Where the
+    // terminal said where its cursor is, that glyph is the model's only when the
+    // model has the cursor there too.
     VTermPos glyph;
     bool wrap_pending = !m.origin && program.wrap_pending(glyph);
+    if (at != nullptr) {
+        wrap_pending = wrap_pending && at->row == cursor.row && at->col >= program.cols() - 1;
+        cursor = {at->row, std::min(at->col, program.cols() - 1)};
+    }
     if (wrap_pending) {
         move(glyph.row, glyph.col);
         const screen_cell& cell = program.row(glyph.row)[glyph.col];

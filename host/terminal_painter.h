@@ -41,9 +41,18 @@ public:
     // A line of plain text over row `row`, the rest of the row cleared.
     void notice(int row, const char* text);
     void place_cursor(int row, int col, bool visible);
+    // Whether the terminal has an alternate screen to draw on (terminfo's smcup).
+    static bool has_alternate_screen();
+    // Onto the terminal's alternate screen and back to its main screen, by the form
+    // that keeps the cursor save slot the program may use (1047, not 1049); the main
+    // screen comes back as the terminal kept it.
+    void enter_alternate_screen();
+    void leave_alternate_screen();
     // The terminal's state back as the program has it: pen, character sets, modes,
-    // cursor place and visibility.
-    void hand_back(const child_screen& program);
+    // cursor place and visibility.  The cursor goes to `at` (where the terminal said
+    // it was, row and column from 0; a column past the last means it waited to wrap)
+    // when given, else where the model has it.
+    void hand_back(const child_screen& program, const VTermPos* at = nullptr);
 
     // Writes what collected to `fd`.
     void flush(int fd);
