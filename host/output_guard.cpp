@@ -67,7 +67,9 @@ void output_guard::filter(const char* bytes, size_t length, std::string& out) {
             }
         }
         take(*p++, out);
-        bool whole = state_ == state::ground && utf8_needed_ == 0;
+        // For the terminal a character's UTF-8 ends at the first byte that cannot go
+        // on with it, even where tmux takes it up again after an escape sequence.
+        bool whole = state_ == state::ground && (utf8_needed_ == 0 || utf8_interrupted_);
         bytes_in_unit_ = whole ? 0 : bytes_in_unit_ + 1;
     }
 }
@@ -121,12 +123,14 @@ void output_guard::take(uint8_t c, std::string& out) {
         take_csi(c, out);
         return;
     case state::string:
-        if (c == BEL) {
+        if (c == BEL && (held_[1] == ']' || !traits_of(flavour_).bel_ends_only_osc)) {
             if (string_is_safe()) {
                 out += held_;
                 out.push_back(char(BEL));
             }
             state_ = state::ground;
+        } else if (c == BEL) {
+            // The string goes on; libvterm, which would end it here, never sees the BEL.
         } else if (held_.size() < 2 + STRING_BYTES_MAX) {
             held_.push_back(char(c));
         }
@@ -168,6 +172,7 @@ void output_guard::cut_utf8(uint8_t c, std::string& out) {
         repeatable_ = true;
         text_last_ = true;
     } else if (c == ESC || c == DEL) {
+        utf8_interrupted_ = true;
         return;
     }
     utf8_needed_ = 0;
@@ -220,6 +225,7 @@ void output_guard::take_text(uint8_t c, std::string& out) {
 // unseen, as does a byte that starts nothing.
 void output_guard::take_utf8_dropping_malformed(uint8_t c, std::string& out) {
     if (!utf8_needed_) {
+        utf8_interrupted_ = false;
         utf8_needed_ = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
         utf8_[0] = char(c);
         utf8_length_ = 1;

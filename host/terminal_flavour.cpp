@@ -7,10 +7,10 @@ namespace host {
 namespace {
 
 const flavour_traits TRAITS[] = {
-    {false, false, false, false},  // other
-    {true, false, false, false},   // xterm
-    {false, true, true, false},    // tmux
-    {false, false, false, true},   // rxvt
+    {false, false, false, false, false},  // other
+    {true, false, false, false, true},    // xterm
+    {false, true, true, false, true},     // tmux
+    {false, false, false, true, false},   // rxvt
 };
 
 // What rxvt-unicode ('U') and rxvt ('R') call themselves in their device attributes.

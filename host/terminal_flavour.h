@@ -41,6 +41,9 @@ struct flavour_traits {
     // corner, and leaving it puts it back where it was on the normal screen.  The
     // others keep the one cursor where it is.
     bool screens_keep_own_cursor;
+    // xterm and tmux end only an OSC at BEL: a DCS goes on to its ST, and what comes
+    // before that shows nothing.  The others end any string at BEL.
+    bool bel_ends_only_osc;
 };
 
 const flavour_traits& traits_of(terminal_flavour flavour);

@@ -205,6 +205,47 @@ TEST(OutputGuard, MalformedUtf8ShowsAsTheTerminalShowsIt) {
     }
 }
 
+// A character cut short by a control holds nothing back after it: the terminal gets
+// the control and all after it at once, on every flavour (tmux takes the character
+// up again after an escape sequence, but the sequence itself is whole).
+TEST(OutputGuard, ACharacterCutShortHoldsNothingBackAfterIt) {
+    const std::string streams[] = {"x\n\xe1" + CSI + "2J", "\xc3" + ESC + "]2;new title\x07" + CSI + "?25l",
+                                   "a\xe2\x82\r", "a\xf0\x9f" + ESC + "7"};
+    for (const std::string& stream : streams) {
+        for (terminal_flavour flavour : {terminal_flavour::other, terminal_flavour::xterm, terminal_flavour::tmux}) {
+            SCOPED_TRACE(::testing::PrintToString(stream) + (flavour == terminal_flavour::tmux ? " on tmux" : ""));
+            output_guard g(25, 80);
+            g.set_flavour(flavour);
+            guarded(stream, g);
+            EXPECT_EQ(g.bytes_in_unit(), 0u);
+        }
+    }
+    output_guard g(25, 80);  // while the character is still going, it is held
+    guarded("a\xe2\x82", g);
+    EXPECT_EQ(g.bytes_in_unit(), 2u);
+}
+
+// xterm and tmux end only an OSC at BEL: a DCS goes on to its ST and everything up
+// to it shows nothing; st and rxvt-unicode end it at BEL.
+TEST(OutputGuard, ADcsEndsAtBelOnlyWhereTheTerminalEndsItThere) {
+    const std::string stream = "A" + ESC + "P$q q\x07" + "B" + ESC + "\\" + "K" + ESC + "]0;t\x07" + "L";
+    for (terminal_flavour flavour :
+         {terminal_flavour::other, terminal_flavour::rxvt, terminal_flavour::xterm, terminal_flavour::tmux}) {
+        bool only_osc = flavour == terminal_flavour::xterm || flavour == terminal_flavour::tmux;
+        SCOPED_TRACE(only_osc ? "xterm or tmux" : "st or rxvt");
+        output_guard g(25, 80);
+        g.set_flavour(flavour);
+        std::string model = guarded(stream, g);
+        EXPECT_EQ(model.find('B') != std::string::npos, !only_osc) << model;
+        EXPECT_NE(model.find('K'), std::string::npos) << model;
+        EXPECT_NE(model.find('L'), std::string::npos) << model;  // an OSC ends at BEL everywhere
+        output_guard open(25, 80);  // the DCS is still going after the BEL: held
+        open.set_flavour(flavour);
+        guarded("A" + ESC + "P$q q\x07" + "B", open);
+        EXPECT_EQ(open.bytes_in_unit() > 0, only_osc);
+    }
+}
+
 TEST(OutputGuard, ARestoredCursorIsBroughtOntoAScreenThatShrankSinceTheSave) {
     const std::string restores[] = {ESC + "8", CSI + "?1048l", CSI + "?1049l"};
     const std::string saves[] = {ESC + "7", CSI + "?1048h", CSI + "?1049h"};
