@@ -1,9 +1,9 @@
 // keldict in real terminal emulators (xterm as installed, xterm with metaSendsEscape,
 // urxvt and st), each on a virtual X server of its test's own, typed into with xdotool
 // and looked at in screenshots: vim starts under keldict with the pixels it has alone;
-// Alt-P opens the window at the right over vim, bash and less, and ESC gives their
-// pixels back exactly; the word Alt-E types reaches vim in insert mode and bash's
-// command line; and when keldict ends, the terminal's modes and its Alt-P are as they
+// Alt-P opens the window at the right over vim, bash, less and output the model reads
+// otherwise than terminals do, and ESC gives their pixels back exactly; the word Alt-E
+// types reaches vim in insert mode and bash's command line; and when keldict ends, the terminal's modes and its Alt-P are as they
 // were before it.  A failing test keeps its screenshots (PNG) where its output says
 // (KEL_KEEP_SCREENSHOTS=1: every test).
 #include <gtest/gtest.h>
@@ -59,15 +59,26 @@ const std::string LETTER =
     "Dear Ms Okafor,\n\nThank you for your letter of the 14th. We were pleased to receive the revised\n"
     "drawings, and the committee will review them at its next meeting.\n\nYours sincerely,\n\nA. Lindqvist\n";
 
+// Output that the model of the program's screen reads otherwise than terminals do,
+// where the window opens: a repeat after a cursor move, a wide character of no
+// width for libvterm, CSI s (a cursor save, which libvterm reads as margins).
+const std::string ODD_OUTPUT = "\033[H\033[2J\033[2;60Hq\033[3;60H\033[10b\033[5;61H\xe3\x80\xaaZ\033[7;60Hab"
+                               "\033[s\033[1;3sXY\033[20;1Hthe shell's own screen\r\n";
+
 struct program {
     std::string name;
-    std::vector<std::string> argv;  // run in the test's folder, which holds letter.txt
+    std::vector<std::string> argv;  // run in the test's folder, which holds letter.txt and odd.txt
+    // The model reads the program's screen as the terminal does, so the window's
+    // surroundings stay as they were while it is open (a pop-up over a program on the
+    // main screen is drawn on the alternate screen, over a copy from the model).
+    bool model_agrees = true;
 };
 void PrintTo(const program& p, std::ostream* out) { *out << p.name; }
 const std::vector<program> PROGRAMS = {
     {"Vim", {"vim.basic", "letter.txt"}},
     {"Bash", {"bash", "--norc", "--noprofile"}},
     {"Less", {"less", "letter.txt"}},
+    {"OddOutput", {"sh", "-c", "cat odd.txt; exec sleep 600"}, false},
 };
 const std::vector<std::string> ENVIRONMENT = {"PS1=kel$ "};
 
@@ -136,6 +147,7 @@ protected:
         x_ = std::make_unique<e2e::x_server>(1024, 768, shots_ + "/xvfb.log");
         if (!x_->started()) GTEST_SKIP() << "no X server: " << x_->failure();
         std::ofstream(folder_.path / "letter.txt") << LETTER;
+        std::ofstream(folder_.path / "odd.txt") << ODD_OUTPUT;
     }
 
     void TearDown() override {
@@ -236,7 +248,9 @@ TEST_P(RealTerminalPopUp, AltPOpensTheWindowAtTheRightAndEscGivesThePixelsBack) 
     std::string map = cell_map(changed);
     EXPECT_GE(count_changed(changed, WINDOW), WINDOW.cols * WINDOW.rows * 9 / 10) << map;
     EXPECT_GE(count_changed(changed, BOTTOM_LINE), COLS * 3 / 4) << map;
-    EXPECT_LE(count_changed_outside(changed, WINDOW, BOTTOM_LINE), 1) << map;
+    if (p.model_agrees) {
+        EXPECT_LE(count_changed_outside(changed, WINDOW, BOTTOM_LINE), 1) << map;
+    }
 
     window_->key({"Escape"});
     std::optional<e2e::screenshot> closed = window_->until_same_as(*before, "3-escape");
