@@ -229,6 +229,9 @@ void session::open_pop_up() {
     // the window is not taken as part of it.
     write_all(STDOUT_FILENO, CANCEL_PARSING, sizeof CANCEL_PARSING - 1);
     cursor_reported_ = geometry_.fits() && ask_cursor(terminal_cursor_);
+    // In origin mode xterm counts rows from the scroll region's top.
+    if (cursor_reported_ && screen_.modes().origin && traits_of(screen_.flavour()).cursor_report_in_region)
+        terminal_cursor_.row += screen_.margin_top();
     on_alternate_screen_ = geometry_.fits() && !screen_.alternate() && terminal_painter::has_alternate_screen();
     resized_in_pop_up_ = false;
     terminal_.set_drawing_over(true, on_alternate_screen_);

@@ -7,10 +7,10 @@ namespace host {
 namespace {
 
 const flavour_traits TRAITS[] = {
-    {false, false, false, false, false},  // other
-    {true, false, false, false, true},    // xterm
-    {false, true, true, false, true},     // tmux
-    {false, false, false, true, false},   // rxvt
+    {false, false, false, false, false, false},  // other
+    {true, false, false, false, true, true},     // xterm
+    {false, true, true, false, true, false},     // tmux
+    {false, false, false, true, false, false},   // rxvt
 };
 
 // What rxvt-unicode ('U') and rxvt ('R') call themselves in their device attributes.

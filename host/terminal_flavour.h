@@ -44,6 +44,9 @@ struct flavour_traits {
     // xterm and tmux end only an OSC at BEL: a DCS goes on to its ST, and what comes
     // before that shows nothing.  The others end any string at BEL.
     bool bel_ends_only_osc;
+    // In origin mode xterm reports the cursor's row from the scroll region's top, as
+    // a VT100 does; the others from the screen's.
+    bool cursor_report_in_region;
 };
 
 const flavour_traits& traits_of(terminal_flavour flavour);

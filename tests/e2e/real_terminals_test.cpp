@@ -61,9 +61,11 @@ const std::string LETTER =
 
 // Output that the model of the program's screen reads otherwise than terminals do,
 // where the window opens: a repeat after a cursor move, a wide character of no
-// width for libvterm, CSI s (a cursor save, which libvterm reads as margins).
+// width for libvterm, CSI s (a cursor save, which libvterm reads as margins); and the
+// cursor left in origin mode inside a scroll region, where terminals differ on how
+// they report it.
 const std::string ODD_OUTPUT = "\033[H\033[2J\033[2;60Hq\033[3;60H\033[10b\033[5;61H\xe3\x80\xaaZ\033[7;60Hab"
-                               "\033[s\033[1;3sXY\033[20;1Hthe shell's own screen\r\n";
+                               "\033[s\033[1;3sXY\033[20;1Hthe shell's own screen\r\n\033[17;22r\033[?6h\033[2;10Hx";
 
 struct program {
     std::string name;
