@@ -7,7 +7,24 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/sgr_pen.h"
+
 namespace host {
+
+// Where a terminal keeps the cursor that DECSC (ESC 7), CSI ? 1048 h and CSI ? 1049 h
+// save, with the pen and (but for tmux's 1049) the character sets and origin mode.
+enum class cursor_saving : uint8_t {
+    // One place for all three.  A restore with nothing saved takes the cursor home,
+    // with the plain pen, the ASCII sets and origin mode off.
+    one_place,
+    // xterm: one place for each screen, as one_place within it; 1049 saves on the
+    // normal screen before it leaves it and restores there after it comes back.
+    one_place_per_screen,
+    // tmux: DECSC's place, as one_place, and another for 1049 alone, which keeps the
+    // cursor and the pen and restores nothing while nothing was saved in it; 1048
+    // does nothing.
+    apart_for_1049,
+};
 
 enum class terminal_flavour : uint8_t {
     other,  // what most emulators do (st, and any that does not say)
@@ -41,6 +58,10 @@ struct flavour_traits {
     // corner, and leaving it puts it back where it was on the normal screen.  The
     // others keep the one cursor where it is.
     bool screens_keep_own_cursor;
+    // How SGR parameters read where terminals differ.
+    sgr_reading sgr;
+    // Where the saved cursor is kept.
+    cursor_saving saving;
 };
 
 const flavour_traits& traits_of(terminal_flavour flavour);

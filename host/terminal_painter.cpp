@@ -290,12 +290,15 @@ void terminal_painter::hand_back(const child_screen& program) {
     drawing_ = false;
     const terminal_modes& m = program.modes();
     VTermPos cursor = program.cursor();
+    // Origin mode homes the cursor, and places are relative to the scroll region then.
+    int top = m.origin ? program.margin_top() : 0;
+    if (m.origin) out_ += ORIGIN_MODE_ON;
     // A cursor waiting past the last column to wrap is put back in that state by
-    // drawing the glyph before it again (origin mode would move it home).
+    // drawing the glyph before it again.
     VTermPos glyph;
-    bool wrap_pending = !m.origin && program.wrap_pending(glyph);
+    bool wrap_pending = program.wrap_pending(glyph);
     if (wrap_pending) {
-        move(glyph.row, glyph.col);
+        move(glyph.row - top, glyph.col);
         const screen_cell& cell = program.row(glyph.row)[glyph.col];
         if (cell.ch != 0)
             glyphs(program, cell);
@@ -317,13 +320,7 @@ void terminal_painter::hand_back(const child_screen& program) {
     if (m.shift == 2) out_ += "\x1bn";
     if (m.shift == 3) out_ += "\x1bo";
     if (m.insert) capability("smir");
-    if (m.origin) {
-        // Origin mode homes the cursor to the scroll region; the place is relative.
-        out_ += ORIGIN_MODE_ON;
-        move(cursor.row - program.margin_top(), cursor.col);
-    } else if (!wrap_pending) {
-        move(cursor.row, cursor.col);
-    }
+    if (!wrap_pending) move(cursor.row - top, cursor.col);
     out_ += m.cursor_shown ? SHOW_CURSOR : HIDE_CURSOR;
 }
 
