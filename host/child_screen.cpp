@@ -258,6 +258,13 @@ void child_screen::act_on(const control_sequence& s) {
         }
         return;
     case control_sequence::csi:
+        if (modes_.origin && traits_of(flavour_).margins_home_to_corner) {
+            if (plain && s.final_byte == 'r') {
+                place_above_region({0, 0});
+                return;
+            }
+            keep_above_region(s);
+        }
         if (plain && s.final_byte == 'm') {
             apply_sgr(pen_, s.parameters, s.count, traits_of(flavour_).sgr);
             pen_changed();
@@ -378,6 +385,50 @@ void child_screen::restore_state(saving how) {
     bytes += SHIFT[modes_.shift & 3];
     vterm_input_write(vt_, bytes.data(), bytes.size());
     place_vterm_cursor(at, modes_.origin != origin_before);
+}
+
+// tmux keeps a cursor above the scroll region in origin mode (where setting the
+// margins homes it), and moves it there as anywhere; libvterm moves its cursor into
+// the region after every control sequence.  After those that leave the cursor be or
+// step it, libvterm's is put back where tmux has it.
+void child_screen::keep_above_region(const control_sequence& s) {
+    VTermPos at = cursor_before_control_;
+    if (at.row >= margin_top() || s.markers[0] != '\0') return;
+    if (s.final_byte == 'h' || s.final_byte == 'l') {
+        // Modes, but those that move the cursor or change screens.
+        for (size_t i = 0; i < s.count; ++i) {
+            uint32_t mode = s.parameters[i].value;
+            if (s.leader[0] == '?' && (mode == MODE_ORIGIN || mode == MODE_SAVE_CURSOR || mode == MODE_ALTERNATE_SCREEN ||
+                                       mode == MODE_ALTERNATE_SCREEN_OLD || mode == MODE_ALTERNATE_SCREEN_SAVING_CURSOR))
+                return;
+        }
+        place_above_region(at);
+        return;
+    }
+    if (s.leader[0] != '\0') return;
+    int n = std::max<int>(int(s.first()), 1);
+    switch (s.final_byte) {
+    case 'C':
+    case 'a': at.col = std::min(at.col + n, cols_ - 1); break;
+    case 'D': at.col = std::max(at.col - n, 0); break;
+    case 'G':
+    case '`': at.col = std::min(n, cols_) - 1; break;
+    case 'A': at.row = std::max(at.row - n, 0); break;
+    case 'B':
+    case 'e': at.row += n; break;
+    case 'm': case 'K': case 'J': case 'X': case '@': case 'P': case 'n': case 'c': case 'q': case 't': case 'g':
+        break;
+    default: return;  // left to libvterm
+    }
+    if (at.row < margin_top()) place_above_region(at);
+}
+
+void child_screen::place_above_region(VTermPos at) {
+    // A cursor out of the region in origin mode is only restored, from a place saved
+    // out of origin mode (which libvterm's restore brings back whole).
+    char bytes[48];
+    int n = std::snprintf(bytes, sizeof bytes, "\x1b[?6l\x1b[%d;%dH\x1b" "7\x1b[?6h\x1b" "8", at.row + 1, at.col + 1);
+    vterm_input_write(vt_, bytes, size_t(n));
 }
 
 // Puts libvterm's cursor at `at` (a place on the screen), in origin mode when the

@@ -116,6 +116,8 @@ public:
     bool alternate() const { return alternate_; }
     // The scroll region's first row.
     int margin_top() const { return guard_.margin_top(); }
+    // ... and one past its last.
+    int margin_bottom() const { return guard_.margin_bottom(); }
     // A scroll region other than the whole screen is set.
     bool scroll_region_set() const { return guard_.row_margins_set(); }
     // The other modes the program may leave set in the terminal.
@@ -188,6 +190,8 @@ private:
     void save_state(saving how);
     void restore_state(saving how);
     void place_vterm_cursor(VTermPos at, bool origin_changed);
+    void keep_above_region(const control_sequence& sequence);
+    void place_above_region(VTermPos at);
 
     grid& shown() { return alternate_ ? alternate_grid_ : primary_; }
     screen_cell* row_cells(int row) { return &shown().cells[size_t((shown().top + row) % shown().total) * size_t(cols_)]; }

@@ -78,6 +78,8 @@ public:
     bool text_last() const { return text_last_; }
     // The first row of the scroll margins.
     int margin_top() const { return top_; }
+    // One past the last row of the scroll margins.
+    int margin_bottom() const { return bottom_ > -1 ? bottom_ : rows_; }
     // Top and bottom margins other than the screen's own edges are set.
     bool row_margins_set() const { return top_ != 0 || bottom_ != -1; }
 

@@ -58,6 +58,10 @@ struct flavour_traits {
     // corner, and leaving it puts it back where it was on the normal screen.  The
     // others keep the one cursor where it is.
     bool screens_keep_own_cursor;
+    // tmux: setting the scroll margins (DECSTBM) homes the cursor to the screen's
+    // corner even in origin mode, above the region; the others home it to the
+    // region's.
+    bool margins_home_to_corner;
     // How SGR parameters read where terminals differ.
     sgr_reading sgr;
     // Where the saved cursor is kept.

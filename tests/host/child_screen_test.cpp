@@ -290,7 +290,9 @@ TEST(ChildScreen, ACursorRestoreBringsBackWhatTheTerminalBringsBack) {
         expected tmux, xterm;
     } cases[] = {
         {"origin mode on, then 1049 restored with nothing saved", 43, 132, CSI + "?6h" + CSI + "?1049l" + CSI + "27r",
-         {26, 0, true, "0"}, {0, 0, false, "0"}},
+         {0, 0, true, "0"}, {0, 0, false, "0"}},  // tmux homes above the region
+        {"... and steps there", 43, 132, CSI + "?6h" + CSI + "?1049l" + CSI + "27r" + CSI + "1m" + CSI + "2C" + CSI + "?25l",
+         {0, 2, true, "0;1"}, {0, 2, false, "0;1"}},
         {"italic, then 1049 restored with nothing saved", 25, 80, CSI + "3;4H" + CSI + "3m" + CSI + "?1049l",
          {2, 3, false, "0;3"}, {0, 0, false, "0"}},
         {"ESC 8 with nothing saved", 25, 80, CSI + "5;20r" + CSI + "?6h" + CSI + "1m" + CSI + "3;4H\x1b" "8",
