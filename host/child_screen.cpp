@@ -107,8 +107,11 @@ void child_screen::apply() {
             // Lines deleted at the top are gone, not scrolled into the terminal's history.
             scrolls_into_history_ = !(s.kind == control_sequence::csi && s.leader[0] == '\0' && s.markers[0] == '\0' &&
                                       s.final_byte == 'M');
+            // The screen alignment test (DECALN) fills the screen with E in the plain pen.
+            plain_glyphs_ = s.kind == control_sequence::escape && s.final_byte == '8' && std::strcmp(s.markers, "#") == 0;
             feed_model(r.end);
             scrolls_into_history_ = true;
+            plain_glyphs_ = false;
         }
         act_on(s);
     }
@@ -288,9 +291,10 @@ void child_screen::act_on(const control_sequence& s) {
             return;
         }
         if (s.leader[0] == '\0' && s.markers[0] == '!' && s.markers[1] == '\0' && s.final_byte == 'p') {
-            // A soft reset, as the terminal makes it.
+            // A soft reset, as the terminal makes it: the saved cursor too.
             pen_ = {};
             modes_ = {};
+            saved_[0] = saved_[1] = {};
             pen_changed();
         }
         return;
@@ -647,7 +651,7 @@ int child_screen::on_glyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
     }
     c.width = uint8_t(info->width);
     c.line_drawing = s.modes_.charsets[s.modes_.shift & 3] == LINE_DRAWING_SET;
-    c.pen = s.pen_index_;
+    c.pen = s.plain_glyphs_ ? 0 : s.pen_index_;
     if (first >= 0x20 && first < 0x7F) {
         c.pc_glyph = uint8_t(first);  // code page 437 has ASCII's printable characters
     } else {
@@ -657,8 +661,8 @@ int child_screen::on_glyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
         c.pc_glyph = pc_glyph(drawn);
     }
     s.update_pen_look();
-    c.pc_color = s.pen_color_;
-    c.pc_mono = s.pen_mono_;
+    c.pc_color = s.plain_glyphs_ ? 0x07 : s.pen_color_;
+    c.pc_mono = s.plain_glyphs_ ? 0x07 : s.pen_mono_;
     screen_cell* cells = s.row_cells(pos.row);
     cells[pos.col] = c;
     // The second half of a wide character shows blank in the character's colours.

@@ -248,6 +248,7 @@ private:
     bool cursor_on_alternate_ = false;
     VTermPos cursor_before_control_ = {0, 0};  // of the control being acted on
     bool scrolls_into_history_ = true;  // a scroll of the whole screen now keeps its rows
+    bool plain_glyphs_ = false;  // glyphs drawn now take the plain pen
 };
 
 }  // namespace host

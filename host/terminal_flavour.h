@@ -62,6 +62,8 @@ struct flavour_traits {
     // corner even in origin mode, above the region; the others home it to the
     // region's.
     bool margins_home_to_corner;
+    // tmux knows no HPR (CSI a), VPR (CSI e), CHT (CSI I) or soft reset (CSI ! p).
+    bool ignores_hpr_vpr_cht_decstr;
     // How SGR parameters read where terminals differ.
     sgr_reading sgr;
     // Where the saved cursor is kept.

@@ -358,6 +358,26 @@ TEST(ChildScreen, ThePenIsReadAsTheTerminalReadsIt) {
     }
 }
 
+// The screen alignment test fills the screen with E in the plain pen, as tmux and
+// xterm fill it; a soft reset forgets the saved cursor on xterm (tmux ignores it).
+TEST(ChildScreen, AlignmentTestAndSoftResetAsTheTerminalMakesThem) {
+    child_screen mine(25, 80);
+    std::string bytes = CSI + "44m\x1b#8";
+    mine.write(bytes.data(), bytes.size());
+    EXPECT_EQ(mine.row(24)[79].ch, uint32_t('E'));
+    EXPECT_EQ(mine.pen_of(mine.row(24)[79]), sgr_pen{});
+    for (terminal_flavour flavour : {terminal_flavour::xterm, terminal_flavour::tmux}) {
+        child_screen reset(25, 80);
+        reset.set_flavour(flavour);
+        bytes = CSI + "2;2H\x1b" "7" + CSI + "5;5H" + CSI + "3m" + CSI + "!p";
+        reset.write(bytes.data(), bytes.size());
+        bool xterm = flavour == terminal_flavour::xterm;
+        EXPECT_EQ(reset.pen().flags, xterm ? 0 : sgr_pen::ITALIC);
+        reset.write("\x1b" "8", 2);
+        EXPECT_EQ(reset.cursor().row, xterm ? 0 : 1);
+    }
+}
+
 // A wide character in the last two columns leaves the cursor waiting to wrap, as a
 // narrow one in the last column does; libvterm keeps its cursor on the character.
 // An erase then does what the terminal does: xterm ends the wait with its cursor in
