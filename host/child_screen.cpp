@@ -104,7 +104,14 @@ void child_screen::apply() {
             // A change of screen may move the cursor: where it was before is kept.
             feed_model(r.start);
             cursor_before_control_ = cursor();
+            // Lines deleted at the top are gone, not scrolled into the terminal's history.
+            scrolls_into_history_ = !(s.kind == control_sequence::csi && s.leader[0] == '\0' && s.markers[0] == '\0' &&
+                                      s.final_byte == 'M');
+            // The screen alignment test (DECALN) fills the screen with E in the plain pen.
+            plain_glyphs_ = s.kind == control_sequence::escape && s.final_byte == '8' && std::strcmp(s.markers, "#") == 0;
             feed_model(r.end);
+            scrolls_into_history_ = true;
+            plain_glyphs_ = false;
         }
         act_on(s);
     }
@@ -142,8 +149,9 @@ void child_screen::feed_erase(const recorded_control& r, const control_sequence&
     feed_model(r.end);
     spared_ = {-1, -1};
     if (waiting && traits.erase_ends_wait && cols_ > 1) {
-        // libvterm forgets a wait when its cursor moves: off the cell and back.
-        static const char OFF_AND_BACK[] = "\b\x1b[C";
+        // libvterm forgets a wait when its cursor moves: off the cell and on to the
+        // last column, where xterm's cursor is after a wide character there too.
+        static const char OFF_AND_BACK[] = "\b\x1b[65535C";
         vterm_input_write(vt_, OFF_AND_BACK, sizeof OFF_AND_BACK - 1);
     }
 }
@@ -183,9 +191,10 @@ void child_screen::mark_all_changed() { std::fill(changed_.begin(), changed_.end
 
 // The cursor is where the last glyph drawn left it at the end of its row, with
 // autowrap on: waiting to wrap, unless a control has moved it there since.
+// libvterm keeps a waiting cursor on the glyph, the first half of a wide one.
 bool child_screen::parked_after_last_glyph() const {
     VTermPos at = cursor();
-    return modes_.autowrap && last_glyph_at_end_ && at.row == last_glyph_.row && at.col == cols_ - 1;
+    return modes_.autowrap && last_glyph_at_end_ && at.row == last_glyph_.row && at.col == last_glyph_.col;
 }
 
 bool child_screen::wrap_pending(VTermPos& glyph) const {
@@ -241,19 +250,26 @@ void child_screen::act_on(const control_sequence& s) {
             return;
         }
         if (s.markers[0] != '\0') return;
-        if (s.final_byte == '7') save_state();
-        if (s.final_byte == '8') restore_state();
+        if (s.final_byte == '7') save_state(saving::decsc);
+        if (s.final_byte == '8') restore_state(saving::decsc);
         if (s.final_byte == 'n') modes_.shift = 2;
         if (s.final_byte == 'o') modes_.shift = 3;
         if (s.final_byte == 'c') {
-            pen_ = {}, modes_ = {}, saved_ = {}, pen_changed();
+            pen_ = {}, modes_ = {}, saved_[0] = saved_[1] = {}, pen_changed();
             cursor_on_alternate_ = false;
             screen_cursor_[1] = {0, 0};
         }
         return;
     case control_sequence::csi:
+        if (modes_.origin && traits_of(flavour_).margins_home_to_corner) {
+            if (plain && s.final_byte == 'r') {
+                place_above_region({0, 0});
+                return;
+            }
+            keep_above_region(s);
+        }
         if (plain && s.final_byte == 'm') {
-            apply_sgr(pen_, s.parameters, s.count);
+            apply_sgr(pen_, s.parameters, s.count, traits_of(flavour_).sgr);
             pen_changed();
             return;
         }
@@ -275,9 +291,10 @@ void child_screen::act_on(const control_sequence& s) {
             return;
         }
         if (s.leader[0] == '\0' && s.markers[0] == '!' && s.markers[1] == '\0' && s.final_byte == 'p') {
-            // A soft reset, as the terminal makes it.
+            // A soft reset, as the terminal makes it: the saved cursor too.
             pen_ = {};
             modes_ = {};
+            saved_[0] = saved_[1] = {};
             pen_changed();
         }
         return;
@@ -290,13 +307,15 @@ void child_screen::set_private_mode(uint32_t mode, bool on) {
     case MODE_AUTOWRAP: modes_.autowrap = on; break;
     case MODE_CURSOR_VISIBLE: modes_.cursor_shown = on; break;
     case MODE_SAVE_CURSOR:
-    case MODE_ALTERNATE_SCREEN_SAVING_CURSOR:
+    case MODE_ALTERNATE_SCREEN_SAVING_CURSOR: {
+        saving how = mode == MODE_SAVE_CURSOR ? saving::mode_1048 : saving::mode_1049;
         if (on)
-            save_state();
+            save_state(how);
         else
-            restore_state();
+            restore_state(how);
         if (mode == MODE_ALTERNATE_SCREEN_SAVING_CURSOR) follow_screens_cursor();
         break;
+    }
     case MODE_ALTERNATE_SCREEN:
     case MODE_ALTERNATE_SCREEN_OLD: follow_screens_cursor(); break;
     default: break;
@@ -318,15 +337,114 @@ void child_screen::follow_screens_cursor() {
     vterm_input_write(vt_, move, size_t(n));
 }
 
-void child_screen::restore_state() {
-    // The character sets and origin mode come back; the other modes are not saved.
-    terminal_modes now = modes_;
-    pen_ = saved_.pen;
-    pen_changed();
-    modes_ = now;
-    std::copy(std::begin(saved_.modes.charsets), std::end(saved_.modes.charsets), modes_.charsets);
-    modes_.shift = saved_.modes.shift;
-    modes_.origin = saved_.modes.origin;
+// The place a save of this kind goes to on this terminal; none where it saves nothing.
+child_screen::saved_state* child_screen::saved_place(saving how) {
+    switch (traits_of(flavour_).saving) {
+    case cursor_saving::one_place: return &saved_[0];
+    case cursor_saving::one_place_per_screen:
+        // 1049 saves before the normal screen is left and restores once it is back.
+        return &saved_[how != saving::mode_1049 && alternate_ ? 1 : 0];
+    case cursor_saving::apart_for_1049:
+        if (how == saving::mode_1048) return nullptr;
+        return &saved_[how == saving::mode_1049 ? 1 : 0];
+    }
+    return nullptr;
+}
+
+// libvterm saves into a place of its own whatever the terminal does; what it
+// restores is set right after, from the terminal's place.
+void child_screen::save_state(saving how) {
+    saved_state* place = saved_place(how);
+    if (place) *place = {pen_, modes_, cursor_before_control_, true};
+}
+
+void child_screen::restore_state(saving how) {
+    saved_state* place = saved_place(how);
+    bool tmux_1049 = traits_of(flavour_).saving == cursor_saving::apart_for_1049 && how == saving::mode_1049;
+    bool origin_before = modes_.origin;
+    VTermPos at = cursor_before_control_;
+    if (place && (place->made || !tmux_1049)) {
+        // Nothing saved: as saved at the start, home with the plain pen.
+        saved_state from = place->made ? *place : saved_state{};
+        pen_ = from.pen;
+        pen_changed();
+        at = from.cursor;
+        // tmux's 1049 brings back the cursor and the pen alone; the others also the
+        // character sets and origin mode.  Other modes are not saved.
+        if (!tmux_1049) {
+            std::copy(std::begin(from.modes.charsets), std::end(from.modes.charsets), modes_.charsets);
+            modes_.shift = from.modes.shift;
+            modes_.origin = from.modes.origin;
+        }
+    }
+    // libvterm's pen and character sets, for the PC's look-alike (it misreads
+    // underline colours).
+    sgr_pen told = pen_;
+    told.underline_colour = {};
+    std::string bytes;
+    append_sgr(told, bytes);
+    static const char* const DESIGNATE[] = {"\x1b(", "\x1b)", "\x1b*", "\x1b+"};
+    for (size_t set = 0; set < 4; ++set) bytes += std::string(DESIGNATE[set]) + modes_.charsets[set];
+    static const char* const SHIFT[] = {"\x0f", "\x0e", "\x1bn", "\x1bo"};
+    bytes += SHIFT[modes_.shift & 3];
+    vterm_input_write(vt_, bytes.data(), bytes.size());
+    place_vterm_cursor(at, modes_.origin != origin_before);
+}
+
+// tmux keeps a cursor above the scroll region in origin mode (where setting the
+// margins homes it), and moves it there as anywhere; libvterm moves its cursor into
+// the region after every control sequence.  After those that leave the cursor be or
+// step it, libvterm's is put back where tmux has it.
+void child_screen::keep_above_region(const control_sequence& s) {
+    VTermPos at = cursor_before_control_;
+    if (at.row >= margin_top() || s.markers[0] != '\0') return;
+    if (s.final_byte == 'h' || s.final_byte == 'l') {
+        // Modes, but those that move the cursor or change screens.
+        for (size_t i = 0; i < s.count; ++i) {
+            uint32_t mode = s.parameters[i].value;
+            if (s.leader[0] == '?' && (mode == MODE_ORIGIN || mode == MODE_SAVE_CURSOR || mode == MODE_ALTERNATE_SCREEN ||
+                                       mode == MODE_ALTERNATE_SCREEN_OLD || mode == MODE_ALTERNATE_SCREEN_SAVING_CURSOR))
+                return;
+        }
+        place_above_region(at);
+        return;
+    }
+    if (s.leader[0] != '\0') return;
+    int n = std::max<int>(int(s.first()), 1);
+    switch (s.final_byte) {
+    case 'C':
+    case 'a': at.col = std::min(at.col + n, cols_ - 1); break;
+    case 'D': at.col = std::max(at.col - n, 0); break;
+    case 'G':
+    case '`': at.col = std::min(n, cols_) - 1; break;
+    case 'A': at.row = std::max(at.row - n, 0); break;
+    case 'B':
+    case 'e': at.row += n; break;
+    case 'm': case 'K': case 'J': case 'X': case '@': case 'P': case 'n': case 'c': case 'q': case 't': case 'g':
+        break;
+    default: return;  // left to libvterm
+    }
+    if (at.row < margin_top()) place_above_region(at);
+}
+
+void child_screen::place_above_region(VTermPos at) {
+    // A cursor out of the region in origin mode is only restored, from a place saved
+    // out of origin mode (which libvterm's restore brings back whole).
+    char bytes[48];
+    int n = std::snprintf(bytes, sizeof bytes, "\x1b[?6l\x1b[%d;%dH\x1b" "7\x1b[?6h\x1b" "8", at.row + 1, at.col + 1);
+    vterm_input_write(vt_, bytes, size_t(n));
+}
+
+// Puts libvterm's cursor at `at` (a place on the screen), in origin mode when the
+// terminal has it, which libvterm keeps over a restore.
+void child_screen::place_vterm_cursor(VTermPos at, bool origin_changed) {
+    std::string bytes;
+    if (origin_changed) bytes = modes_.origin ? "\x1b[?6h" : "\x1b[?6l";
+    int row = std::clamp(at.row, 0, rows_ - 1) - (modes_.origin ? margin_top() : 0);
+    char move[32];
+    int n = std::snprintf(move, sizeof move, "\x1b[%d;%dH", std::max(row, 0) + 1, std::clamp(at.col, 0, cols_ - 1) + 1);
+    bytes.append(move, size_t(n));
+    vterm_input_write(vt_, bytes.data(), bytes.size());
 }
 
 // ---------------------------------------------------------------- drawing
@@ -422,23 +540,18 @@ void child_screen::make_grid(grid& g, int rows, int cols, int kept_max) {
     g.kept = 0;
 }
 
-// A scroll of the whole screen turns the ring; others are left to libvterm, which
-// does them as a move and an erase.
+// A scroll of the whole screen up, into the terminal's history, turns the ring;
+// others are left to libvterm, which does them as a move and an erase.  (A scroll
+// down takes nothing out of the history: the rows above the screen stay.)
 bool child_screen::scroll(const VTermRect& rect, int downward, int rightward) {
-    if (rightward != 0 || !is_whole(rect, rows_, cols_)) return false;
+    if (rightward != 0 || downward <= 0 || !scrolls_into_history_ || !is_whole(rect, rows_, cols_)) return false;
     grid& g = shown();
-    int n = std::min(std::abs(downward), rows_);
-    if (downward > 0) {
-        // The rows scrolled off stay in the ring, above the screen.
-        g.top = (g.top + n) % g.total;
-        g.kept = std::min(g.kept + n, g.total - rows_);
-    } else {
-        g.top = (g.top + g.total - n) % g.total;
-        g.kept = std::max(0, g.kept - n);
-    }
+    int n = std::min(downward, rows_);
+    // The rows scrolled off stay in the ring, above the screen.
+    g.top = (g.top + n) % g.total;
+    g.kept = std::min(g.kept + n, g.total - rows_);
     screen_cell b = blank();
-    int first = downward > 0 ? rows_ - n : 0;
-    for (int row = first; row < first + n; ++row) fill(row, 0, cols_, b);
+    for (int row = rows_ - n; row < rows_; ++row) fill(row, 0, cols_, b);
     mark_all_changed();
     return true;
 }
@@ -538,7 +651,7 @@ int child_screen::on_glyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
     }
     c.width = uint8_t(info->width);
     c.line_drawing = s.modes_.charsets[s.modes_.shift & 3] == LINE_DRAWING_SET;
-    c.pen = s.pen_index_;
+    c.pen = s.plain_glyphs_ ? 0 : s.pen_index_;
     if (first >= 0x20 && first < 0x7F) {
         c.pc_glyph = uint8_t(first);  // code page 437 has ASCII's printable characters
     } else {
@@ -548,8 +661,8 @@ int child_screen::on_glyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
         c.pc_glyph = pc_glyph(drawn);
     }
     s.update_pen_look();
-    c.pc_color = s.pen_color_;
-    c.pc_mono = s.pen_mono_;
+    c.pc_color = s.plain_glyphs_ ? 0x07 : s.pen_color_;
+    c.pc_mono = s.plain_glyphs_ ? 0x07 : s.pen_mono_;
     screen_cell* cells = s.row_cells(pos.row);
     cells[pos.col] = c;
     // The second half of a wide character shows blank in the character's colours.

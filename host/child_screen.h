@@ -116,6 +116,8 @@ public:
     bool alternate() const { return alternate_; }
     // The scroll region's first row.
     int margin_top() const { return guard_.margin_top(); }
+    // ... and one past its last.
+    int margin_bottom() const { return guard_.margin_bottom(); }
     // A scroll region other than the whole screen is set.
     bool scroll_region_set() const { return guard_.row_margins_set(); }
     // The other modes the program may leave set in the terminal.
@@ -140,11 +142,16 @@ private:
         int top = 0;
         int kept = 0;
     };
-    // What DECSC keeps beside the cursor, as terminals keep it.
+    // What DECSC keeps, as terminals keep it (libvterm's own place keeps no origin
+    // mode or character sets, and is one for every way of saving).
     struct saved_state {
         sgr_pen pen;
         terminal_modes modes;
+        VTermPos cursor = {0, 0};
+        bool made = false;
     };
+    // The ways of saving the cursor, each with its restore.
+    enum class saving : uint8_t { decsc, mode_1048, mode_1049 };
 
     static int on_glyph(VTermGlyphInfo* info, VTermPos pos, void* user);
     static int on_scroll(VTermRect rect, int downward, int rightward, void* user);
@@ -179,8 +186,12 @@ private:
     uint16_t marks_index(const uint32_t* marks, size_t count);
     void set_private_mode(uint32_t mode, bool on);
     void follow_screens_cursor();
-    void save_state() { saved_ = {pen_, modes_}; }
-    void restore_state();
+    saved_state* saved_place(saving how);
+    void save_state(saving how);
+    void restore_state(saving how);
+    void place_vterm_cursor(VTermPos at, bool origin_changed);
+    void keep_above_region(const control_sequence& sequence);
+    void place_above_region(VTermPos at);
 
     grid& shown() { return alternate_ ? alternate_grid_ : primary_; }
     screen_cell* row_cells(int row) { return &shown().cells[size_t((shown().top + row) % shown().total) * size_t(cols_)]; }
@@ -221,7 +232,9 @@ private:
     uint16_t blank_index_ = 0;  // of what an erase paints with pen_: its background
     terminal_modes modes_;
     program_modes other_modes_;
-    saved_state saved_;
+    // Where the cursor is saved: [0] DECSC's (on xterm the normal screen's), [1] the
+    // alternate screen's on xterm, 1049's on tmux.
+    saved_state saved_[2];
     std::vector<uint8_t> changed_;  // per row
     VTermPos last_glyph_ = {-1, -1};  // where the last glyph drawn starts
     bool last_glyph_at_end_ = false;  // ... and it reached the row's end
@@ -234,6 +247,8 @@ private:
     VTermPos screen_cursor_[2] = {{0, 0}, {0, 0}};
     bool cursor_on_alternate_ = false;
     VTermPos cursor_before_control_ = {0, 0};  // of the control being acted on
+    bool scrolls_into_history_ = true;  // a scroll of the whole screen now keeps its rows
+    bool plain_glyphs_ = false;  // glyphs drawn now take the plain pen
 };
 
 }  // namespace host

@@ -104,6 +104,7 @@ void output_guard::take(uint8_t c, std::string& out) {
     if (c < 0x20 && !(c == BEL && state_ == state::string)) {
         bool after_text = text_last_;
         out.push_back(char(c));
+        repeatable_ = false;  // terminals repeat only what was printed right before
         // A shift of character sets leaves the cursor be, still waiting to wrap.
         if (c != BEL && c != SO && c != SI) text_last_ = false;
         if (c == SO || c == SI) tell(control_sequence::shift, c, "", "", out.size() - 1, after_text, out);
@@ -285,6 +286,7 @@ void output_guard::take_escape(uint8_t c, std::string& out) {
     bool after_text = text_last_;
     out += held_;
     state_ = state::ground;
+    repeatable_ = false;
     if (intermediates_ == 0 && c == '7') saved_cursor();
     if (intermediates_ == 0 && c == '8') restored_cursor(out);
     if (intermediates_ == 0 && c == 'c') top_ = left_ = 0, bottom_ = right_ = -1;  // RIS
@@ -338,8 +340,16 @@ void output_guard::take_csi(uint8_t c, std::string& out) {
 
 void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
     bool plain = leader_.empty() && markers_.empty();
-    // REP repeats libvterm's last glyph by stepping its width.
+    // REP repeats libvterm's last glyph by stepping its width; terminals repeat only
+    // a character printed right before it (or repeated so).
     if (plain && final_byte == 'b' && !repeatable_) return;
+    if (!(plain && final_byte == 'b')) repeatable_ = false;
+    // tmux knows no HPR, VPR or CHT, nor a soft reset: it leaves the cursor and
+    // everything else be, where libvterm would move or reset them.
+    if (traits_of(flavour_).ignores_hpr_vpr_cht_decstr &&
+        ((plain && (final_byte == 'a' || final_byte == 'e' || final_byte == 'I')) ||
+         (leader_.empty() && markers_ == "!" && final_byte == 'p')))
+        return;
     // A colour selection left without its palette gets an empty one, or goes when
     // there is no room for it.
     size_t count = parameter_count_;

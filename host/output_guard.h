@@ -16,7 +16,9 @@
 // - a colour selection (SGR 38 or 48) with nothing after it gets an empty argument
 //   instead of reading whatever the previous sequence left;
 // - a repeat is dropped when the last character drawn is a combining mark (a glyph
-//   that may have no width) or nothing has been drawn yet;
+//   that may have no width), nothing has been drawn yet or a control came after it
+//   (terminals repeat only what was printed right before);
+// - on tmux, HPR, VPR, CHT and the soft reset (DECSTR), which it does not know, go;
 // - a string (OSC, DCS) keeps its first STRING_BYTES_MAX bytes, and a status request
 //   (DCS $ q) goes only for the settings libvterm reports;
 // - text is well-formed UTF-8: a malformed sequence (one cut short by a control
@@ -78,6 +80,8 @@ public:
     bool text_last() const { return text_last_; }
     // The first row of the scroll margins.
     int margin_top() const { return top_; }
+    // One past the last row of the scroll margins.
+    int margin_bottom() const { return bottom_ > -1 ? bottom_ : rows_; }
     // Top and bottom margins other than the screen's own edges are set.
     bool row_margins_set() const { return top_ != 0 || bottom_ != -1; }
 

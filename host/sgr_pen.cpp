@@ -1,6 +1,8 @@
 // SGR, read and written as terminals take it.
 #include "host/sgr_pen.h"
 
+#include <algorithm>
+
 namespace host {
 
 namespace {
@@ -42,6 +44,103 @@ size_t read_colour(const control_parameter* p, size_t count, size_t i, pen_colou
     return 2;
 }
 
+// One past the last sub-parameter of the parameter at i.
+size_t group_end(const control_parameter* p, size_t count, size_t i) {
+    while (i + 1 < count && p[i].more) ++i;
+    return i + 1;
+}
+
+pen_colour& colour_of(sgr_pen& pen, uint32_t selection) {
+    return selection == 38 ? pen.foreground : selection == 48 ? pen.background : pen.underline_colour;
+}
+
+bool is_byte(int64_t v) { return v >= 0 && v <= 255; }
+
+// A colour selection as xterm reads it, starting at p[i]: how many parameters it
+// takes.  A palette's arguments are its sub-parameters when it has some, else the
+// parameters after it, past the end read as 0; an empty one spoils the colour.
+size_t read_colour_as_xterm(const control_parameter* p, size_t count, size_t i, pen_colour& colour, bool& ok) {
+    ok = false;
+    int64_t code = -1;
+    int64_t values[3] = {-1, -1, -1};
+    size_t need = 0;
+    size_t next = i + 1;
+    auto number = [&](size_t k, int64_t past_end) -> int64_t {
+        if (k >= count) return past_end;
+        return p[k].present ? int64_t(p[k].value) : -1;
+    };
+    auto needed = [](int64_t palette) -> size_t { return palette == PALETTE_INDEXED ? 1 : palette == PALETTE_RGB ? 3 : 0; };
+    if (p[i].more) {
+        // 38:5:n, 38:2:r:g:b, 38:2:space:r:g:b
+        size_t end = group_end(p, count, i);
+        size_t have = end - i - 1;
+        code = number(i + 1, -1);
+        need = needed(code);
+        for (size_t n = 0; n < need; ++n) {
+            size_t k = i + 2 + n + (have > 4 ? 1 : 0);
+            values[n] = k < end ? number(k, -1) : -1;
+        }
+        next = end;
+    } else if (i + 1 < count) {
+        size_t palette = i + 1;
+        code = number(palette, -1);
+        need = needed(code);
+        if (p[palette].more) {
+            // 38;5:n, 38;2:r:g:b, 38;2:space:r:g:b
+            size_t end = group_end(p, count, palette);
+            size_t have = end - palette - 1;
+            for (size_t n = 0; n < need; ++n) {
+                size_t k = palette + 1 + n + (have > 3 ? 1 : 0);
+                values[n] = k < end ? number(k, -1) : -1;
+            }
+            next = end;
+        } else {
+            for (size_t n = 0; n < need; ++n) values[n] = number(palette + 1 + n, 0);
+            next = palette + 1 + need;
+        }
+    }
+    if (code == PALETTE_RGB && is_byte(values[0]) && is_byte(values[1]) && is_byte(values[2]))
+        colour = direct(uint32_t(values[0]), uint32_t(values[1]), uint32_t(values[2])), ok = true;
+    if (code == PALETTE_INDEXED && is_byte(values[0])) colour = indexed(uint32_t(values[0])), ok = true;
+    return std::min(next, count) - i;
+}
+
+// A colour selection as tmux reads it, starting at p[i]: how many parameters it
+// takes.  tmux reads parameters whole, sub-parameters and all: a palette with
+// sub-parameters is no palette, and an argument with them no number.
+size_t read_colour_as_tmux(const control_parameter* p, size_t count, size_t i, pen_colour& colour, bool& ok) {
+    ok = false;
+    auto number = [&](size_t k) -> int64_t {
+        if (k >= count || !p[k].present || p[k].more) return -1;
+        return p[k].value;
+    };
+    if (p[i].more) {
+        // 38:5:n, 38:2:r:g:b, 38:2:space:r:g:b; an empty sub-parameter is no number.
+        size_t end = group_end(p, count, i);
+        size_t n = end - i;
+        auto sub = [&](size_t k) -> int64_t { return p[i + k].present ? int64_t(p[i + k].value) : -1; };
+        if (n >= 8) return n;  // more than tmux reads: the whole parameter is passed over
+        if (n >= 3 && sub(1) == PALETTE_INDEXED && is_byte(sub(2))) colour = indexed(uint32_t(sub(2))), ok = true;
+        size_t first = n == 5 ? 2 : 3;
+        if (n >= first + 3 && sub(1) == PALETTE_RGB && is_byte(sub(first)) && is_byte(sub(first + 1)) &&
+            is_byte(sub(first + 2)))
+            colour = direct(uint32_t(sub(first)), uint32_t(sub(first + 1)), uint32_t(sub(first + 2))), ok = true;
+        return n;
+    }
+    if (i + 1 >= count) return 1;
+    size_t palette = i + 1;
+    size_t next = group_end(p, count, palette);  // the palette is taken, whatever it is
+    int64_t code = number(palette);
+    if (code == PALETTE_INDEXED) {
+        int64_t n = number(next);
+        if (is_byte(n)) colour = indexed(uint32_t(n)), ok = true, ++next;
+    } else if (code == PALETTE_RGB) {
+        int64_t r = number(next), g = number(next + 1), b = number(next + 2);
+        if (is_byte(r) && is_byte(g) && is_byte(b)) colour = direct(uint32_t(r), uint32_t(g), uint32_t(b)), ok = true, next += 3;
+    }
+    return next - i;
+}
+
 void set(sgr_pen& pen, uint16_t flag, bool on) {
     pen.flags = uint16_t(on ? pen.flags | flag : pen.flags & ~flag);
 }
@@ -80,7 +179,7 @@ void append_colour(const pen_colour& c, uint32_t basic_base, uint32_t bright_bas
 
 }  // namespace
 
-void apply_sgr(sgr_pen& pen, const control_parameter* p, size_t count) {
+void apply_sgr(sgr_pen& pen, const control_parameter* p, size_t count, sgr_reading reading) {
     if (count == 0) {
         pen = {};
         return;
@@ -89,14 +188,40 @@ void apply_sgr(sgr_pen& pen, const control_parameter* p, size_t count) {
         uint32_t v = p[i].present ? p[i].value : 0;
         size_t used = 1;
         // A parameter followed by sub-parameters it does not take leaves them unread.
+        // xterm reads a sub-parameter left over by the parameter before as one of its own.
+        bool leftover = i > 0 && p[i - 1].more;
         auto skip_sub_parameters = [&] {
-            while (i + used < count && p[i + used - 1].more) ++used;
+            if (!(reading == sgr_reading::xterm && leftover)) used = group_end(p, count, i) - i;
         };
+        if (reading == sgr_reading::tmux && p[i].more && v != 4 && v != 38 && v != 48 && v != 58) {
+            i = group_end(p, count, i);  // passed over
+            continue;
+        }
+        if (reading == sgr_reading::xterm && !leftover && p[i].more && v != 38 && v != 48) {
+            // xterm 379 shows nothing of it but a foreground of colour 0.
+            pen.foreground = {pen_colour::basic, {0, 0, 0}};
+            i = group_end(p, count, i);
+            continue;
+        }
+        if (reading != sgr_reading::whole_rest && (v == 38 || v == 48 || v == 58)) {
+            if (reading == sgr_reading::xterm && v == 58) {
+                i += 1;  // not known: what follows is read on its own
+                continue;
+            }
+            pen_colour colour;
+            bool ok = false;
+            used = reading == sgr_reading::xterm ? read_colour_as_xterm(p, count, i, colour, ok)
+                                                 : read_colour_as_tmux(p, count, i, colour, ok);
+            if (ok) colour_of(pen, v) = colour;
+            i += used;
+            continue;
+        }
         if (v == 4 && p[i].more && i + 1 < count) {
-            uint32_t style = p[i + 1].value;
-            if (style <= 5) pen.underline = uint8_t(style);
-            used = 2;
             skip_sub_parameters();
+            // tmux takes a style only when it is the one sub-parameter.
+            bool taken = reading != sgr_reading::tmux || (used == 2 && p[i + 1].present);
+            uint32_t style = p[i + 1].value;
+            if (taken && style <= 5) pen.underline = uint8_t(style);
             i += used;
             continue;
         }
@@ -104,7 +229,7 @@ void apply_sgr(sgr_pen& pen, const control_parameter* p, size_t count) {
             pen_colour colour;
             bool ok = false;
             used = read_colour(p, count, i, colour, ok);
-            if (ok) (v == 38 ? pen.foreground : v == 48 ? pen.background : pen.underline_colour) = colour;
+            if (ok) colour_of(pen, v) = colour;
             i += used;
             continue;
         }

@@ -40,8 +40,29 @@ struct sgr_pen {
     bool operator==(const sgr_pen&) const = default;
 };
 
-// The pen after SGR with these parameters (none: a reset).
-void apply_sgr(sgr_pen& pen, const control_parameter* parameters, size_t count);
+// How a terminal reads the SGR parameters terminals read differently: a colour
+// selection (38, 48, 58) cut short, out of range or written with sub-parameters,
+// and a rendition given sub-parameters it does not take.  Found by writing the same
+// selections to tmux 3.3a and xterm 379.
+enum class sgr_reading : uint8_t {
+    // A selection cut short takes the rest of the sequence with it (libvterm's reading).
+    whole_rest,
+    // xterm: a selection takes as many parameters as its palette needs, those past
+    // the end read as 0 and empty ones spoil it; the palette may carry them as its
+    // sub-parameters; a sub-parameter left over counts as a parameter of its own;
+    // 58 is not known; any other rendition with sub-parameters (4:3) only sets the
+    // foreground to colour 0.
+    xterm,
+    // tmux: a selection takes its palette number, and its arguments only when they
+    // are a colour (each given, without sub-parameters, 0-255); otherwise they are
+    // read as renditions.  Sub-parameters belong to the parameter before them: a
+    // rendition other than 4, 38, 48 and 58 that has some is passed over.
+    tmux,
+};
+
+// The pen after SGR with these parameters (none: a reset), as `reading` reads them.
+void apply_sgr(sgr_pen& pen, const control_parameter* parameters, size_t count,
+               sgr_reading reading = sgr_reading::whole_rest);
 
 // Appends the SGR sequence that selects `pen` from any pen before it.
 void append_sgr(const sgr_pen& pen, std::string& out);

@@ -7,10 +7,26 @@ namespace host {
 namespace {
 
 const flavour_traits TRAITS[] = {
-    {false, false, false, false, false, false},  // other
-    {true, false, false, false, true, true},     // xterm
-    {false, true, true, false, true, false},     // tmux
-    {false, false, false, true, false, false},   // rxvt
+    // other
+    {.erase_ends_wait = false, .erase_spares_last_column = false, .malformed_utf8_unseen = false,
+     .screens_keep_own_cursor = false, .bel_ends_only_osc = false, .cursor_report_in_region = false,
+     .margins_home_to_corner = false, .ignores_hpr_vpr_cht_decstr = false, .sgr = sgr_reading::whole_rest,
+     .saving = cursor_saving::one_place},
+    // xterm
+    {.erase_ends_wait = true, .erase_spares_last_column = false, .malformed_utf8_unseen = false,
+     .screens_keep_own_cursor = false, .bel_ends_only_osc = true, .cursor_report_in_region = true,
+     .margins_home_to_corner = false, .ignores_hpr_vpr_cht_decstr = false, .sgr = sgr_reading::xterm,
+     .saving = cursor_saving::one_place_per_screen},
+    // tmux
+    {.erase_ends_wait = false, .erase_spares_last_column = true, .malformed_utf8_unseen = true,
+     .screens_keep_own_cursor = false, .bel_ends_only_osc = true, .cursor_report_in_region = false,
+     .margins_home_to_corner = true, .ignores_hpr_vpr_cht_decstr = true, .sgr = sgr_reading::tmux,
+     .saving = cursor_saving::apart_for_1049},
+    // rxvt
+    {.erase_ends_wait = false, .erase_spares_last_column = false, .malformed_utf8_unseen = false,
+     .screens_keep_own_cursor = true, .bel_ends_only_osc = false, .cursor_report_in_region = false,
+     .margins_home_to_corner = false, .ignores_hpr_vpr_cht_decstr = false, .sgr = sgr_reading::whole_rest,
+     .saving = cursor_saving::one_place},
 };
 
 // What rxvt-unicode ('U') and rxvt ('R') call themselves in their device attributes.

@@ -7,7 +7,24 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/sgr_pen.h"
+
 namespace host {
+
+// Where a terminal keeps the cursor that DECSC (ESC 7), CSI ? 1048 h and CSI ? 1049 h
+// save, with the pen and (but for tmux's 1049) the character sets and origin mode.
+enum class cursor_saving : uint8_t {
+    // One place for all three.  A restore with nothing saved takes the cursor home,
+    // with the plain pen, the ASCII sets and origin mode off.
+    one_place,
+    // xterm: one place for each screen, as one_place within it; 1049 saves on the
+    // normal screen before it leaves it and restores there after it comes back.
+    one_place_per_screen,
+    // tmux: DECSC's place, as one_place, and another for 1049 alone, which keeps the
+    // cursor and the pen and restores nothing while nothing was saved in it; 1048
+    // does nothing.
+    apart_for_1049,
+};
 
 enum class terminal_flavour : uint8_t {
     other,  // what most emulators do (st, and any that does not say)
@@ -47,6 +64,16 @@ struct flavour_traits {
     // In origin mode xterm reports the cursor's row from the scroll region's top, as
     // a VT100 does; the others from the screen's.
     bool cursor_report_in_region;
+    // tmux: setting the scroll margins (DECSTBM) homes the cursor to the screen's
+    // corner even in origin mode, above the region; the others home it to the
+    // region's.
+    bool margins_home_to_corner;
+    // tmux knows no HPR (CSI a), VPR (CSI e), CHT (CSI I) or soft reset (CSI ! p).
+    bool ignores_hpr_vpr_cht_decstr;
+    // How SGR parameters read where terminals differ.
+    sgr_reading sgr;
+    // Where the saved cursor is kept.
+    cursor_saving saving;
 };
 
 const flavour_traits& traits_of(terminal_flavour flavour);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 // Real functions only: curses macros such as `move` would clash with these names.
 #define NCURSES_NOMACROS
@@ -300,18 +301,25 @@ void terminal_painter::hand_back(const child_screen& program, const VTermPos* at
     drawing_ = false;
     const terminal_modes& m = program.modes();
     VTermPos cursor = program.cursor();
+    // Origin mode homes the cursor, and places are relative to the scroll region then.
+    if (m.origin) out_ += ORIGIN_MODE_ON;
+    auto place = [&](int row, int col) {
+        if (m.origin)
+            move_in_origin_mode(program, row, col);
+        else
+            move(row, col);
+    };
     // A cursor waiting past the last column to wrap is put back in that state by
-    // drawing the glyph before it again (origin mode would move it home).  Where the
-    // terminal said where its cursor is, that glyph is the model's only when the
-    // model has the cursor there too.
+    // drawing the glyph before it again.  Where the terminal said where its cursor
+    // is, that glyph is the model's only when the model has the cursor there too.
     VTermPos glyph;
-    bool wrap_pending = !m.origin && program.wrap_pending(glyph);
+    bool wrap_pending = program.wrap_pending(glyph);
     if (at != nullptr) {
         wrap_pending = wrap_pending && at->row == cursor.row && at->col >= program.cols() - 1;
         cursor = {at->row, std::min(at->col, program.cols() - 1)};
     }
     if (wrap_pending) {
-        move(glyph.row, glyph.col);
+        place(glyph.row, glyph.col);
         const screen_cell& cell = program.row(glyph.row)[glyph.col];
         if (cell.ch != 0)
             glyphs(program, cell);
@@ -333,14 +341,24 @@ void terminal_painter::hand_back(const child_screen& program, const VTermPos* at
     if (m.shift == 2) out_ += "\x1bn";
     if (m.shift == 3) out_ += "\x1bo";
     if (m.insert) capability("smir");
-    if (m.origin) {
-        // Origin mode homes the cursor to the scroll region; the place is relative.
-        out_ += ORIGIN_MODE_ON;
-        move(cursor.row - program.margin_top(), cursor.col);
-    } else if (!wrap_pending) {
-        move(cursor.row, cursor.col);
-    }
+    if (!wrap_pending) place(cursor.row, cursor.col);
     out_ += m.cursor_shown ? SHOW_CURSOR : HIDE_CURSOR;
+}
+
+// In origin mode, places count from the scroll region's top, and no cursor motion
+// leaves the region; but tmux homes the cursor above it, to the screen's corner,
+// when the margins are set, and steps go on from there.
+void terminal_painter::move_in_origin_mode(const child_screen& program, int row, int col) {
+    int top = program.margin_top();
+    if (row >= top || !traits_of(program.flavour()).margins_home_to_corner) {
+        move(std::max(row - top, 0), col);
+        return;
+    }
+    char steps[48];
+    int n = std::snprintf(steps, sizeof steps, "\x1b[%d;%dr", top + 1, program.margin_bottom());
+    out_.append(steps, size_t(n));
+    if (row > 0) out_ += "\x1b[" + std::to_string(row) + "B";
+    if (col > 0) out_ += "\x1b[" + std::to_string(col) + "C";
 }
 
 // The glyph before a waiting cursor was erased since, and the terminal kept the

@@ -62,6 +62,7 @@ private:
     void capability(const char* name);
     void capability(const char* name, int a);
     void move(int row, int col);
+    void move_in_origin_mode(const child_screen& program, int row, int col);
     void program_pen(const sgr_pen& pen);
     void g0_line_drawing(bool on);
     void narrow(uint8_t cp437);

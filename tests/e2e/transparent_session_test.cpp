@@ -261,12 +261,12 @@ TEST(TransparentSession, PopUpsOverFullScreenProgramsLeaveThemExactlyAsTheyWere)
 
 // A script run in both windows, a pop-up over it in one, and the script let go on:
 // the same screen and cursor in both.
-void expect_alike_after_a_pop_up(const script_file& script) {
-    twin t(80, 25);
+void expect_alike_after_a_pop_up(const script_file& script, int cols = 80, int rows = 25) {
+    twin t(cols, rows);
     ASSERT_TRUE(t.ready()) << t.with.last_screen_text();
     t.run("sh " + script.path);
     ASSERT_TRUE(t.settle());
-    pop_up(t.with);
+    pop_up(t.with, cols);
     t.run("");
     ASSERT_TRUE(t.settle()) << t.with.screen_with_attributes() << "\n---\n" << t.without.screen_with_attributes();
     EXPECT_EQ(t.with.cursor(), t.without.cursor());
@@ -278,7 +278,36 @@ void expect_alike_after_a_pop_up(const script_file& script) {
 TEST(TransparentSession, TheProgramsCursorStateSurvivesAPopUp) {
     script_file saving("printf '\\033[5;10H\\0337\\033[20;1H'; read x; printf '\\0338X'; read y\n");
     script_file wrapping("stty -echo; printf '\\033[3;1H%080d' 0; read x; printf 'Y'; read y; stty echo\n");
-    for (const script_file* script : {&saving, &wrapping}) expect_alike_after_a_pop_up(*script);
+    // ... after a wide character in the last two columns, and in origin mode.
+    script_file wide("stty -echo; printf '\\033[6;1H'; i=0; while [ $i -lt 40 ]; do printf '\\346\\227\\245';"
+                     " i=$((i + 1)); done; read x; printf 'Y'; read y; stty echo\n");
+    script_file in_origin_mode("stty -echo; printf '\\033[3;10r\\033[?6h\\033[8;1H%080d' 0; read x; printf 'Y'; read y;"
+                               " printf '\\033[?6l\\033[r'; stty echo\n");
+    for (const script_file* script : {&saving, &wrapping, &wide, &in_origin_mode}) expect_alike_after_a_pop_up(*script);
+}
+
+// The pen and the modes the program left set come back after a pop-up as the
+// terminal reads what set them: a colour selection cut short (tmux reads the 1 of
+// 38;2;1 as bold) or with a palette of sub-parameters, and a restore of the
+// alternate screen's cursor with nothing saved (tmux keeps the pen and origin mode).
+TEST(TransparentSession, ThePenAndModesTheProgramLeftSurviveAPopUpAsTheTerminalReadThem) {
+    const struct {
+        const char* name;
+        const char* set;    // printf's text, before the pop-up
+        const char* after;  // ... and after it
+        int cols, rows;
+    } cases[] = {
+        {"a direct colour cut short", "\\033[38;2;1m", "bold", 80, 25},
+        {"a palette of sub-parameters", "\\033[38;58:2::150:74:160m", "u", 80, 25},
+        {"italic over a restore with nothing saved", "\\033[3m\\033[?1049l", "\\303\\251", 80, 25},
+        {"origin mode over a restore with nothing saved", "\\033[?6h\\033[?1049l\\033[27r", "X", 132, 43},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        script_file script(std::string("stty -echo; printf '") + c.set + "'; read x; printf '" + c.after +
+                           "'; read y; printf '\\033[0m\\033[?6l\\033[r'; stty echo\n");
+        expect_alike_after_a_pop_up(script, c.cols, c.rows);
+    }
 }
 
 // As top ends its screen: the last row filled to the last column, then an erase,
@@ -379,6 +408,19 @@ TEST(TransparentSession, PastesAndMouseReportsReachTheProgramAsTheTerminalSentTh
     e2e::find_text(t.without.screen(), "got:", without_row, col);
     EXPECT_EQ(t.with.screen()[size_t(with_row)], t.without.screen()[size_t(without_row)]);
     EXPECT_NE(t.with.screen()[size_t(with_row)].find("< 0 ; 1 2 ; 7 M"), std::string::npos) << t.with.last_screen_text();
+}
+
+// Lines deleted at the top of the screen are not scrolled into the terminal's
+// history: a taller window gets the history back, as the program's model has it.
+TEST(TransparentSession, LinesDeletedAtTheTopStayOutOfTheHistory) {
+    twin t(80, 25);
+    ASSERT_TRUE(t.ready()) << t.with.last_screen_text();
+    t.run("seq 1 60; printf '\\033[H\\033[3M'");
+    ASSERT_TRUE(t.settle()) << t.with.screen_with_attributes() << "\n---\n" << t.without.screen_with_attributes();
+    t.with.resize(80, 30);
+    t.without.resize(80, 30);
+    EXPECT_TRUE(t.settle()) << t.with.screen_with_attributes() << "\n---\n" << t.without.screen_with_attributes();
+    EXPECT_EQ(t.with.history_size(), t.without.history_size());
 }
 
 TEST(TransparentSession, AResizeWorksWithTheWindowOpenAndClosed) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/pc_cell.h"
+#include "host/sgr_pen.h"
 #include "host/pc_view.h"
 #include "pc/bios_video.h"
 #include "platform/platform.h"
@@ -267,6 +268,172 @@ TEST(ChildScreen, TheAlternateScreensCursorIsWhereTheTerminalPutsIt) {
             own ? at(4, 6) : at(11, 1);
             mine.write(leave.data(), leave.size());
         }
+    }
+}
+
+// What a cursor restore (ESC 8, CSI ? 1048 l, CSI ? 1049 l) brings back differs:
+// xterm brings back the cursor, the pen, the character sets and origin mode, or
+// the start's when nothing was saved, from a place for each screen; tmux does so
+// for ESC 8, but its 1049 keeps only the cursor and the pen, in a place of its own,
+// and restores nothing while nothing is saved there, and its 1048 does nothing.  As
+// each showed (the terminal's cursor, and where an X went after CSI 1;1H).
+TEST(ChildScreen, ACursorRestoreBringsBackWhatTheTerminalBringsBack) {
+    struct expected {
+        int row, col;  // the cursor after the bytes
+        bool origin;
+        const char* pen;  // between ESC [ and m
+    };
+    const struct restore_case {
+        const char* name;
+        int rows, cols;
+        std::string bytes;
+        expected tmux, xterm;
+    } cases[] = {
+        {"origin mode on, then 1049 restored with nothing saved", 43, 132, CSI + "?6h" + CSI + "?1049l" + CSI + "27r",
+         {0, 0, true, "0"}, {0, 0, false, "0"}},  // tmux homes above the region
+        {"... and steps there", 43, 132, CSI + "?6h" + CSI + "?1049l" + CSI + "27r" + CSI + "1m" + CSI + "2C" + CSI + "?25l",
+         {0, 2, true, "0;1"}, {0, 2, false, "0;1"}},
+        {"italic, then 1049 restored with nothing saved", 25, 80, CSI + "3;4H" + CSI + "3m" + CSI + "?1049l",
+         {2, 3, false, "0;3"}, {0, 0, false, "0"}},
+        {"ESC 8 with nothing saved", 25, 80, CSI + "5;20r" + CSI + "?6h" + CSI + "1m" + CSI + "3;4H\x1b" "8",
+         {0, 0, false, "0"}, {0, 0, false, "0"}},
+        {"ESC 8 brings back origin mode", 25, 80, CSI + "5;20r" + CSI + "?6h" + CSI + "2;3H\x1b" "7" + CSI + "?6l" + CSI + "1;1H\x1b" "8",
+         {5, 2, true, "0"}, {5, 2, true, "0"}},
+        {"1049 keeps origin mode on tmux", 25, 80, CSI + "5;20r" + CSI + "?6h" + CSI + "?1049h" + CSI + "?6l" + CSI + "?1049l",
+         {4, 0, false, "0"}, {4, 0, true, "0"}},
+        {"1049 saves apart from ESC 7 on tmux", 25, 80,
+         CSI + "2;2H\x1b" "7" + CSI + "4;4H" + CSI + "?1049h" + CSI + "?1049l" + CSI + "6;6H\x1b" "8",
+         {1, 1, false, "0"}, {3, 3, false, "0"}},
+        {"1049 saves the pen on tmux", 25, 80,
+         CSI + "2;2H" + CSI + "1m" + CSI + "?1049h" + CSI + "0m" + CSI + "?1049l" + CSI + "6;6H" + CSI + "?1049l",
+         {1, 1, false, "0;1"}, {1, 1, false, "0;1"}},
+        {"1048 does nothing on tmux", 25, 80, CSI + "3;4H" + CSI + "?1048h" + CSI + "10;10H" + CSI + "1m" + CSI + "?1048l",
+         {9, 9, false, "0;1"}, {2, 3, false, "0"}},
+        {"each screen its own place on xterm", 25, 80,
+         CSI + "2;2H\x1b" "7" + CSI + "4;4H" + CSI + "?1049h" + CSI + "6;6H\x1b" "7" + CSI + "?1049l\x1b" "8",
+         {5, 5, false, "0"}, {3, 3, false, "0"}},
+    };
+    for (const restore_case& c : cases) {
+        for (terminal_flavour flavour : {terminal_flavour::tmux, terminal_flavour::xterm}) {
+            bool tmux = flavour == terminal_flavour::tmux;
+            SCOPED_TRACE(std::string(c.name) + (tmux ? " on tmux" : " on xterm"));
+            const expected& want = tmux ? c.tmux : c.xterm;
+            child_screen mine(c.rows, c.cols);
+            mine.set_flavour(flavour);
+            mine.write(c.bytes.data(), c.bytes.size());
+            EXPECT_EQ(mine.cursor().row, want.row);
+            EXPECT_EQ(mine.cursor().col, want.col);
+            EXPECT_EQ(mine.modes().origin, want.origin);
+            std::string pen;
+            append_sgr(mine.pen(), pen);
+            EXPECT_EQ(pen, CSI + want.pen + "m");
+            // libvterm, which restores no origin mode, goes on as the terminal does.
+            std::string home = CSI + "1;1HX";
+            mine.write(home.data(), home.size());
+            int row = want.origin ? mine.margin_top() : 0;
+            EXPECT_EQ(mine.row(row)[0].ch, uint32_t('X'));
+        }
+    }
+    // The character sets come back with ESC 8, in the cells libvterm draws too.
+    child_screen mine(25, 80);
+    std::string bytes = "\x1b(0\x1b" "7\x1b(B\x1b" "8q";
+    mine.write(bytes.data(), bytes.size());
+    EXPECT_EQ(mine.modes().charsets[0], '0');
+    EXPECT_EQ(mine.row(0)[0].ch, 0x2500u);
+}
+
+// The pen follows the terminal's reading of a colour selection cut short: tmux reads
+// the 1 of 38;2;1 as bold, xterm as the red of a colour whose missing parts are 0.
+TEST(ChildScreen, ThePenIsReadAsTheTerminalReadsIt) {
+    const std::pair<terminal_flavour, const char*> flavours[] = {
+        {terminal_flavour::tmux, "\x1b[0;1m"}, {terminal_flavour::xterm, "\x1b[0;38;2;1;0;0m"}};
+    for (auto [flavour, want] : flavours) {
+        child_screen mine(25, 80);
+        mine.set_flavour(flavour);
+        std::string bytes = CSI + "38;2;1mx";
+        mine.write(bytes.data(), bytes.size());
+        std::string pen;
+        append_sgr(mine.pen_of(mine.row(0)[0]), pen);
+        EXPECT_EQ(pen, want);
+    }
+}
+
+// The screen alignment test fills the screen with E in the plain pen, as tmux and
+// xterm fill it; a soft reset forgets the saved cursor on xterm (tmux ignores it).
+TEST(ChildScreen, AlignmentTestAndSoftResetAsTheTerminalMakesThem) {
+    child_screen mine(25, 80);
+    std::string bytes = CSI + "44m\x1b#8";
+    mine.write(bytes.data(), bytes.size());
+    EXPECT_EQ(mine.row(24)[79].ch, uint32_t('E'));
+    EXPECT_EQ(mine.pen_of(mine.row(24)[79]), sgr_pen{});
+    for (terminal_flavour flavour : {terminal_flavour::xterm, terminal_flavour::tmux}) {
+        child_screen reset(25, 80);
+        reset.set_flavour(flavour);
+        bytes = CSI + "2;2H\x1b" "7" + CSI + "5;5H" + CSI + "3m" + CSI + "!p";
+        reset.write(bytes.data(), bytes.size());
+        bool xterm = flavour == terminal_flavour::xterm;
+        EXPECT_EQ(reset.pen().flags, xterm ? 0 : sgr_pen::ITALIC);
+        reset.write("\x1b" "8", 2);
+        EXPECT_EQ(reset.cursor().row, xterm ? 0 : 1);
+    }
+}
+
+// A wide character in the last two columns leaves the cursor waiting to wrap, as a
+// narrow one in the last column does; libvterm keeps its cursor on the character.
+// An erase then does what the terminal does: xterm ends the wait with its cursor in
+// the last column, the others keep it; the erase takes the character whole, but on
+// tmux, whose cursor is past it.
+TEST(ChildScreen, AWideCharacterAtTheRowsEndLeavesTheCursorWaiting) {
+    std::string wide;
+    for (int i = 0; i < 40; ++i) wide += "\xe6\x97\xa5";
+    for (terminal_flavour flavour : {terminal_flavour::other, terminal_flavour::xterm, terminal_flavour::tmux}) {
+        SCOPED_TRACE(int(flavour));
+        child_screen mine(25, 80);
+        mine.set_flavour(flavour);
+        std::string bytes = CSI + "6;1H" + wide;
+        mine.write(bytes.data(), bytes.size());
+        VTermPos glyph{};
+        ASSERT_TRUE(mine.wrap_pending(glyph));
+        EXPECT_EQ(glyph.row, 5);
+        EXPECT_EQ(glyph.col, 78);
+        std::string erase = CSI + "KZ";
+        mine.write(erase.data(), erase.size());
+        bool ended = flavour == terminal_flavour::xterm;
+        bool erased = flavour != terminal_flavour::tmux;  // tmux's cursor is past the character
+        EXPECT_EQ(mine.row(5)[78].ch, erased ? 0u : 0x65E5u);
+        EXPECT_EQ(mine.row(ended ? 5 : 6)[ended ? 79 : 0].ch, uint32_t('Z'));
+    }
+}
+
+// Rows go into the terminal's history when the screen scrolls up (a line feed at the
+// bottom, SU), never when lines are deleted at the top (DL) or the screen scrolls
+// down (SD, IL, RI), which takes nothing out of it either; as tmux keeps them, and
+// gives them back to a taller window.
+TEST(ChildScreen, OnlyAScrollUpPutsRowsIntoTheHistory) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        int history_top;  // the line the taller window's first row shows
+    } cases[] = {
+        {"line feeds", "", 12},
+        {"lines deleted at the top", CSI + "1;1H" + CSI + "3M", 12},
+        {"a scroll up", CSI + "3S", 15},
+        {"a scroll down", CSI + "2T", 12},
+        {"lines inserted at the top", CSI + "1;1H" + CSI + "2L", 12},
+        {"reverse index at the top", CSI + "1;1H\x1bM\x1bM", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        child_screen mine(25, 80);
+        mine.set_flavour(terminal_flavour::tmux);
+        std::string bytes = lines(1, 40) + c.bytes;  // lines 1-16 scroll off
+        mine.write(bytes.data(), bytes.size());
+        mine.resize(30, 80);
+        uint32_t chars[CELL_CHARS_MAX];
+        std::string first;
+        for (int col = 0; col < 8; ++col)
+            if (mine.chars_of(mine.row(0)[col], chars) > 0) first.push_back(char(chars[0]));
+        EXPECT_EQ(first, "line " + std::to_string(c.history_top));
     }
 }
 

@@ -142,6 +142,11 @@ TEST(OutputGuard, RewritesWhatLibvtermGetsWrong) {
         {"a repeat after a combining mark goes", "e\xcc\x81" + CSI + "3b" + "\xe2\x80\x8b" + CSI + "b",
          "e\xcc\x81\xe2\x80\x8b"},
         {"a repeat with a leader is another sequence", CSI + "?3b", CSI + "?3b"},
+        // As tmux and xterm repeat: only a character printed right before.
+        {"a repeat after a control goes", "ab\r" + CSI + "3b" + "c\n" + CSI + "b" + "d" + CSI + "1m" + CSI + "b" + "e" + ESC +
+                                              "7" + CSI + "b" + "f" + CSI + "H" + CSI + "9999b",
+         "ab\rc\nd" + CSI + "1me" + ESC + "7f" + CSI + "H"},
+        {"a repeat after a repeat stays", "g" + CSI + "2b" + CSI + "b", "g" + CSI + "2b" + CSI + "b"},
         {"C1 controls as characters go", "a\xc2\x85" "b\xc2\x9f" "c\xc2\xa0", "abc\xc2\xa0"},
         {"malformed UTF-8 becomes U+FFFD", "\xc3(\xa9\xe0\x80\x80\xed\xa0\x80\xf4\x90\x80\x80\xff",
          "\xef\xbf\xbd(\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
@@ -158,6 +163,20 @@ TEST(OutputGuard, RewritesWhatLibvtermGetsWrong) {
     for (const rewrite& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(guarded(c.in), c.out);
+    }
+}
+
+// tmux knows no HPR, VPR, CHT or soft reset and leaves the cursor and the modes be:
+// they go, where libvterm would act on them.  Other terminals get them.
+TEST(OutputGuard, WhatTmuxDoesNotKnowGoes) {
+    const std::string unknown = CSI + "5a" + CSI + "2e" + CSI + "3I" + CSI + "!p";
+    const std::string known = CSI + "5C" + CSI + "?5a" + CSI + "2Z" + CSI + "\"p";
+    for (terminal_flavour flavour : {terminal_flavour::tmux, terminal_flavour::xterm, terminal_flavour::other}) {
+        SCOPED_TRACE(int(flavour));
+        output_guard guard(25, 80);
+        guard.set_flavour(flavour);
+        std::string want = (flavour == terminal_flavour::tmux ? "" : unknown) + known;
+        EXPECT_EQ(guarded(unknown + known, guard), want);
     }
 }
 

@@ -46,6 +46,12 @@ const std::string TOP_END = CSI + "25;1H" + std::string(80, 't') + CSI + "m\x0f"
 // A row erased whole in colour while the cursor waits after it.
 const std::string ROW_ERASED = CSI + "10;1H" + CSI + "44m" + std::string(80, 'e') + CSI + "2K";
 
+std::string wide_to_the_end() {
+    std::string wide;
+    for (int i = 0; i < 40; ++i) wide += "\xe6\x97\xa5";
+    return CSI + "6;1H" + wide;
+}
+
 const painted_case CASES[] = {
     {"colours and renditions", CSI + "38;5;208;48;2;1;2;3;1;3;4:3;58;5;9mfancy" + CSI + "0m plain " + CSI +
                                    "31mred" + CSI + "0m " + CSI + "38;5;1malso red" + CSI + "2;9;53m dim"},
@@ -58,6 +64,13 @@ const painted_case CASES[] = {
     {"a scroll region in origin mode with insert mode on",
      std::string(30, '-') + CSI + "4;12r" + CSI + "?6h" + CSI + "2;5H" + CSI + "4h" + CSI + "1;32m", CSI + "4;12r"},
     {"a cursor waiting to wrap", CSI + "10;1H" + std::string(80, 'w')},
+    {"a cursor waiting to wrap after a wide character", wide_to_the_end()},
+    {"a cursor waiting to wrap in origin mode", CSI + "3;10r" + CSI + "?6h" + CSI + "8;1H" + std::string(80, 'w'),
+     CSI + "3;10r"},
+    {"origin mode left on by a restore with nothing saved, on tmux", CSI + "?6h" + CSI + "?1049l" + CSI + "20r" + "x",
+     CSI + "20r", terminal_flavour::tmux},
+    {"a pen left by a restore with nothing saved, on tmux", CSI + "3m" + CSI + "?1049l" + "\xc3\xa9", "",
+     terminal_flavour::tmux},
     {"a hidden cursor and a saved one", CSI + "?25l" + CSI + "33m" + "\x1b" "7" + CSI + "0m" + CSI + "20;5H"},
     {"an erase while the cursor waits to wrap", TOP_END},
     {"an erase while the cursor waits to wrap, on xterm", TOP_END, "", terminal_flavour::xterm},
