@@ -2,6 +2,8 @@
 // byte for byte, handing on whole units with their faults taken out.
 #include "host/output_guard.h"
 
+#include <cstring>
+
 #include <algorithm>
 
 #include "host/combining_marks.h"
@@ -158,6 +160,7 @@ void output_guard::take(uint8_t c, std::string& out) {
 // libvterm answers a status request (DCS $ q) it does not know with a format that
 // reads its length as a string: only those it knows go on.
 bool output_guard::string_is_safe() const {
+    if (held_[1] != 'P' && held_[1] != ']') return false;  // APC, PM, SOS: unseen
     static const char REQUEST[] = "\x1bP$q";
     if (held_.compare(0, 4, REQUEST) != 0) return true;
     std::string asked = held_.substr(4);
@@ -272,6 +275,13 @@ void output_guard::take_escape(uint8_t c, std::string& out) {
         return;
     default:
         break;
+    }
+    // APC, PM and SOS: strings the terminal shows nothing of, where it knows them
+    // (libvterm draws their text).
+    if (held_.size() == 1 && c != '\0' && std::strchr(traits_of(flavour_).unseen_strings, char(c))) {
+        held_.push_back(char(c));
+        state_ = state::string;
+        return;
     }
     if (is_intermediate(c)) {
         if (intermediates_ < MARKERS_MAX) {

@@ -20,7 +20,8 @@
 //   (terminals repeat only what was printed right before);
 // - on tmux, HPR, VPR, CHT and the soft reset (DECSTR), which it does not know, go;
 // - a string (OSC, DCS) keeps its first STRING_BYTES_MAX bytes, and a status request
-//   (DCS $ q) goes only for the settings libvterm reports;
+//   (DCS $ q) goes only for the settings libvterm reports; APC, PM and SOS, which
+//   libvterm draws as text, go nowhere where the terminal shows nothing of them;
 // - text is well-formed UTF-8: a malformed sequence (one cut short by a control
 //   too) becomes U+FFFD, or nothing on a terminal that shows nothing of it (tmux),
 //   and a C1 control written as a character is dropped;

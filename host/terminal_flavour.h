@@ -64,6 +64,10 @@ struct flavour_traits {
     // In origin mode xterm reports the cursor's row from the scroll region's top, as
     // a VT100 does; the others from the screen's.
     bool cursor_report_in_region;
+    // The introducers (after ESC) of the strings APC (_), PM (^) and SOS (X) the
+    // terminal knows and shows nothing of: xterm and tmux all three, st APC and PM;
+    // rxvt-unicode none (it shows their text).
+    const char* unseen_strings;
     // tmux: setting the scroll margins (DECSTBM) homes the cursor to the screen's
     // corner even in origin mode, above the region; the others home it to the
     // region's.

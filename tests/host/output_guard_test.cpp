@@ -265,6 +265,34 @@ TEST(OutputGuard, ADcsEndsAtBelOnlyWhereTheTerminalEndsItThere) {
     }
 }
 
+// APC, PM and SOS show nothing where the terminal knows them, libvterm draws their
+// text: the model gets them only where the terminal shows it too.
+TEST(OutputGuard, StringsTheTerminalShowsNothingOfStayOutOfTheModel) {
+    const std::string apc = "E" + ESC + "_apc" + ESC + "\\F", pm = "G" + ESC + "^pm" + ESC + "\\H",
+                      sos = "I" + ESC + "Xsos" + ESC + "\\J";
+    struct flavour_case {
+        terminal_flavour flavour;
+        const char* name;
+        bool apc_pm_shown, sos_shown;
+    } cases[] = {{terminal_flavour::xterm, "xterm", false, false},
+                 {terminal_flavour::tmux, "tmux", false, false},
+                 {terminal_flavour::other, "st", false, true},
+                 {terminal_flavour::rxvt, "rxvt-unicode", true, true}};
+    for (const flavour_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        output_guard g(25, 80);
+        g.set_flavour(c.flavour);
+        EXPECT_EQ(guarded(apc, g).find("apc") != std::string::npos, c.apc_pm_shown);
+        EXPECT_EQ(guarded(pm, g).find("pm") != std::string::npos, c.apc_pm_shown);
+        EXPECT_EQ(guarded(sos, g).find("sos") != std::string::npos, c.sos_shown);
+        for (const std::string& s : {apc, pm, sos}) {  // what follows always shows
+            std::string out = guarded(s, g);
+            EXPECT_EQ(out.front(), s.front());
+            EXPECT_EQ(out.back(), s.back());
+        }
+    }
+}
+
 TEST(OutputGuard, ARestoredCursorIsBroughtOntoAScreenThatShrankSinceTheSave) {
     const std::string restores[] = {ESC + "8", CSI + "?1048l", CSI + "?1049l"};
     const std::string saves[] = {ESC + "7", CSI + "?1048h", CSI + "?1049h"};
