@@ -35,6 +35,7 @@ const uint32_t PALETTE_INDEXED = 5;
 // DEC private modes that save (set) and restore (reset) the cursor.
 const uint32_t MODE_SAVE_CURSOR = 1048;
 const uint32_t MODE_ALTERNATE_SCREEN_SAVING_CURSOR = 1049;
+const uint32_t MODE_LEFT_RIGHT_MARGINS = 69;
 
 bool is_intermediate(uint8_t c) { return c >= 0x20 && c <= 0x2F; }
 
@@ -299,7 +300,7 @@ void output_guard::take_escape(uint8_t c, std::string& out) {
     repeatable_ = false;
     if (intermediates_ == 0 && c == '7') saved_cursor();
     if (intermediates_ == 0 && c == '8') restored_cursor(out);
-    if (intermediates_ == 0 && c == 'c') top_ = left_ = 0, bottom_ = right_ = -1;  // RIS
+    if (intermediates_ == 0 && c == 'c') top_ = left_ = 0, bottom_ = right_ = -1, left_right_margins_ = false;  // RIS
     if (intermediates_ == 0) text_last_ = false;  // a designation leaves the cursor be
     if (listener_) tell(control_sequence::escape, c, "", held_.substr(1, held_.size() - 2).c_str(), start, after_text, out);
 }
@@ -360,6 +361,19 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
         ((plain && (final_byte == 'a' || final_byte == 'e' || final_byte == 'I')) ||
          (leader_.empty() && markers_ == "!" && final_byte == 'p')))
         return;
+    // CSI s and CSI u save and restore the cursor as ESC 7 and ESC 8 do, except where
+    // left and right margins are on (xterm's DECLRMM), when CSI s sets them; libvterm
+    // takes CSI s for margins always.
+    bool bare = parameter_count_ == 0 || (parameter_count_ == 1 && !parameters_[0].present);
+    if (plain && bare && (final_byte == 's' || final_byte == 'u') &&
+        !(left_right_margins_ && traits_of(flavour_).left_right_margins)) {
+        take_escape(final_byte == 's' ? '7' : '8', out);
+        return;
+    }
+    if (leader_ == "?" && markers_.empty() && (final_byte == 'h' || final_byte == 'l'))
+        for (size_t i = 0; i < parameter_count_; ++i)
+            if (parameters_[i].present && parameters_[i].value == MODE_LEFT_RIGHT_MARGINS)
+                left_right_margins_ = final_byte == 'h';
     // A colour selection left without its palette gets an empty one, or goes when
     // there is no room for it.
     size_t count = parameter_count_;

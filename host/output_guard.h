@@ -126,6 +126,7 @@ private:
     char utf8_[6] = {};
     size_t utf8_length_ = 0;
     size_t utf8_needed_ = 0;
+    bool left_right_margins_ = false;  // DECLRMM (?69) is on
     bool utf8_interrupted_ = false;  // an escape sequence came in the middle (tmux goes on after it)
 
     bool repeatable_ = false;  // the last glyph drawn surely has a width

@@ -68,6 +68,9 @@ struct flavour_traits {
     // terminal knows and shows nothing of: xterm and tmux all three, st APC and PM;
     // rxvt-unicode none (it shows their text).
     const char* unseen_strings;
+    // xterm has left and right margins (DECLRMM, ?69): with them on, CSI s sets them;
+    // otherwise, and on the others always, CSI s saves the cursor.
+    bool left_right_margins;
     // tmux: setting the scroll margins (DECSTBM) homes the cursor to the screen's
     // corner even in origin mode, above the region; the others home it to the
     // region's.

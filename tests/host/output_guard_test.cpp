@@ -293,6 +293,22 @@ TEST(OutputGuard, StringsTheTerminalShowsNothingOfStayOutOfTheModel) {
     }
 }
 
+// CSI s and CSI u save and restore the cursor, as terminals read them, unless xterm's
+// left and right margins are on; libvterm would take CSI s for margins.
+TEST(OutputGuard, ACursorSaveByCsiSIsACursorSave) {
+    for (terminal_flavour flavour : {terminal_flavour::xterm, terminal_flavour::tmux, terminal_flavour::other}) {
+        output_guard g(25, 80);
+        g.set_flavour(flavour);
+        EXPECT_EQ(guarded("a" + CSI + "sb" + CSI + "u", g), "a" + ESC + "7b" + ESC + "8");
+        EXPECT_EQ(guarded(CSI + "2;5s", g), CSI + "2;5s");  // with parameters: margins
+        std::string with_margins = guarded(CSI + "?69h" + CSI + "s", g);
+        if (flavour == terminal_flavour::xterm)
+            EXPECT_EQ(with_margins, CSI + "?69h" + CSI + "s");
+        else
+            EXPECT_EQ(with_margins, CSI + "?69h" + ESC + "7");
+    }
+}
+
 TEST(OutputGuard, ARestoredCursorIsBroughtOntoAScreenThatShrankSinceTheSave) {
     const std::string restores[] = {ESC + "8", CSI + "?1048l", CSI + "?1049l"};
     const std::string saves[] = {ESC + "7", CSI + "?1048h", CSI + "?1049h"};
