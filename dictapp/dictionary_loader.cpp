@@ -48,36 +48,90 @@ void form_file_name(const command_words& words, char name[FILE_NAME_SIZE]) {
 
 const char NO_MEMORY_TEXT[] = "\nNot enough memory to load dictionary\n";
 
+// The file is read and the area written CHUNK_BYTES at a time; each chunk's words
+// are upper-cased where they stand, and moved only after a word that was cut.
+const uint16_t CHUNK_BYTES = 1024;
+const uint16_t KEPT_CHARS = STORED_WORD_BUFFER - 1;  // of a stored word, as read_stored_word keeps them
+
+// The words read so far and where the next one goes.
+struct words_read {
+    dictionary& d;
+    uint32_t p;  // the area position of the word being read
+    int32_t n = 0;
+    int32_t next_progress = PROGRESS_STEP;
+};
+
+// Word n is read, `length` characters long: the checks and the progress line in the
+// order a word at a time gives them, then its place.  True when it was the last.
+inline bool word_read(words_read& r, uint32_t length) {
+    if (r.p + length >= r.d.end_limit) corrupted();
+    if (r.n == r.next_progress) {
+        put_text("\rReading words --> ");
+        print_number(r.n);
+        r.next_progress += PROGRESS_STEP;
+    }
+    r.d.last_word = r.p;
+    r.p += length + 1;
+    return ++r.n == r.d.word_count;
+}
+
 // Reads word_count stored words into the area after its two leading NULs and closes
-// the list with the empty word.  Each word with its NUL must end before end_limit,
-// so the closing NUL lies inside the block whatever the header claims.
+// the list with the empty word, as read_stored_word would read them one by one (a
+// word cut to 19 characters, the end of the file before the last word's NUL is a
+// corrupted file).  Each word with its NUL must end before end_limit, so the closing
+// NUL lies inside the block whatever the header claims.
 void read_words(dictionary& d, dos_stream* file) {
     const huge_block block = d.steps.area.block;
     put_text("Reading words --> ");
-    uint32_t p = d.first_word;
-    int32_t n = 0;
-    char word[STORED_WORD_BUFFER];
-    while (n < d.word_count) {
-        if (read_stored_word(file, word) == -1) corrupted();
-        uint32_t length = 0;
-        while (word[length] != 0) ++length;
-        if (p + length >= d.end_limit) corrupted();
-        if (n > 0 && n % PROGRESS_STEP == 0) {
-            put_text("\rReading words --> ");
-            print_number(n);
+    words_read r{d, d.first_word};
+    uint8_t buf[CHUNK_BYTES + 1];  // and the sentinel NUL after what was read
+    uint32_t buf_at = d.first_word;  // the area position of buf[0]
+    uint16_t held = 0;               // the start of a word carried over from the last chunk
+    for (;;) {
+        const uint16_t end = uint16_t(held + stream_read(file, buf + held, CHUNK_BYTES - held));
+        if (end == held) corrupted();
+        buf[end] = 0;
+        uint16_t start = 0;  // the word being read
+        uint16_t o = held;   // where its next character is kept
+        uint16_t i = held;   // the next byte read
+        for (;;) {
+            uint8_t c;
+            if (o == i) {
+                // Nothing cut yet: the bytes are in their place.
+                while ((c = buf[i]) != 0) {
+                    if (is_lower_class(c)) buf[i] = uint8_t(c - 32);
+                    ++i;
+                }
+                o = i;
+            } else {
+                while ((c = buf[i]) != 0) {
+                    buf[o++] = upper_case(c);
+                    ++i;
+                }
+            }
+            if (o - start > KEPT_CHARS) o = uint16_t(start + KEPT_CHARS);
+            if (i == end) break;  // the word goes on in the next chunk
+            buf[o++] = 0;
+            ++i;
+            if (word_read(r, uint32_t(o - 1 - start))) {
+                buf[o++] = 0;  // the empty word that ends the list
+                huge_write(block, buf_at, buf, o);
+                // The area ends at its closing NUL: the spare bytes a generous byte
+                // size leaves were never written, and every read past this point
+                // yields NUL.
+                d.steps.area.size = r.p + 1;
+                put_text("\rReading words --> ");
+                print_number(r.n);
+                put_text(" <-- Done\n\n");
+                return;
+            }
+            start = o;
         }
-        for (uint32_t i = 0; i <= length; ++i) huge_put(block, p + i, upper_case(uint8_t(word[i])));
-        d.last_word = p;
-        p += length + 1;
-        ++n;
+        huge_write(block, buf_at, buf, start);
+        buf_at += start;
+        held = uint16_t(o - start);
+        for (uint16_t k = 0; k < held; ++k) buf[k] = buf[start + k];
     }
-    huge_put(block, p, 0);
-    // The area ends at its closing NUL: the spare bytes a generous byte size leaves
-    // were never written, and every read past this point yields NUL.
-    d.steps.area.size = p + 1;
-    put_text("\rReading words --> ");
-    print_number(n);
-    put_text(" <-- Done\n\n");
 }
 
 // `installing`: the kernel whose installation loads it, or null.
@@ -108,14 +162,19 @@ void load(dictionary& d, const command_words& words, kernel_state* installing) {
         fatal_text(") in file\n");
     }
 
-    // byte_size is positive and below 2^31, so neither sum wraps in 32 bits.
-    const huge_block block = mem_alloc_huge(uint32_t(d.byte_size) + 3u);
+    // byte_size is positive and below 2^31, so neither sum wraps in 32 bits.  The
+    // area goes into extended memory where there is some, unless NOXMS keeps it in
+    // the program's own.
+    const uint32_t area_bytes = uint32_t(d.byte_size) + 3u;
+    huge_block block;
+    if (find_option(words, "NOXMS") == 0) block = mem_alloc_extended(area_bytes);
+    if (!huge_valid(block)) block = mem_alloc_huge(area_bytes);
     if (!huge_valid(block)) {
         if (installing) refuse_for_memory(*installing, NO_MEMORY_TEXT);
         fatal_text(NO_MEMORY_TEXT);
     }
-    huge_put(block, 0, 0);
-    huge_put(block, 1, 0);
+    const uint8_t leading_nuls[2] = {0, 0};
+    huge_write(block, 0, leading_nuls, 2);
     d.steps.area.block = block;
     d.steps.area.size = 2;
     d.steps.step_cursor = NO_WORD;

@@ -1,7 +1,9 @@
 // Interrupts on real DOS: int86 and call_far go out through dos/interrupt_entry.asm's
 // far call; registered routines come in through its entry stubs, one per slot.
+#include "dos/extended_memory.h"
 #include "dos/register_record.h"
 #include "dos/segment_layout.h"
+#include "platform/pc_services.h"
 #include "platform/platform.h"
 
 // The assembly takes and passes its arguments on the stack, whatever the build's
@@ -39,7 +41,10 @@ void dos_run_routine(uint32_t slot, kel::regs* r) { routines[slot].routine(*r, r
 
 namespace kel {
 
+// DOS gives back a program's own memory when it ends, but not its extended memory:
+// that goes back here, on every way out but keep-process.
 void int86(uint8_t vector, regs& r) {
+    if (vector == DOS_SERVICE && r.ah() == DOS_END_PROGRAM) dos::release_extended_memory();
     far_addr routine{peek_word(0, uint16_t(vector * 4 + 2)), peek_word(0, uint16_t(vector * 4))};
     call_far(routine, r);
 }

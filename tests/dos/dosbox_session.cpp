@@ -41,7 +41,7 @@ dosbox_session::dosbox_session(const std::string& machine) : machine_(machine) {
     fs::create_directories(folder.path / "c");
     fs::create_directories(folder.path / "home");
     fs::copy_file(KEL_DOS_COM, folder.path / "c" / "KELDICT.COM");
-    for (const char* program : {"KEYFEED.COM", "READKEYS.COM"})
+    for (const char* program : {"KEYFEED.COM", "READKEYS.COM", "FREEMEM.COM", "TICKS.COM"})
         fs::copy_file(fs::path(KEL_DOS_TEST_PROGRAMS) / program, folder.path / "c" / program);
 }
 
