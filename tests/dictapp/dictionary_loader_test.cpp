@@ -221,13 +221,37 @@ TEST(LoadDictionary, ADotInAFolderNameStartsNoExtension) {
     }
 }
 
+// The area goes into extended memory where the XMS driver has room, else into the
+// program's own memory; NOXMS takes the program's own at once.
 TEST(LoadDictionary, WordAreaThatDoesNotFitInMemory) {
-    pc::machine_settings small;
-    small.memory_limit_bytes = 64 * 1024;
-    dict_on_pc pc(small);
-    pc.folder.write("KELSMALL.DCT", dct_file("1", "100000", {"CAT"}));
-    EXPECT_EQ(pc.load(), 1);
-    EXPECT_EQ(pc.host.teletype, opened_text("KELSMALL.DCT") + crlf("\nNot enough memory to load dictionary\n"));
+    struct memory_case {
+        const char* name;
+        uint32_t extended_kb;
+        const char* tail;
+        bool loads;
+    };
+    const memory_case cases[] = {
+        {"no driver", 0, "", false},
+        {"a driver with too little", 64, "", false},
+        {"a driver with room", 1024, "", true},
+        {"a driver with room, NOXMS", 1024, "NOXMS", false},
+    };
+    for (const memory_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pc::machine_settings small;
+        small.memory_limit_bytes = 64 * 1024;
+        small.extended_memory_kb = c.extended_kb;
+        dict_on_pc pc(small);
+        pc.command_tail(c.tail);
+        pc.folder.write("KELSMALL.DCT", dct_file("1", "100000", {"CAT"}));
+        if (c.loads) {
+            EXPECT_EQ(pc.load(), 0);
+            EXPECT_EQ(pc.host.teletype, counted_text("KELSMALL.DCT", 1) + crlf("\rReading words --> 1 <-- Done\n\n"));
+        } else {
+            EXPECT_EQ(pc.load(), 1);
+            EXPECT_EQ(pc.host.teletype, opened_text("KELSMALL.DCT") + crlf("\nNot enough memory to load dictionary\n"));
+        }
+    }
 }
 
 // Hostile headers that would have the reader run for ever or past the block: a count
