@@ -53,84 +53,117 @@ const char NO_MEMORY_TEXT[] = "\nNot enough memory to load dictionary\n";
 const uint16_t CHUNK_BYTES = 1024;
 const uint16_t KEPT_CHARS = STORED_WORD_BUFFER - 1;  // of a stored word, as read_stored_word keeps them
 
-// The words read so far and where the next one goes.
-struct words_read {
-    dictionary& d;
-    uint32_t p;  // the area position of the word being read
-    int32_t n = 0;
-    int32_t next_progress = PROGRESS_STEP;
+// The bytes that stop the scan over a word's characters: its NUL, and a lower-case
+// letter, which is to be upper-cased.
+struct scan_stops {
+    uint8_t stops[256];
 };
+constexpr scan_stops make_scan_stops() {
+    scan_stops t{};
+    for (int c = 0; c < 256; ++c) t.stops[c] = (c == 0 || (class_of_byte(c) & CLASS_LOWER) != 0) ? 1 : 0;
+    return t;
+}
+constexpr scan_stops SCAN_STOPS = make_scan_stops();
 
-// Word n is read, `length` characters long: the checks and the progress line in the
-// order a word at a time gives them, then its place.  True when it was the last.
-inline bool word_read(words_read& r, uint32_t length) {
-    if (r.p + length >= r.d.end_limit) corrupted();
-    if (r.n == r.next_progress) {
-        put_text("\rReading words --> ");
-        print_number(r.n);
-        r.next_progress += PROGRESS_STEP;
+// The bytes from q up to the next NUL upper-cased where they stand; where the NUL is.
+inline __attribute__((always_inline)) uint8_t* upper_to_nul(uint8_t* q) {
+    for (;;) {
+        uint8_t c;
+        do c = *q++;
+        while (SCAN_STOPS.stops[c] == 0);
+        if (c == 0) return q - 1;
+        q[-1] = uint8_t(c - 32);
     }
-    r.d.last_word = r.p;
-    r.p += length + 1;
-    return ++r.n == r.d.word_count;
 }
 
 // Reads word_count stored words into the area after its two leading NULs and closes
 // the list with the empty word, as read_stored_word would read them one by one (a
 // word cut to 19 characters, the end of the file before the last word's NUL is a
-// corrupted file).  Each word with its NUL must end before end_limit, so the closing
-// NUL lies inside the block whatever the header claims.
+// corrupted file), with the checks and the progress lines in the order a word at a
+// time gives them.  Each word with its NUL must end before end_limit, so the closing
+// NUL lies inside the block whatever the header claims.  The table of runs is filled
+// on the way.
 void read_words(dictionary& d, dos_stream* file) {
     const huge_block block = d.steps.area.block;
     put_text("Reading words --> ");
-    words_read r{d, d.first_word};
-    uint8_t buf[CHUNK_BYTES + 1];  // and the sentinel NUL after what was read
+    run_building runs;
+    uint32_t p = d.first_word;  // where the word being read goes
+    int32_t n = 0;
+    int32_t next_progress = PROGRESS_STEP;
+    uint8_t buf[CHUNK_BYTES + 1];    // and the sentinel NUL after what was read
     uint32_t buf_at = d.first_word;  // the area position of buf[0]
     uint16_t held = 0;               // the start of a word carried over from the last chunk
     for (;;) {
         const uint16_t end = uint16_t(held + stream_read(file, buf + held, CHUNK_BYTES - held));
         if (end == held) corrupted();
         buf[end] = 0;
-        uint16_t start = 0;  // the word being read
-        uint16_t o = held;   // where its next character is kept
-        uint16_t i = held;   // the next byte read
+        // Every word that ends in this chunk ends before its end, however it is cut.
+        const bool all_fit = buf_at + end <= d.end_limit;
+        uint8_t* start = buf;     // the word being read
+        uint8_t* o = buf + held;  // where its next character is kept
+        uint8_t* q = buf + held;  // the next byte read
         for (;;) {
-            uint8_t c;
-            if (o == i) {
-                // Nothing cut yet: the bytes are in their place.
-                while ((c = buf[i]) != 0) {
-                    if (is_lower_class(c)) buf[i] = uint8_t(c - 32);
-                    ++i;
+            if (o == q) {
+                // Nothing cut yet: the bytes are in their place, and a plain word
+                // (whole, not the one for a progress line or the last, in the run
+                // of the one before) needs nothing but its count.  The first word
+                // that is not plain is read again below.
+                const int32_t stop = all_fit ? (next_progress < d.word_count - 1 ? next_progress : d.word_count - 1) : n;
+                uint8_t* passed = nullptr;
+                for (;;) {
+                    uint8_t* const w = q;
+                    q = upper_to_nul(q);
+                    if (q == buf + end || q - w > KEPT_CHARS || n == stop || !same_run_as_before(runs, *w)) {
+                        q = w;
+                        break;
+                    }
+                    passed = w;
+                    ++q;
+                    ++n;
                 }
-                o = i;
+                if (passed != nullptr) d.last_word = buf_at + uint32_t(passed - buf);
+                start = q;
+                p = buf_at + uint32_t(q - buf);
+                q = upper_to_nul(q);
+                o = q;
             } else {
-                while ((c = buf[i]) != 0) {
-                    buf[o++] = upper_case(c);
-                    ++i;
-                }
+                for (uint8_t c; (c = *q) != 0; ++q) *o++ = upper_case(c);
             }
-            if (o - start > KEPT_CHARS) o = uint16_t(start + KEPT_CHARS);
-            if (i == end) break;  // the word goes on in the next chunk
-            buf[o++] = 0;
-            ++i;
-            if (word_read(r, uint32_t(o - 1 - start))) {
-                buf[o++] = 0;  // the empty word that ends the list
-                huge_write(block, buf_at, buf, o);
+            if (o - start > KEPT_CHARS) o = start + KEPT_CHARS;
+            if (q == buf + end) break;  // the word goes on in the next chunk
+            *o = 0;
+            ++q;
+            const uint16_t length = uint16_t(o - start);
+            ++o;
+            if (!all_fit && p + length >= d.end_limit) corrupted();
+            if (n == next_progress) {
+                put_text("\rReading words --> ");
+                print_number(n);
+                next_progress += PROGRESS_STEP;
+            }
+            if (!same_run_as_before(runs, *start)) add_word_run(d.runs, runs, p, start, length);
+            d.last_word = p;
+            p += length + 1u;
+            if (++n == d.word_count) {
+                *o++ = 0;  // the empty word that ends the list
+                huge_write(block, buf_at, buf, uint32_t(o - buf));
+                finish_word_runs(d.runs, runs);
                 // The area ends at its closing NUL: the spare bytes a generous byte
                 // size leaves were never written, and every read past this point
                 // yields NUL.
-                d.steps.area.size = r.p + 1;
+                d.steps.area.size = p + 1;
                 put_text("\rReading words --> ");
-                print_number(r.n);
+                print_number(n);
                 put_text(" <-- Done\n\n");
                 return;
             }
             start = o;
         }
-        huge_write(block, buf_at, buf, start);
-        buf_at += start;
+        const uint16_t done = uint16_t(start - buf);
+        huge_write(block, buf_at, buf, done);
+        buf_at += done;
         held = uint16_t(o - start);
-        for (uint16_t k = 0; k < held; ++k) buf[k] = buf[start + k];
+        for (uint16_t k = 0; k < held; ++k) buf[k] = start[k];
     }
 }
 
@@ -188,7 +221,6 @@ void load(dictionary& d, const command_words& words, kernel_state* installing) {
 
     read_words(d, file);
     stream_close(file);
-    build_word_runs(d.runs, d.steps.area, d.first_word);
 }
 
 }  // namespace

@@ -45,8 +45,11 @@ namespace kel {
 // that goes back here, on every way out but keep-process.
 void int86(uint8_t vector, regs& r) {
     if (vector == DOS_SERVICE && r.ah() == DOS_END_PROGRAM) dos::release_extended_memory();
-    far_addr routine{peek_word(0, uint16_t(vector * 4 + 2)), peek_word(0, uint16_t(vector * 4))};
-    call_far(routine, r);
+    // The vector as one far pointer, offset low and segment high, as the far call
+    // takes it: this runs for every character of the console's output.
+    uint32_t routine;
+    asm volatile("movw %w1, %%fs\n\tmovl %%fs:(%2), %0" : "=r"(routine) : "r"(0), "r"(uint32_t(vector) * 4) : "memory");
+    dos_call_far(routine, &r);
 }
 
 void call_far(far_addr routine, regs& r) { dos_call_far(uint32_t(routine.seg) << 16 | routine.off, &r); }

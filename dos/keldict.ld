@@ -14,7 +14,7 @@ ENTRY(start)
 
 MAIN_STACK_BYTES = 3072;
 INTERRUPT_STACK_BYTES = 1024;
-NEAR_HEAP_BYTES = 6144;   /* the least the near heap must hold; the build fails below it */
+NEAR_HEAP_BYTES = 5632;   /* the least the near heap must hold; the build fails below it */
 
 SECTIONS
 {

@@ -113,6 +113,7 @@ TEST(KeldictMemory, StacksKeepBytesToSpareAndTheNearHeapStaysWithinItsReserve) {
 // that staying resident asks for: installation unhooks the keyboard again and ends
 // with its message, and the program after it reads its keys as if nothing had been
 // there.  The size comes from what DOSBox's MEM reports free, with the feeder in place.
+// That is with NOXMS; in extended memory (DOSBox's XMS driver) the same file stays.
 TEST(KeldictMemory, ADictionaryThatLeavesTooLittleMemoryToStayIsRefused) {
     const std::string missing = missing_dos_tools();
     if (!missing.empty()) GTEST_SKIP() << missing;
@@ -135,23 +136,28 @@ TEST(KeldictMemory, ADictionaryThatLeavesTooLittleMemoryToStayIsRefused) {
         std::string w = "w" + std::to_string(1000000000u + n);  // 11 letters, in order
         words.push_back(w + std::string(15 - w.size(), 'x'));
     }
-    dosbox_session box;
-    box.write("LARGE.DCT", keldict_test::dictionary_bytes(words));
-    std::vector<uint16_t> keys = typed("ok");
-    keys.push_back(keldict_test::ESC);
-    box.feed_keys(keys);
-    box.run("KELDICT /D LARGE", "EXIT.TXT");
-    box.run("READKEYS");
-    box.snapshot("FINAL.BIN");
-    dosbox_result r = box.start();
-    ASSERT_TRUE(r.finished) << r.output;
-    EXPECT_FALSE(reports_illegal_access(r.output)) << r.output;
-    EXPECT_EQ(box.exit_code("EXIT.TXT"), 1);
-    std::string text;
-    const std::string picture = box.read("FINAL.BIN");
-    for (size_t i = 0; i + 1 < picture.size() && i < 4000; i += 2) text += picture[i];
-    EXPECT_NE(text.find("System cannot be installed - you may need more memory"), std::string::npos) << text;
-    EXPECT_NE(text.find("ok"), std::string::npos) << "READKEYS got its keys: " << text;
+    const std::string dictionary = keldict_test::dictionary_bytes(words);
+    for (const bool noxms : {true, false}) {
+        SCOPED_TRACE(noxms ? "NOXMS" : "in extended memory");
+        dosbox_session box;
+        box.write("LARGE.DCT", dictionary);
+        std::vector<uint16_t> keys = typed("ok");
+        keys.push_back(keldict_test::ESC);
+        box.feed_keys(keys);
+        box.run(std::string("KELDICT /D LARGE") + (noxms ? " NOXMS" : ""), "EXIT.TXT");
+        box.run("READKEYS");
+        box.snapshot("FINAL.BIN");
+        dosbox_result r = box.start();
+        ASSERT_TRUE(r.finished) << r.output;
+        EXPECT_FALSE(reports_illegal_access(r.output)) << r.output;
+        EXPECT_EQ(box.exit_code("EXIT.TXT"), noxms ? 1 : 0);
+        std::string text;
+        const std::string picture = box.read("FINAL.BIN");
+        for (size_t i = 0; i + 1 < picture.size() && i < 4000; i += 2) text += picture[i];
+        const bool refused = text.find("System cannot be installed - you may need more memory") != std::string::npos;
+        EXPECT_EQ(refused, noxms) << text;
+        EXPECT_NE(text.find("ok"), std::string::npos) << "READKEYS got its keys: " << text;
+    }
 }
 
 }  // namespace
