@@ -107,24 +107,21 @@ void read_words(dictionary& d, dos_stream* file) {
                 // Nothing cut yet: the bytes are in their place, and a plain word
                 // (whole, not the one for a progress line or the last, in the run
                 // of the one before) needs nothing but its count.  The first word
-                // that is not plain is read again below.
+                // that is not plain goes on below.
                 const int32_t stop = all_fit ? (next_progress < d.word_count - 1 ? next_progress : d.word_count - 1) : n;
                 uint8_t* passed = nullptr;
+                uint8_t* w = start;
                 for (;;) {
-                    uint8_t* const w = q;
                     q = upper_to_nul(q);
-                    if (q == buf + end || q - w > KEPT_CHARS || n == stop || !same_run_as_before(runs, *w)) {
-                        q = w;
-                        break;
-                    }
+                    if (q == buf + end || q - w > KEPT_CHARS || n == stop || !same_run_as_before(runs, *w)) break;
                     passed = w;
                     ++q;
                     ++n;
+                    w = q;
                 }
                 if (passed != nullptr) d.last_word = buf_at + uint32_t(passed - buf);
-                start = q;
-                p = buf_at + uint32_t(q - buf);
-                q = upper_to_nul(q);
+                start = w;
+                p = buf_at + uint32_t(w - buf);
                 o = q;
             } else {
                 for (uint8_t c; (c = *q) != 0; ++q) *o++ = upper_case(c);

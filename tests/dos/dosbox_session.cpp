@@ -80,7 +80,7 @@ dosbox_result dosbox_session::start(int timeout_seconds) {
           << "[dosbox]\nmachine=" << machine_ << "\nmemsize=16\n"
           << "[cpu]\ncore=normal\ncputype=auto\ncycles=max\n"
           << "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
-          << "[dos]\nkeyboardlayout=none\n"
+          << "[dos]\nkeyboardlayout=none\nxms=" << (xms ? "true" : "false") << "\n"
           << "[autoexec]\n@echo off\nmount c " << (folder.path / "c").string() << "\nc:\n";
         for (const std::string& line : commands_) c << line << "\n";
         c << "exit\n";
