@@ -14,7 +14,7 @@ org 0x100
         mov ah, 0x48
         mov bx, 0xFFFF
         int 0x21
-        mov ax, bx
+        movzx eax, bx
         call print_decimal
         mov ax, 0x4C00
         int 0x21

@@ -5,7 +5,9 @@
 // what the build reserves for it (dos/keldict.ld).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <iostream>
 #include <map>
 #include <regex>
@@ -158,6 +160,53 @@ TEST(KeldictMemory, ADictionaryThatLeavesTooLittleMemoryToStayIsRefused) {
         EXPECT_EQ(refused, noxms) << text;
         EXPECT_NE(text.find("ok"), std::string::npos) << "READKEYS got its keys: " << text;
     }
+}
+
+// What stays resident, as the next program sees it: the largest free block before
+// and after installation (FREEMEM.COM).  With the word area in extended memory only
+// the program's segment stays (the window into the area is in its near heap); with
+// NOXMS, or with no XMS driver, the word area is kept in conventional memory beside
+// it, paragraph for paragraph.
+TEST(KeldictMemory, TheDefaultDictionaryInExtendedMemoryLeavesDosAllButEightyKilobytes) {
+    const std::string missing = missing_dos_tools();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    if (!std::filesystem::exists(KEL_DEFAULT_DICTIONARY)) GTEST_SKIP() << "the default dictionary is not built";
+    std::ifstream in(KEL_DEFAULT_DICTIONARY, std::ios::binary);
+    std::string header(32, '\0');
+    in.read(header.data(), 32);
+    const uint32_t byte_size = uint32_t(std::stoul(header.substr(header.find('\0') + 1)));
+    const uint32_t area_paragraphs = (byte_size + 3 + 15) / 16;
+
+    struct way {
+        const char* name;
+        bool xms;
+        const char* options;
+    };
+    const way ways[] = {{"extended memory", true, ""}, {"NOXMS", true, "NOXMS"}, {"no XMS driver", false, ""}};
+    uint32_t kept[3] = {};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(ways[i].name);
+        dosbox_session box;
+        box.xms = ways[i].xms;
+        std::ifstream dictionary(KEL_DEFAULT_DICTIONARY, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << dictionary.rdbuf();
+        box.write("KELSMALL.DCT", bytes.str());
+        box.run("FREEMEM > FREE0.TXT");
+        box.run(std::string("KELDICT ") + ways[i].options + " > NUL", "EXIT.TXT");
+        box.run("FREEMEM > FREE1.TXT");
+        dosbox_result r = box.start();
+        ASSERT_TRUE(r.finished) << r.output;
+        ASSERT_EQ(box.exit_code("EXIT.TXT"), 0);
+        const uint32_t before = uint32_t(std::stoul(box.read("FREE0.TXT")));
+        const uint32_t after = uint32_t(std::stoul(box.read("FREE1.TXT")));
+        kept[i] = before - after;
+        std::cout << ways[i].name << ": " << kept[i] << " paragraphs resident (" << (kept[i] * 16 + 1023) / 1024
+                  << " KB)\n";
+    }
+    EXPECT_LE(kept[0] * 16, 80u * 1024);
+    EXPECT_EQ(kept[1], kept[0] + area_paragraphs);
+    EXPECT_EQ(kept[2], kept[1]);
 }
 
 }  // namespace
