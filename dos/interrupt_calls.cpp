@@ -1,9 +1,7 @@
 // Interrupts on real DOS: int86 and call_far go out through dos/interrupt_entry.asm's
 // far call; registered routines come in through its entry stubs, one per slot.
-#include "dos/extended_memory.h"
 #include "dos/register_record.h"
 #include "dos/segment_layout.h"
-#include "platform/pc_services.h"
 #include "platform/platform.h"
 
 // The assembly takes and passes its arguments on the stack, whatever the build's
@@ -41,16 +39,8 @@ void dos_run_routine(uint32_t slot, kel::regs* r) { routines[slot].routine(*r, r
 
 namespace kel {
 
-// DOS gives back a program's own memory when it ends, but not its extended memory:
-// that goes back here, on every way out but keep-process.
-void int86(uint8_t vector, regs& r) {
-    if (vector == DOS_SERVICE && r.ah() == DOS_END_PROGRAM) dos::release_extended_memory();
-    // The vector as one far pointer, offset low and segment high, as the far call
-    // takes it: this runs for every character of the console's output.
-    uint32_t routine;
-    asm volatile("movw %w1, %%fs\n\tmovl %%fs:(%2), %0" : "=r"(routine) : "r"(0), "r"(uint32_t(vector) * 4) : "memory");
-    dos_call_far(routine, &r);
-}
+// int86 is dos/interrupt_entry.asm's, for speed: every character of the console
+// goes through it.
 
 void call_far(far_addr routine, regs& r) { dos_call_far(uint32_t(routine.seg) << 16 | routine.off, &r); }
 

@@ -75,12 +75,14 @@ const dos::extended_block* extended(kel::huge_block b) {
 
 uint16_t segment_of(kel::huge_block b) { return uint16_t(reinterpret_cast<uintptr_t>(b.memory)); }
 
-// n bytes to seg:off, through ES, which compiled code expects back as it was.
+// n bytes to seg:off, through ES, which compiled code expects back as it was; four at
+// a time while there are four.
 void copy_to_segment(uint16_t seg, uint16_t off, const uint8_t* from, uint16_t n) {
     uint32_t to = off;
-    asm volatile("pushw %%es\n\tmovw %w3, %%es\n\trep movsb\n\tpopw %%es"
-                 : "+D"(to), "+S"(from), "+c"(n)
-                 : "r"(seg)
+    uint32_t count = n / 4u;
+    asm volatile("pushw %%es\n\tmovw %w3, %%es\n\trep movsl\n\tmovw %w4, %%cx\n\trep movsb\n\tpopw %%es"
+                 : "+D"(to), "+S"(from), "+c"(count)
+                 : "r"(seg), "r"(uint32_t(n % 4u))
                  : "memory");
 }
 
