@@ -11,13 +11,15 @@
 # and with no XMS driver at all; and the 7-word dictionary for the fixed cost.  Also
 # F2 over 20 misspellings in the window (KEYFEED's tick marks around each), in
 # extended memory and without.  Uses KELDICT.COM, KELSMALL.DCT and the DOS test
-# programs of the build folder (KEL_BUILD_DIR, default build/).
+# programs of the build folder (KEL_BUILD_DIR, default build/); KEL_KELDICT_COM may name
+# another KELDICT.COM to measure with them (an older build's, say).
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KEL_BUILD_DIR:-$root/build}
 cycles=${1:-3000}
 programs=$build/tests/dos/programs
+com=${KEL_KELDICT_COM:-$build/KELDICT.COM}
 
 if [ ! -r "$build/KELDICT.COM" ] || [ ! -r "$programs/TICKS.COM" ] || [ ! -r "$build/KELSMALL.DCT" ]; then
     cmake -S "$root" -B "$build" -G Ninja >/dev/null
@@ -39,9 +41,10 @@ runs() {
     run_count=$((run_count + 1))
     dir=$work/run$run_count
     mkdir -p "$dir/c" "$dir/home"
-    cp "$build/KELDICT.COM" "$build/KELSMALL.DCT" "$work/ABC.DCT" "$programs/TICKS.COM" \
+    cp "$com" "$build/KELSMALL.DCT" "$work/ABC.DCT" "$programs/TICKS.COM" \
         "$programs/FREEMEM.COM" "$programs/KEYFEED.COM" "$programs/READKEYS.COM" "$dir/c/"
     [ -r "$work/KEYS.BIN" ] && cp "$work/KEYS.BIN" "$dir/c/"
+    [ -r "$work/POPUP.BIN" ] && cp "$work/POPUP.BIN" "$dir/c/"
     {
         printf '[sdl]\noutput=surface\n[dosbox]\nmachine=svga_s3\n'
         printf '[cpu]\ncore=normal\ncputype=auto\ncycles=fixed %s\n' "$cycles"
@@ -118,3 +121,27 @@ f2_run() {
 }
 f2_run "F2, XMS" true ""
 f2_run "F2, NOXMS" true "NOXMS"
+
+# Alt-P to the drawn window, resident over READKEYS: a tick mark before each Alt-P and
+# one when the window, drawn, asks for its first key; ESC closes it.
+{
+    for i in $(seq 20); do printf 'FEFF0019FEFF1B01'; done
+    printf '1B01'
+} | xxd -r -p > "$work/POPUP.BIN"
+popup_run() {
+    name=$1 xms=$2 words=$3
+    runs "$name" "$xms" "KEYFEED POPUP.BIN" "KELDICT $words > NUL" "READKEYS"
+    c=$dir/c
+    if [ ! -s "$c/TICKS.BIN" ]; then
+        echo "$name: no tick marks"
+        return
+    fi
+    od -An -tu4 -w4 -v "$c/TICKS.BIN" | awk -v name="$name" '
+        { t[NR] = $1 }
+        END {
+            for (i = 1; i + 1 <= NR; i += 2) { open += t[i + 1] - t[i]; ++n }
+            printf "%-32s %7.3f s per Alt-P over %d opens\n", name, open / 18.2065 / n, n
+        }'
+}
+popup_run "Alt-P, XMS" true ""
+popup_run "Alt-P, NOXMS" true "NOXMS"
