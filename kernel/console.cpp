@@ -19,7 +19,7 @@ uint8_t active_page() {
     return r.bh();
 }
 
-void teletype(uint8_t c, uint8_t page) {
+inline __attribute__((always_inline)) void teletype(uint8_t c, uint8_t page) {
     regs r;
     r.set_ah(VIDEO_TELETYPE);
     r.set_al(c);
@@ -28,7 +28,7 @@ void teletype(uint8_t c, uint8_t page) {
     int86(VIDEO_SERVICE, r);
 }
 
-void tty_char_on(char c, uint8_t page) {
+inline __attribute__((always_inline)) void tty_char_on(char c, uint8_t page) {
     if (c == '\n') teletype(13, page);
     teletype(uint8_t(c), page);
 }
