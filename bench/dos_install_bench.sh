@@ -41,7 +41,8 @@ runs() {
     run_count=$((run_count + 1))
     dir=$work/run$run_count
     mkdir -p "$dir/c" "$dir/home"
-    cp "$com" "$build/KELSMALL.DCT" "$work/ABC.DCT" "$programs/TICKS.COM" \
+    cp "$com" "$dir/c/KELDICT.COM"
+    cp "$build/KELSMALL.DCT" "$work/ABC.DCT" "$programs/TICKS.COM" \
         "$programs/FREEMEM.COM" "$programs/KEYFEED.COM" "$programs/READKEYS.COM" "$dir/c/"
     [ -r "$work/KEYS.BIN" ] && cp "$work/KEYS.BIN" "$dir/c/"
     [ -r "$work/POPUP.BIN" ] && cp "$work/POPUP.BIN" "$dir/c/"

@@ -16,22 +16,28 @@ const uint16_t WINDOW_BYTES = 256;
 struct huge_window {
     const extended_block* block = nullptr;  // whose bytes it holds, or none
     uint32_t start = 0;   // the block offset of bytes[0]
-    uint16_t length = 0;  // bytes held
+    uint16_t length = 0;  // bytes held, at least 8 once it holds any
     uint8_t* bytes = nullptr;
 };
 
 extern huge_window window;
 
-// The offset in window.bytes of `pos`, whose `n` bytes (1 to 8) it then holds.  A
-// window holds at least 8 bytes; a position below its start wraps to a large d.
-inline uint16_t window_at(const extended_block& block, uint32_t pos, uint16_t n) {
-    const uint32_t d = pos - window.start;
+// Moves the window onto the stretch of `block` around `pos` that the reads coming
+// are likely to want; it then holds the 8 bytes from `pos` on.
+void place_window(const extended_block& block, uint32_t pos);
+
+// The window's bytes from `pos` on, `n` (1 to 8) of them, moving it there first when
+// it does not hold them.  A position below its start wraps to a large offset.  The
+// test is made where the bytes are read: this is the path of every read of the word
+// area.
+inline __attribute__((always_inline)) const uint8_t* window_at(const extended_block& block, uint32_t pos,
+                                                               uint16_t n) {
+    uint32_t d = pos - window.start;
     if (window.block != &block || d > uint32_t(window.length - n)) {
-        void place_window(const extended_block& block, uint32_t pos);
         place_window(block, pos);
-        return uint16_t(pos - window.start);
+        d = pos - window.start;
     }
-    return uint16_t(d);
+    return window.bytes + d;
 }
 
 // What the window held of the block is no more what the block holds.

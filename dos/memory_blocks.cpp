@@ -68,7 +68,7 @@ const uint16_t MOVE_STEP = 0x8000;  // bytes of one copy or move, even
 dos::extended_block extended_blocks[MAX_EXTENDED];
 uint16_t extended_count = 0;
 
-const dos::extended_block* extended(kel::huge_block b) {
+inline __attribute__((always_inline)) const dos::extended_block* extended(kel::huge_block b) {
     const uintptr_t h = reinterpret_cast<uintptr_t>(b.memory);
     return (h & EXTENDED_TAG) != 0 ? reinterpret_cast<const dos::extended_block*>(h & 0xFFFF) : nullptr;
 }
@@ -147,7 +147,7 @@ huge_block mem_alloc_extended(uint32_t bytes) {
 }
 
 uint8_t huge_get(huge_block b, uint32_t pos) {
-    if (const dos::extended_block* e = extended(b)) return dos::window.bytes[dos::window_at(*e, pos, 1)];
+    if (const dos::extended_block* e = extended(b)) return *dos::window_at(*e, pos, 1);
     return peek_byte(uint16_t(segment_of(b) + (pos >> 4)), uint16_t(pos & 15));
 }
 
@@ -157,7 +157,7 @@ void huge_put(huge_block b, uint32_t pos, uint8_t v) { huge_write(b, pos, &v, 1)
 uint64_t huge_get8(huge_block b, uint32_t pos) {
     if (const dos::extended_block* e = extended(b)) {
         uint64_t v;
-        __builtin_memcpy(&v, dos::window.bytes + dos::window_at(*e, pos, 8), sizeof v);
+        __builtin_memcpy(&v, dos::window_at(*e, pos, 8), sizeof v);
         return v;
     }
     uint16_t seg = uint16_t(segment_of(b) + (pos >> 4));
