@@ -346,10 +346,11 @@ TEST(Installation, ResidentSizeHoldsWhatWasAllocatedAndGraphicsKeeps1026Paragrap
         args.push_back(c.noxms ? "NOXMS" : "GRAPHICX");
         run_result big = larger.run(args);
         ASSERT_EQ(big.how, run_result::kept);
-        if (c.in_conventional)
+        if (c.in_conventional) {
             EXPECT_GE(big.paragraphs, few.paragraphs + (2000 * 11 - 32) / 16);
-        else
+        } else {
             EXPECT_EQ(big.paragraphs, few.paragraphs);
+        }
     }
 }
 
@@ -427,7 +428,9 @@ TEST(Installation, ADictionaryBeyondConventionalMemoryLoadsOnlyIntoExtendedMemor
             EXPECT_EQ(shown.substr(shown.size() - ending.size()), ending) << shown;
             EXPECT_LT(kel::program_paragraphs(), 0x1000) << "the refused area was counted";
         }
-        if (c.ending != KEPT) EXPECT_EQ(pc.keyboard_vector(), vector_before);
+        if (c.ending != KEPT) {
+            EXPECT_EQ(pc.keyboard_vector(), vector_before);
+        }
     }
 }
 
