@@ -28,9 +28,13 @@ uint16_t handles[MAX_BLOCKS];
 uint16_t handle_count = 0;
 move_record move;
 
+// DOS before 3.0 may have nothing at all behind INT 2Fh; no driver answers there.
+bool multiplex_vector_set() { return kel::peek_word(0, kel::MULTIPLEX_SERVICE * 4 + 2) != 0; }
+
 bool find_driver() {
     if (driver == NOT_ASKED) {
         driver = ABSENT;
+        if (!multiplex_vector_set()) return false;
         kel::regs r;
         r.ax = kel::XMS_INSTALLED_CHECK;
         kel::int86(kel::MULTIPLEX_SERVICE, r);

@@ -140,7 +140,13 @@ huge_block mem_alloc_extended(uint32_t bytes) {
         if (dos::window.bytes == nullptr) return b;
     }
     dos::extended_block& e = extended_blocks[extended_count];
-    if (!dos::allocate_extended(bytes, e)) return b;
+    if (!dos::allocate_extended(bytes, e)) {
+        if (extended_count == 0) {
+            mem_release(dos::window.bytes);  // no block for it to look into
+            dos::window.bytes = nullptr;
+        }
+        return b;
+    }
     ++extended_count;
     b.memory = reinterpret_cast<huge_memory*>(EXTENDED_TAG | dos::near_offset(&e));
     return b;

@@ -77,7 +77,7 @@ dosbox_result dosbox_session::start(int timeout_seconds) {
     {
         std::ofstream c(conf);
         c << "[sdl]\noutput=surface\n"
-          << "[dosbox]\nmachine=" << machine_ << "\nmemsize=16\n"
+          << "[dosbox]\nmachine=" << machine_ << "\nmemsize=" << memsize_mb << "\n"
           << "[cpu]\ncore=normal\ncputype=auto\ncycles=max\n"
           << "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
           << "[dos]\nkeyboardlayout=none\nxms=" << (xms ? "true" : "false") << "\n"

@@ -54,6 +54,7 @@ struct scenario {
     uint8_t dos_major = 0;  // DOS reports this version (with minor 10); 0: DOSBox's own
     std::vector<int> exit_codes = {};  // each copy's, when the script says
     bool xms = true;  // an XMS driver (DOSBox's default; on the emulated PC, its own)
+    int memsize_mb = 16;  // the machine's memory: 1 MB and extended memory above it
 };
 
 void PrintTo(const scenario& s, std::ostream* out) { *out << s.name; }
@@ -135,6 +136,8 @@ const scenario SCENARIOS[] = {
      {{0, "Not enough memory to load dictionary"}}},
     {"ALargeWordListWithoutXms", "svga_s3", "/D LARGE", underneath::nothing, {},
      {{0, "Not enough memory to load dictionary"}}, false, 0, {}, false},
+    {"TheLargestWordListWithTooLittleExtendedMemory", "svga_s3", "/D INSANE", underneath::nothing, {},
+     {{0, "Not enough memory to load dictionary"}}, false, 0, {}, true, 2},
     {"TheLargestWordListInExtendedMemory", "svga_s3", "/D INSANE", underneath::key_reader,
      std::vector<uint16_t>{ALT_P} + typed("seperate") + std::vector<uint16_t>{RETURN, S, F2, S, ALT_E, S, ESC},
      {{1, ">seperate"}, {2, "separate"}, {0, "separate"}}},
@@ -198,6 +201,7 @@ struct outcome {
 outcome in_dosbox(const scenario& s, dosbox_result& raw) {
     dosbox_session box(s.machine);
     box.xms = s.xms;
+    box.memsize_mb = s.memsize_mb;
     for (const auto& [name, bytes] : dictionary_files(s)) box.write(name, bytes);
     if (s.dos_major != 0) box.run("ver set " + std::to_string(s.dos_major) + " 10");
     box.feed_keys(s.keys);
@@ -281,7 +285,7 @@ outcome on_emulated_pc(const scenario& s) {
     outcome o;
     keldict_test::keldict_pc pc;
     pc.m.settings().read_search_folders.push_back(pc.folder.path.string());
-    if (!s.xms) pc.m.settings().extended_memory_kb = 0;
+    pc.m.settings().extended_memory_kb = s.xms ? uint32_t(s.memsize_mb - 1) * 1024 : 0;
     for (const auto& [name, bytes] : dictionary_files(s)) pc.folder.write(name, bytes);
     if (s.dos_major != 0) {
         pc.m.settings().dos_major = s.dos_major;

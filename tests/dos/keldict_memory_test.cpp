@@ -209,5 +209,50 @@ TEST(KeldictMemory, TheDefaultDictionaryInExtendedMemoryLeavesDosAllButEightyKil
     EXPECT_EQ(kept[2], kept[1]);
 }
 
+// DOS does not give extended memory back when a program ends: KELDICT.COM must, on
+// every way out but staying resident.  The XMS driver's free memory (FREEMEM X) after
+// each failed installation is what it was before; the copy that stays keeps its block.
+TEST(KeldictMemory, TheExtendedBlockGoesBackOnEveryFailedInstallationAndStaysWithTheResidentCopy) {
+    const std::string missing = missing_dos_tools();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    std::vector<std::string> words;
+    for (int i = 0; i < 20000; ++i) words.push_back("w" + std::to_string(100000 + i));
+    const std::string dictionary = keldict_test::dictionary_bytes(words);  // 160 KB
+    std::string corrupted = dictionary.substr(0, dictionary.size() / 2);
+    dosbox_session box;
+    box.write("WORDS.DCT", dictionary);
+    box.write("SHORT.DCT", corrupted);
+    box.feed_keys({keldict_test::ESC});
+    box.run("FREEMEM X > XMS0.TXT");
+    box.run("KELDICT /D SHORT > NUL", "EXIT1.TXT");   // corrupted
+    box.run("FREEMEM X > XMS1.TXT");
+    box.run("KELDICT TEST /D WORDS > NUL", "EXIT2.TXT");  // test mode, ended by ESC
+    box.run("FREEMEM X > XMS2.TXT");
+    box.run("KELDICT /D WORDS > NUL", "EXIT3.TXT");   // stays
+    box.run("FREEMEM X > XMS3.TXT");
+    box.run("KELDICT /D WORDS > NUL", "EXIT4.TXT");   // already installed
+    box.run("FREEMEM X > XMS4.TXT");
+    dosbox_result r = box.start();
+    ASSERT_TRUE(r.finished) << r.output;
+    EXPECT_FALSE(reports_illegal_access(r.output)) << r.output;
+    EXPECT_EQ(box.exit_code("EXIT1.TXT"), 1);
+    EXPECT_EQ(box.exit_code("EXIT2.TXT"), 0);
+    EXPECT_EQ(box.exit_code("EXIT3.TXT"), 0);
+    EXPECT_EQ(box.exit_code("EXIT4.TXT"), 1);
+    uint32_t free_kb[5];
+    for (int i = 0; i < 5; ++i) {
+        const std::string text = box.read("XMS" + std::to_string(i) + ".TXT");
+        ASSERT_FALSE(text.empty()) << "no XMS driver answered";
+        free_kb[i] = uint32_t(std::stoul(text));
+    }
+    const uint32_t area_kb = uint32_t(dictionary.size() + 1023) / 1024;
+    EXPECT_EQ(free_kb[1], free_kb[0]) << "after a corrupted dictionary";
+    EXPECT_EQ(free_kb[2], free_kb[0]) << "after test mode";
+    // DOSBox hands extended memory out in pages of 4 KB.
+    EXPECT_GE(free_kb[0] - free_kb[3], area_kb) << "the resident copy's block";
+    EXPECT_LT(free_kb[0] - free_kb[3], area_kb + 4) << "the resident copy's block";
+    EXPECT_EQ(free_kb[4], free_kb[3]) << "after a second copy";
+}
+
 }  // namespace
 }  // namespace dos_test
