@@ -65,6 +65,11 @@ constexpr scan_stops make_scan_stops() {
 }
 constexpr scan_stops SCAN_STOPS = make_scan_stops();
 
+// Keeps the compiler from counting the bytes of a scan beside the pointer, to test a
+// word's length by the count (an instruction more a byte in the 16-bit build): the
+// pointer is taken as it stands.
+inline __attribute__((always_inline)) void as_it_stands(uint8_t*& p) { asm("" : "+r"(p)); }
+
 // The bytes from q up to the next NUL upper-cased where they stand; where the NUL is.
 inline __attribute__((always_inline)) uint8_t* upper_to_nul(uint8_t* q) {
     for (;;) {
@@ -112,8 +117,10 @@ void read_words(dictionary& d, dos_stream* file) {
                 uint8_t* passed = nullptr;
                 uint8_t* w = start;
                 for (;;) {
+                    const uint8_t* const longest = w + KEPT_CHARS;
                     q = upper_to_nul(q);
-                    if (q == buf + end || q - w > KEPT_CHARS || n == stop || !same_run_as_before(runs, *w)) break;
+                    as_it_stands(q);
+                    if (q == buf + end || q > longest || n == stop || !same_run_as_before(runs, *w)) break;
                     passed = w;
                     ++q;
                     ++n;
