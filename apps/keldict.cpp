@@ -20,6 +20,7 @@ const char USAGE[] =
     "  GRAPHICS         open the window over graphics modes too\n"
     "  /M seg, /C seg   the monochrome and colour text memory (hexadecimal)\n"
     "  UPPER, LOWER     the list's case\n"
+    "  NOXMS            keep the words in conventional memory, not in extended memory\n"
     "  -h, --help, /?   this text;  --version  the version\n"
     "\n"
     "Keys in the window:\n"

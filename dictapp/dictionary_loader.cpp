@@ -48,36 +48,127 @@ void form_file_name(const command_words& words, char name[FILE_NAME_SIZE]) {
 
 const char NO_MEMORY_TEXT[] = "\nNot enough memory to load dictionary\n";
 
+// The file is read and the area written CHUNK_BYTES at a time; each chunk's words
+// are upper-cased where they stand, and moved only after a word that was cut.
+const uint16_t CHUNK_BYTES = 1024;
+const uint16_t KEPT_CHARS = STORED_WORD_BUFFER - 1;  // of a stored word, as read_stored_word keeps them
+
+// The bytes that stop the scan over a word's characters: its NUL, and a lower-case
+// letter, which is to be upper-cased.
+struct scan_stops {
+    uint8_t stops[256];
+};
+constexpr scan_stops make_scan_stops() {
+    scan_stops t{};
+    for (int c = 0; c < 256; ++c) t.stops[c] = (c == 0 || (class_of_byte(c) & CLASS_LOWER) != 0) ? 1 : 0;
+    return t;
+}
+constexpr scan_stops SCAN_STOPS = make_scan_stops();
+
+// Keeps the compiler from counting the bytes of a scan beside the pointer, to test a
+// word's length by the count (an instruction more a byte in the 16-bit build): the
+// pointer is taken as it stands.
+inline __attribute__((always_inline)) void as_it_stands(uint8_t*& p) { asm("" : "+r"(p)); }
+
+// The bytes from q up to the next NUL upper-cased where they stand; where the NUL is.
+inline __attribute__((always_inline)) uint8_t* upper_to_nul(uint8_t* q) {
+    for (;;) {
+        uint8_t c;
+        do c = *q++;
+        while (SCAN_STOPS.stops[c] == 0);
+        if (c == 0) return q - 1;
+        q[-1] = uint8_t(c - 32);
+    }
+}
+
 // Reads word_count stored words into the area after its two leading NULs and closes
-// the list with the empty word.  Each word with its NUL must end before end_limit,
-// so the closing NUL lies inside the block whatever the header claims.
+// the list with the empty word, as read_stored_word would read them one by one (a
+// word cut to 19 characters, the end of the file before the last word's NUL is a
+// corrupted file), with the checks and the progress lines in the order a word at a
+// time gives them.  Each word with its NUL must end before end_limit, so the closing
+// NUL lies inside the block whatever the header claims.  The table of runs is filled
+// on the way.
 void read_words(dictionary& d, dos_stream* file) {
     const huge_block block = d.steps.area.block;
     put_text("Reading words --> ");
-    uint32_t p = d.first_word;
+    run_building runs;
+    uint32_t p = d.first_word;  // where the word being read goes
     int32_t n = 0;
-    char word[STORED_WORD_BUFFER];
-    while (n < d.word_count) {
-        if (read_stored_word(file, word) == -1) corrupted();
-        uint32_t length = 0;
-        while (word[length] != 0) ++length;
-        if (p + length >= d.end_limit) corrupted();
-        if (n > 0 && n % PROGRESS_STEP == 0) {
-            put_text("\rReading words --> ");
-            print_number(n);
+    int32_t next_progress = PROGRESS_STEP;
+    uint8_t buf[CHUNK_BYTES + 1];    // and the sentinel NUL after what was read
+    uint32_t buf_at = d.first_word;  // the area position of buf[0]
+    uint16_t held = 0;               // the start of a word carried over from the last chunk
+    for (;;) {
+        const uint16_t end = uint16_t(held + stream_read(file, buf + held, CHUNK_BYTES - held));
+        if (end == held) corrupted();
+        buf[end] = 0;
+        // Every word that ends in this chunk ends before its end, however it is cut.
+        const bool all_fit = buf_at + end <= d.end_limit;
+        uint8_t* start = buf;     // the word being read
+        uint8_t* o = buf + held;  // where its next character is kept
+        uint8_t* q = buf + held;  // the next byte read
+        for (;;) {
+            if (o == q) {
+                // Nothing cut yet: the bytes are in their place, and a plain word
+                // (whole, not the one for a progress line or the last, in the run
+                // of the one before) needs nothing but its count.  The first word
+                // that is not plain goes on below.
+                const int32_t stop = all_fit ? (next_progress < d.word_count - 1 ? next_progress : d.word_count - 1) : n;
+                uint8_t* passed = nullptr;
+                uint8_t* w = start;
+                for (;;) {
+                    const uint8_t* const longest = w + KEPT_CHARS;
+                    q = upper_to_nul(q);
+                    as_it_stands(q);
+                    if (q == buf + end || q > longest || n == stop || !same_run_as_before(runs, *w)) break;
+                    passed = w;
+                    ++q;
+                    ++n;
+                    w = q;
+                }
+                if (passed != nullptr) d.last_word = buf_at + uint32_t(passed - buf);
+                start = w;
+                p = buf_at + uint32_t(w - buf);
+                o = q;
+            } else {
+                for (uint8_t c; (c = *q) != 0; ++q) *o++ = upper_case(c);
+            }
+            if (o - start > KEPT_CHARS) o = start + KEPT_CHARS;
+            if (q == buf + end) break;  // the word goes on in the next chunk
+            *o = 0;
+            ++q;
+            const uint16_t length = uint16_t(o - start);
+            ++o;
+            if (!all_fit && p + length >= d.end_limit) corrupted();
+            if (n == next_progress) {
+                put_text("\rReading words --> ");
+                print_number(n);
+                next_progress += PROGRESS_STEP;
+            }
+            if (!same_run_as_before(runs, *start)) add_word_run(d.runs, runs, p, start, length);
+            d.last_word = p;
+            p += length + 1u;
+            if (++n == d.word_count) {
+                *o++ = 0;  // the empty word that ends the list
+                huge_write(block, buf_at, buf, uint32_t(o - buf));
+                finish_word_runs(d.runs, runs);
+                // The area ends at its closing NUL: the spare bytes a generous byte
+                // size leaves were never written, and every read past this point
+                // yields NUL.
+                d.steps.area.size = p + 1;
+                put_text("\rReading words --> ");
+                print_number(n);
+                put_text(" <-- Done\n\n");
+                return;
+            }
+            start = o;
         }
-        for (uint32_t i = 0; i <= length; ++i) huge_put(block, p + i, upper_case(uint8_t(word[i])));
-        d.last_word = p;
-        p += length + 1;
-        ++n;
+        const uint16_t done = uint16_t(start - buf);
+        huge_write(block, buf_at, buf, done);
+        buf_at += done;
+        held = uint16_t(o - start);
+        for (uint16_t k = 0; k < held; ++k) buf[k] = start[k];
     }
-    huge_put(block, p, 0);
-    // The area ends at its closing NUL: the spare bytes a generous byte size leaves
-    // were never written, and every read past this point yields NUL.
-    d.steps.area.size = p + 1;
-    put_text("\rReading words --> ");
-    print_number(n);
-    put_text(" <-- Done\n\n");
 }
 
 // `installing`: the kernel whose installation loads it, or null.
@@ -108,14 +199,19 @@ void load(dictionary& d, const command_words& words, kernel_state* installing) {
         fatal_text(") in file\n");
     }
 
-    // byte_size is positive and below 2^31, so neither sum wraps in 32 bits.
-    const huge_block block = mem_alloc_huge(uint32_t(d.byte_size) + 3u);
+    // byte_size is positive and below 2^31, so neither sum wraps in 32 bits.  The
+    // area goes into extended memory where there is some, unless NOXMS keeps it in
+    // the program's own.
+    const uint32_t area_bytes = uint32_t(d.byte_size) + 3u;
+    huge_block block;
+    if (find_option(words, "NOXMS") == 0) block = mem_alloc_extended(area_bytes);
+    if (!huge_valid(block)) block = mem_alloc_huge(area_bytes);
     if (!huge_valid(block)) {
         if (installing) refuse_for_memory(*installing, NO_MEMORY_TEXT);
         fatal_text(NO_MEMORY_TEXT);
     }
-    huge_put(block, 0, 0);
-    huge_put(block, 1, 0);
+    const uint8_t leading_nuls[2] = {0, 0};
+    huge_write(block, 0, leading_nuls, 2);
     d.steps.area.block = block;
     d.steps.area.size = 2;
     d.steps.step_cursor = NO_WORD;
@@ -129,7 +225,6 @@ void load(dictionary& d, const command_words& words, kernel_state* installing) {
 
     read_words(d, file);
     stream_close(file);
-    build_word_runs(d.runs, d.steps.area, d.first_word);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <stdint.h>
 
+#include "common/dictionary_limits.h"
 #include "common/word_area.h"
 
 namespace kel {
@@ -41,5 +42,33 @@ int16_t run_key_of(uint8_t c1, uint8_t c2);
 // still name words of the area (each the first word met at or after its key), only
 // not the runs' true starts.
 void build_word_runs(word_runs& runs, const word_area& area, uint32_t first_word);
+
+// The same table filled as the words are read, word by word in their order, without
+// reading the area again: the loader's way.  Each word's text is built as
+// expand_next builds it, on the text of the word before; a word that keeps the
+// characters its run's key was taken from is in that run, and need not be handed
+// over at all (same_run_as_before).
+struct run_building {
+    int16_t next_unset = 0;
+    uint16_t any = 0;  // 1 once a word was handed over
+    // The first bytes of the stored words that need no handing over: from skip_from
+    // on, `span` more.  None at first; the prefix digits that keep the characters the
+    // last key was taken from; every byte once the table is complete or the walk of
+    // build_word_runs would have ended.
+    uint16_t skip_from = 0x100;
+    uint16_t span = 0;
+    char text[WORD_MAX + 2] = {};
+};
+
+// Whether the stored word whose first byte this is lies in the run of the last one
+// handed over, or beyond the walk: then it needs no handing over.
+inline bool same_run_as_before(const run_building& b, uint8_t first) {
+    return uint16_t(first - b.skip_from) <= b.span;
+}
+
+// The stored word at `pos`, its `length` bytes (its NUL not counted) at `stored`.
+void add_word_run(word_runs& runs, run_building& b, uint32_t pos, const uint8_t* stored, uint16_t length);
+// After the last word: the keys no word reached.
+void finish_word_runs(word_runs& runs, run_building& b);
 
 }  // namespace kel

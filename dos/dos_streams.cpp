@@ -117,6 +117,32 @@ int stream_getc(dos_stream* s) {
     return c;
 }
 
+// What the buffer holds first; then, for a binary stream, DOS reads straight into
+// `to` (a text stream takes the byte path, for its CR LF).
+uint32_t stream_read(dos_stream* s, void* to, uint32_t n) {
+    uint8_t* out = static_cast<uint8_t*>(to);
+    uint32_t got = 0;
+    if (s == nullptr || !s->reading) return 0;
+    while (got < n && s->pos < s->len) out[got++] = s->buffer[s->pos++];
+    while (got < n) {
+        if (s->text) {
+            const int c = stream_getc(s);
+            if (c < 0) break;
+            out[got++] = uint8_t(c);
+            continue;
+        }
+        regs r = dos_call(DOS_READ);
+        r.bx = s->handle;
+        r.cx = uint16_t(n - got > 0xFFF0 ? 0xFFF0 : n - got);
+        r.dx = dos::near_offset(out + got);
+        r.ds = dos::code_segment();
+        int86(DOS_SERVICE, r);
+        if (r.carry || r.ax == 0) break;
+        got += r.ax;
+    }
+    return got;
+}
+
 bool stream_putc(dos_stream* s, uint8_t c) {
     if (s == nullptr || s->reading) return false;
     if (c == '\n' && s->text && !put_byte(s, CR)) return false;

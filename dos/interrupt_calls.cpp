@@ -39,10 +39,8 @@ void dos_run_routine(uint32_t slot, kel::regs* r) { routines[slot].routine(*r, r
 
 namespace kel {
 
-void int86(uint8_t vector, regs& r) {
-    far_addr routine{peek_word(0, uint16_t(vector * 4 + 2)), peek_word(0, uint16_t(vector * 4))};
-    call_far(routine, r);
-}
+// int86 is dos/interrupt_entry.asm's, for speed: every character of the console
+// goes through it.
 
 void call_far(far_addr routine, regs& r) { dos_call_far(uint32_t(routine.seg) << 16 | routine.off, &r); }
 

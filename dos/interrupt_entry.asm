@@ -11,6 +11,7 @@ bits 16
 cpu 386
 
 extern dos_run_routine                  ; void dos_run_routine(uint32_t slot, regs* r)
+extern dos_release_extended_memory      ; void dos_release_extended_memory()
 extern __interrupt_stack_top
 
 ; The register record as platform/platform.h lays it out (dos/register_record.h
@@ -248,6 +249,80 @@ dos_call_far:
         pop esi
         pop ebx
         pop ebp
+        o32 ret
+
+; void kel::int86(uint8_t vector, regs& r), as compiled code calls it (the vector in AL,
+; the record's address in EDX): the handler in the vector table called as INT calls it,
+; with the record's registers in and the results and flags out, as dos_call_far does.
+; It is here rather than compiled because the console calls it for every character.
+; DOS gives back a program's own memory when it ends, but not its extended memory:
+; that goes back here, before INT 21h function 4Ch.
+PUSHAD_EAX equ 30                       ; in the frame below: outside_sp, then PUSHAD's
+PUSHAD_EDX equ 22
+global _ZN3kel5int86EhRNS_4regsE
+_ZN3kel5int86EhRNS_4regsE:
+        pushad
+        push word [outside_sp]
+        mov esi, edx
+        cmp al, 0x21
+        jne .vector
+        cmp byte [si + R_AX + 1], 0x4C
+        jne .vector
+        call dword dos_release_extended_memory
+        mov esi, [esp + PUSHAD_EDX]
+        mov al, [esp + PUSHAD_EAX]
+.vector:
+        movzx bx, al
+        shl bx, 2
+        xor cx, cx
+        mov fs, cx
+        push si                         ; the record, for the way back
+        pushf                           ; the frame the routine's IRET takes
+        push cs
+        push word .back
+        push dword [fs:bx]              ; the vector: offset, then segment, for RETF
+        mov [outside_sp], sp
+        mov ax, [si + R_AX]
+        mov bx, [si + R_BX]
+        mov cx, [si + R_CX]
+        mov dx, [si + R_DX]
+        mov di, [si + R_DI]
+        mov bp, [si + R_BP]
+        mov es, [si + R_ES]
+        push word [si + R_DS]
+        mov si, [si + R_SI]
+        pop ds
+        retf
+.back:
+        pushf
+        push ds
+        push bp
+        push si
+        push cs
+        pop ds
+        mov bp, sp
+        mov si, [bp + 8]                ; the record
+        mov [si + R_AX], ax
+        mov [si + R_BX], bx
+        mov [si + R_CX], cx
+        mov [si + R_DX], dx
+        mov [si + R_DI], di
+        mov [si + R_ES], es
+        pop word [si + R_SI]
+        pop word [si + R_BP]
+        pop word [si + R_DS]
+        pop ax
+        test ax, FLAG_CARRY
+        setnz byte [si + R_CARRY]
+        test ax, FLAG_ZERO
+        setnz byte [si + R_ZERO]
+        add sp, 2
+        push cs
+        pop es
+        and esp, 0xFFFF
+        cld
+        pop word [outside_sp]
+        popad
         o32 ret
 
 ; void dos_switch_stack(uint32_t sp, void (*routine)(void*), void* context): runs

@@ -12,9 +12,9 @@ OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(start)
 
-MAIN_STACK_BYTES = 4096;
-INTERRUPT_STACK_BYTES = 2048;
-NEAR_HEAP_BYTES = 6144;   /* the least the near heap must hold; the build fails below it */
+MAIN_STACK_BYTES = 2560;
+INTERRUPT_STACK_BYTES = 1024;
+NEAR_HEAP_BYTES = 5632;   /* the least the near heap must hold; the build fails below it */
 
 SECTIONS
 {

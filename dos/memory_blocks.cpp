@@ -8,7 +8,11 @@
 // text or the interrupt stack: always readable.
 //
 // Huge memory (the word area) lies above the segment, in the memory DOS gave the
-// program, reached through segments of its own: a block's handle is its segment.
+// program, reached through segments of its own: a block's handle is its segment.  A
+// block in extended memory is reached through the window; its handle is the near
+// address of its record with EXTENDED_TAG set, which no segment has.
+#include "dos/extended_memory.h"
+#include "dos/huge_window.h"
 #include "dos/segment_layout.h"
 #include "platform/platform.h"
 
@@ -57,6 +61,31 @@ block_header* reuse_free_block(uint16_t paragraphs) {
     return nullptr;
 }
 
+const uintptr_t EXTENDED_TAG = 0x10000;
+const uint16_t MAX_EXTENDED = 2;
+const uint16_t MOVE_STEP = 0x8000;  // bytes of one copy or move, even
+
+dos::extended_block extended_blocks[MAX_EXTENDED];
+uint16_t extended_count = 0;
+
+inline __attribute__((always_inline)) const dos::extended_block* extended(kel::huge_block b) {
+    const uintptr_t h = reinterpret_cast<uintptr_t>(b.memory);
+    return (h & EXTENDED_TAG) != 0 ? reinterpret_cast<const dos::extended_block*>(h & 0xFFFF) : nullptr;
+}
+
+uint16_t segment_of(kel::huge_block b) { return uint16_t(reinterpret_cast<uintptr_t>(b.memory)); }
+
+// n bytes to seg:off, through ES, which compiled code expects back as it was; four at
+// a time while there are four.
+void copy_to_segment(uint16_t seg, uint16_t off, const uint8_t* from, uint16_t n) {
+    uint32_t to = off;
+    uint32_t count = n / 4u;
+    asm volatile("pushw %%es\n\tmovw %w3, %%es\n\trep movsl\n\tmovw %w4, %%cx\n\trep movsb\n\tpopw %%es"
+                 : "+D"(to), "+S"(from), "+c"(count)
+                 : "r"(seg), "r"(uint32_t(n % 4u))
+                 : "memory");
+}
+
 }  // namespace
 
 namespace kel {
@@ -103,17 +132,41 @@ huge_block mem_alloc_huge(uint32_t bytes) {
     return b;
 }
 
-uint8_t huge_get(huge_block b, uint32_t pos) {
-    return peek_byte(uint16_t(reinterpret_cast<uintptr_t>(b.memory) + (pos >> 4)), uint16_t(pos & 15));
+huge_block mem_alloc_extended(uint32_t bytes) {
+    huge_block b;
+    if (extended_count == MAX_EXTENDED) return b;
+    if (dos::window.bytes == nullptr) {
+        dos::window.bytes = static_cast<uint8_t*>(mem_alloc(dos::WINDOW_BYTES));
+        if (dos::window.bytes == nullptr) return b;
+    }
+    dos::extended_block& e = extended_blocks[extended_count];
+    if (!dos::allocate_extended(bytes, e)) {
+        if (extended_count == 0) {
+            mem_release(dos::window.bytes);  // no block for it to look into
+            dos::window.bytes = nullptr;
+        }
+        return b;
+    }
+    ++extended_count;
+    b.memory = reinterpret_cast<huge_memory*>(EXTENDED_TAG | dos::near_offset(&e));
+    return b;
 }
 
-void huge_put(huge_block b, uint32_t pos, uint8_t v) {
-    poke_byte(uint16_t(reinterpret_cast<uintptr_t>(b.memory) + (pos >> 4)), uint16_t(pos & 15), v);
+uint8_t huge_get(huge_block b, uint32_t pos) {
+    if (const dos::extended_block* e = extended(b)) return *dos::window_at(*e, pos, 1);
+    return peek_byte(uint16_t(segment_of(b) + (pos >> 4)), uint16_t(pos & 15));
 }
+
+void huge_put(huge_block b, uint32_t pos, uint8_t v) { huge_write(b, pos, &v, 1); }
 
 // The eight bytes lie within one segment: the offset is below 16.
 uint64_t huge_get8(huge_block b, uint32_t pos) {
-    uint16_t seg = uint16_t(reinterpret_cast<uintptr_t>(b.memory) + (pos >> 4));
+    if (const dos::extended_block* e = extended(b)) {
+        uint64_t v;
+        __builtin_memcpy(&v, dos::window_at(*e, pos, 8), sizeof v);
+        return v;
+    }
+    uint16_t seg = uint16_t(segment_of(b) + (pos >> 4));
     uint32_t off = pos & 15;
     uint32_t low, high;
     asm volatile("movw %w2, %%fs\n\tmovl %%fs:(%3), %0\n\tmovl %%fs:4(%3), %1"
@@ -121,6 +174,31 @@ uint64_t huge_get8(huge_block b, uint32_t pos) {
                  : "r"(seg), "r"(off)
                  : "memory");
     return uint64_t(high) << 32 | low;
+}
+
+// The driver moves words: an odd length's last byte goes with its neighbour.
+void huge_write(huge_block b, uint32_t pos, const void* bytes, uint32_t n) {
+    const uint8_t* from = static_cast<const uint8_t*>(bytes);
+    const dos::extended_block* e = extended(b);
+    if (e) dos::forget_window();
+    while (n > 0) {
+        uint16_t step = n > MOVE_STEP ? MOVE_STEP : uint16_t(n);
+        if (!e) {
+            copy_to_segment(uint16_t(segment_of(b) + (pos >> 4)), uint16_t(pos & 15), from, step);
+        } else if (step > 1) {
+            step &= uint16_t(~1u);
+            dos::write_extended(*e, pos, from, step);
+        } else {
+            uint8_t two[2];
+            const uint32_t even = pos & ~1u;
+            dos::read_extended(*e, even, two, 2);
+            two[pos & 1] = *from;
+            dos::write_extended(*e, even, two, 2);
+        }
+        pos += step;
+        from += step;
+        n -= step;
+    }
 }
 
 uint16_t psp_segment() { return dos::code_segment(); }

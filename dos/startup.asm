@@ -5,6 +5,7 @@ bits 16
 cpu 386
 
 extern dos_main                         ; the program: extern "C" int dos_main()
+extern dos_release_extended_memory      ; gives back what DOS does not, on the way out
 extern __bss_start, __bss_end
 extern __main_stack_top, __interrupt_stack_bottom
 extern __init_array_start, __init_array_end
@@ -55,6 +56,9 @@ start:
 
 .run:
         call dword dos_main
+        push ax
+        call dword dos_release_extended_memory
+        pop ax
         mov ah, 0x4C                    ; end the program with its result
         int 0x21
 

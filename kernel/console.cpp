@@ -19,24 +19,29 @@ uint8_t active_page() {
     return r.bh();
 }
 
-void teletype(uint8_t c) {
+inline __attribute__((always_inline)) void teletype(uint8_t c, uint8_t page) {
     regs r;
     r.set_ah(VIDEO_TELETYPE);
     r.set_al(c);
-    r.set_bh(active_page());
+    r.set_bh(page);
     r.set_bl(0);  // colour in graphics modes
     int86(VIDEO_SERVICE, r);
 }
 
-}  // namespace
-
-void tty_char(char c) {
-    if (c == '\n') teletype(13);
-    teletype(uint8_t(c));
+inline __attribute__((always_inline)) void tty_char_on(char c, uint8_t page) {
+    if (c == '\n') teletype(13, page);
+    teletype(uint8_t(c), page);
 }
 
+}  // namespace
+
+void tty_char(char c) { tty_char_on(c, active_page()); }
+
+// Nothing else runs while a text is written, so the page asked for once holds for
+// all its characters.
 void put_text(const char* text) {
-    for (const char* p = text; *p != 0; ++p) tty_char(*p);
+    const uint8_t page = active_page();
+    for (const char* p = text; *p != 0; ++p) tty_char_on(*p, page);
 }
 
 int16_t read_key_code() {

@@ -4,6 +4,7 @@
 #include "pc/dos_devices.h"
 #include "pc/dos_process.h"
 #include "pc/machine_state.h"
+#include "pc/xms_driver.h"
 #include "platform/pc_services.h"
 
 namespace pc {
@@ -42,6 +43,7 @@ void install_dos(machine& m) {
     install_service(m, kel::DOS_SERVICE, int21_handler);
     install_service(m, kel::CRITICAL_ERROR_VECTOR, int24_handler);
     install_device_headers(m);
+    install_xms_driver(m);
 }
 
 }  // namespace pc

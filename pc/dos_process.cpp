@@ -32,6 +32,7 @@ void dos_get_version(machine& m, kel::regs& r) {
 
 void dos_end_program(machine& m, kel::regs& r) {
     finish_output(m);
+    release_extended_memory(m);
     // The host does not come back; should one return anyway, it is asked again
     // rather than let the program run on.
     for (;;) m.the_host().end_program(m, r.al());
@@ -40,6 +41,7 @@ void dos_end_program(machine& m, kel::regs& r) {
 void dos_keep_process(machine& m, kel::regs& r) {
     uint16_t paragraphs = r.dx < KEEP_PARAGRAPHS_MIN ? KEEP_PARAGRAPHS_MIN : r.dx;
     finish_output(m);
+    keep_extended_memory(m);
     for (;;) m.the_host().keep_process(m, r.al(), paragraphs);
 }
 

@@ -236,6 +236,25 @@ bool stream_close(dos_stream* s) {
     return pc::close_stream(s);
 }
 
+// The plain bytes go a buffer at a time; a text stream's CR takes the byte path.
+uint32_t stream_read(dos_stream* s, void* to, uint32_t n) {
+    uint8_t* out = static_cast<uint8_t*>(to);
+    uint32_t got = 0;
+    while (got < n) {
+        if (s && s->pos < s->plain_end) {
+            const uint32_t step = std::min(n - got, s->plain_end - s->pos);
+            std::memcpy(out + got, s->buffer + s->pos, step);
+            s->pos += step;
+            got += step;
+            continue;
+        }
+        const int c = pc::stream_getc_beyond_plain(s);
+        if (c < 0) break;
+        out[got++] = uint8_t(c);
+    }
+    return got;
+}
+
 bool stream_read_line(dos_stream* s, char* buf, uint32_t size) {
     uint32_t kept = 0;
     bool any = false;

@@ -24,4 +24,8 @@ inline uint64_t huge_get8(huge_block b, uint32_t pos) {
     return v;
 }
 
+inline void huge_write(huge_block b, uint32_t pos, const void* bytes, uint32_t n) {
+    __builtin_memcpy(huge_bytes(b) + pos, bytes, n);
+}
+
 }  // namespace kel

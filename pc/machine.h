@@ -58,6 +58,10 @@ struct machine_settings {
     // (memory_kb), as on DOS.  Only the builder, which runs nowhere but here and takes
     // in word lists larger than a PC could hold, is let past it.
     bool memory_above_conventional = false;
+    // Extended memory above 1 MiB, offered by an XMS driver (INT 2Fh 43h) as DOSBox
+    // and HIMEM.SYS offer it; 0: there is no driver.  The default is DOSBox's own
+    // (16 MB of memory, less the first).
+    uint32_t extended_memory_kb = 15 * 1024;
     // Kernels resident in another process that this one runs under: the installation
     // query (INT 16h FFh with the identifier in CX) finds them as it would find a
     // resident copy on this machine.

@@ -8,6 +8,7 @@
 #include "pc/dos_files.h"
 #include "pc/machine.h"
 #include "pc/memory_blocks.h"
+#include "pc/xms_driver.h"
 
 namespace pc {
 
@@ -24,6 +25,7 @@ struct machine::state {
     bios_state bios;
     dos_files files;
     memory_blocks blocks;
+    xms_state xms;
     // Calls run on the program's own stack, and the segments the last one switched to.
     uint32_t stack_switches = 0;
     kel::program_segments last_stack_switch;
@@ -51,7 +53,7 @@ void install_service(machine& m, uint8_t vector, kel::interrupt_routine routine)
 
 // The service routines the machine puts in its vector table at power-on.
 void install_bios(machine& m);  // INT 10h, 12h, 16h, BIOS data, ROM text (pc/bios*.cpp)
-void install_dos(machine& m);   // INT 21h, 24h (pc/dos*.cpp)
+void install_dos(machine& m);   // INT 21h, 24h (pc/dos*.cpp), 2Fh (pc/xms_driver.cpp)
 
 // One routine per interrupt service; each takes its machine as context.
 void int10_handler(kel::regs& r, void* context);  // pc/bios_video.cpp

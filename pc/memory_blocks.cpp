@@ -14,6 +14,8 @@
 
 #include "pc/machine.h"
 #include "pc/machine_state.h"
+#include "pc/xms_driver.h"
+#include "platform/pc_services.h"
 #include "platform/platform.h"
 
 namespace pc {
@@ -79,7 +81,32 @@ memory_chunk* chunk_with_room(memory_blocks& b, uint32_t bytes) {
     return &b.chunks.back();
 }
 
+// The driver's entry, asked for through INT 2Fh as a program asks; none without one.
+bool find_xms_driver(kel::far_addr& entry) {
+    kel::regs r;
+    r.ax = kel::XMS_INSTALLED_CHECK;
+    kel::int86(kel::MULTIPLEX_SERVICE, r);
+    if (r.al() != kel::XMS_INSTALLED) return false;
+    r.ax = kel::XMS_GET_ENTRY;
+    kel::int86(kel::MULTIPLEX_SERVICE, r);
+    entry = kel::far_addr{r.es, r.bx};
+    return true;
+}
+
 }  // namespace
+
+void release_extended_memory(machine& m) {
+    memory_blocks& b = m.st().blocks;
+    for (uint16_t handle : b.extended_handles) {
+        kel::regs r;
+        r.set_ah(kel::XMS_FREE);
+        r.dx = handle;
+        kel::call_far(b.xms_entry, r);
+    }
+    b.extended_handles.clear();
+}
+
+void keep_extended_memory(machine& m) { m.st().blocks.extended_handles.clear(); }
 
 uint64_t bytes_in_use(const memory_blocks& b) { return b.aligned_bytes + whole_paragraph_bytes(b.packed_bytes); }
 
@@ -100,6 +127,24 @@ huge_block mem_alloc_huge(uint32_t bytes) {
     huge_block h;
     h.memory = static_cast<huge_memory*>(pc::take_aligned(bytes));
     return h;
+}
+
+// A block of the machine's extended memory, whose bytes the emulated PC reaches
+// directly: the handle is their host address, as a conventional block's is.
+huge_block mem_alloc_extended(uint32_t bytes) {
+    pc::memory_blocks& b = pc::blocks();
+    kel::far_addr entry;
+    if (!pc::find_xms_driver(entry)) return huge_block{};
+    const uint32_t kb = bytes / 1024 + (bytes % 1024 != 0 ? 1 : 0);
+    if (kb > 0xFFFF) return huge_block{};  // more than the driver can be asked for
+    regs r;
+    r.set_ah(XMS_ALLOCATE);
+    r.dx = uint16_t(kb);
+    call_far(entry, r);
+    if (r.ax != 1) return huge_block{};
+    b.xms_entry = entry;
+    b.extended_handles.push_back(r.dx);
+    return huge_block{reinterpret_cast<huge_memory*>(pc::extended_block_bytes(pc::current(), r.dx))};
 }
 
 char* mem_alloc_bytes(uint32_t bytes) {

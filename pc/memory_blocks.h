@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace pc {
 
 // Packed bytes are carved from chunks of this size; a request larger than a quarter
@@ -35,12 +37,23 @@ struct memory_blocks {
     uint64_t packed_bytes = 0;      // bytes handed out by mem_alloc_bytes
     uint64_t aligned_bytes = 0;     // bytes of the live aligned blocks (whole paragraphs)
     uint64_t peak_paragraphs = 0;   // the most paragraphs held at one time
+    // The XMS handles of the program's extended blocks, and the driver's entry.
+    std::vector<uint16_t> extended_handles;
+    kel::far_addr xms_entry;
 };
 
 // Bytes the program holds now, as counted against the machine's memory limit.
 uint64_t bytes_in_use(const memory_blocks& b);
 
 class machine;
+
+// The program's extended blocks go back to the driver: DOS gives back a program's own
+// memory when it ends, and nobody else would give back these.
+void release_extended_memory(machine& m);
+// A program that stays resident keeps them for its life: the next program's end
+// gives back only its own.
+void keep_extended_memory(machine& m);
+
 // The first paragraph above conventional memory: DOS ends its arena, and so the
 // program's block, where the BIOS memory size says.
 uint32_t memory_top_segment(const machine& m);

@@ -125,12 +125,21 @@ struct huge_block {
     huge_memory* memory = nullptr;
 };
 huge_block mem_alloc_huge(uint32_t bytes);  // memory null on failure
+// The same in extended memory, where an XMS driver answers and has room: the block
+// then costs the program's own memory nothing, and its bytes are reached through a
+// window the platform moves behind the same accessors.  Memory null when there is
+// no driver or not room enough.  Extended memory is given back when the program
+// ends, and kept with the program when it stays resident, as its own memory is.
+huge_block mem_alloc_extended(uint32_t bytes);
 inline bool huge_valid(huge_block b) { return b.memory != nullptr; }
 uint8_t huge_get(huge_block b, uint32_t pos);
 void huge_put(huge_block b, uint32_t pos, uint8_t v);
 // The eight bytes from `pos` on (all within the block), the byte at `pos` lowest:
 // the same bytes as eight huge_get calls, for scans that test them together.
 uint64_t huge_get8(huge_block b, uint32_t pos);
+// The n bytes from `bytes` into the block from `pos` on, as n huge_put calls would
+// put them: how a block is filled, a stretch at a time.
+void huge_write(huge_block b, uint32_t pos, const void* bytes, uint32_t n);
 
 // The program's PSP segment and the size of its memory block in paragraphs.
 uint16_t psp_segment();
@@ -156,6 +165,9 @@ int stream_getc(dos_stream* s);                               // 0..255, or -1 a
 bool stream_putc(dos_stream* s, uint8_t c);                   // false on failure
 bool stream_puts(dos_stream* s, const char* text);            // false on failure
 bool stream_write(dos_stream* s, const char* bytes, uint32_t n);
+// Up to n bytes of a binary stream into `to`: the bytes n stream_getc calls would
+// give, fewer only at the end of the file.  Returns how many (0 at the end).
+uint32_t stream_read(dos_stream* s, void* to, uint32_t n);
 bool stream_flush(dos_stream* s);
 bool stream_close(dos_stream* s);  // false when buffered data could not be written
 

@@ -2,6 +2,8 @@
 // out, and every fault ending the program with exit code 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -221,13 +223,37 @@ TEST(LoadDictionary, ADotInAFolderNameStartsNoExtension) {
     }
 }
 
+// The area goes into extended memory where the XMS driver has room, else into the
+// program's own memory; NOXMS takes the program's own at once.
 TEST(LoadDictionary, WordAreaThatDoesNotFitInMemory) {
-    pc::machine_settings small;
-    small.memory_limit_bytes = 64 * 1024;
-    dict_on_pc pc(small);
-    pc.folder.write("KELSMALL.DCT", dct_file("1", "100000", {"CAT"}));
-    EXPECT_EQ(pc.load(), 1);
-    EXPECT_EQ(pc.host.teletype, opened_text("KELSMALL.DCT") + crlf("\nNot enough memory to load dictionary\n"));
+    struct memory_case {
+        const char* name;
+        uint32_t extended_kb;
+        const char* tail;
+        bool loads;
+    };
+    const memory_case cases[] = {
+        {"no driver", 0, "", false},
+        {"a driver with too little", 64, "", false},
+        {"a driver with room", 1024, "", true},
+        {"a driver with room, NOXMS", 1024, "NOXMS", false},
+    };
+    for (const memory_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pc::machine_settings small;
+        small.memory_limit_bytes = 64 * 1024;
+        small.extended_memory_kb = c.extended_kb;
+        dict_on_pc pc(small);
+        pc.command_tail(c.tail);
+        pc.folder.write("KELSMALL.DCT", dct_file("1", "100000", {"CAT"}));
+        if (c.loads) {
+            EXPECT_EQ(pc.load(), 0);
+            EXPECT_EQ(pc.host.teletype, counted_text("KELSMALL.DCT", 1) + crlf("\rReading words --> 1 <-- Done\n\n"));
+        } else {
+            EXPECT_EQ(pc.load(), 1);
+            EXPECT_EQ(pc.host.teletype, opened_text("KELSMALL.DCT") + crlf("\nNot enough memory to load dictionary\n"));
+        }
+    }
 }
 
 // Hostile headers that would have the reader run for ever or past the block: a count
@@ -271,3 +297,100 @@ TEST(LoadDictionary, DefaultDictionaryOfTheBuild) {
 #endif
 
 }  // namespace
+
+namespace kel_test {
+namespace {
+
+// The loading of a word at a time as it is defined: each stored word read with
+// read_stored_word's rule (19 characters kept), checked against the byte size, the
+// progress line before it is stored, upper-cased.  What the console shows and the
+// area it leaves, or the console up to the fault.
+struct loaded_by_the_word {
+    std::string shown;
+    std::string area;
+    uint32_t last_word = 2;
+    bool corrupted = false;
+};
+
+loaded_by_the_word load_by_the_word(const std::string& words, int32_t count, int32_t byte_size) {
+    loaded_by_the_word r;
+    r.shown = "Reading words --> ";
+    r.area = std::string(2, '\0');
+    const uint32_t end_limit = 2 + uint32_t(byte_size);
+    size_t at = 0;
+    for (int32_t n = 0; n < count; ++n) {
+        std::string word;
+        bool ended = false;
+        while (at < words.size()) {
+            const char c = words[at++];
+            if (c == '\0') {
+                ended = true;
+                break;
+            }
+            if (word.size() < 19) word += c;
+        }
+        if (!ended || r.area.size() + word.size() >= end_limit) {
+            r.shown += "\nDictionary has been corrupted\n";
+            r.corrupted = true;
+            return r;
+        }
+        if (n > 0 && n % 100 == 0) r.shown += "\rReading words --> " + std::to_string(n);
+        for (char& c : word)
+            if ((c & 0x7F) >= 'a' && (c & 0x7F) <= 'z') c = char(c - 32);
+        r.last_word = uint32_t(r.area.size());
+        r.area += word + '\0';
+    }
+    r.area += '\0';
+    r.shown += "\rReading words --> " + std::to_string(count) + " <-- Done\n\n";
+    return r;
+}
+
+// The loader reads its file a chunk at a time and scans the words where they stand;
+// it must give what a word at a time gives, wherever the chunks cut the words: long
+// words cut, lower-case letters, a size too small, a file that ends early, the
+// progress lines.
+TEST(LoadDictionary, ReadingAChunkAtATimeGivesWhatAWordAtATimeGives) {
+    std::mt19937 random(23);
+    std::uniform_int_distribution<int> length(0, 30);
+    std::uniform_int_distribution<int> pick(0, 99);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::string words;
+        const int32_t count = 50 + round * 37;
+        for (int32_t n = 0; n < count + 5; ++n) {
+            const int len = round % 3 == 0 ? length(random) : 1 + length(random) % 8;
+            for (int j = 0; j < len; ++j) {
+                const int k = pick(random);
+                words += k < 70 ? char('A' + k % 26) : k < 85 ? char('a' + k % 26) : k < 95 ? char('1' + k % 9) : char(0xE1 + k % 5);
+            }
+            words += '\0';
+        }
+        int32_t used = 0;
+        for (int32_t n = 0, at = 0; n < count; ++n) {
+            const size_t nul = words.find('\0', size_t(at));
+            used += int32_t(std::min<size_t>(nul - size_t(at), 19) + 1);
+            at = int32_t(nul + 1);
+        }
+        int32_t byte_size = used;
+        if (round % 5 == 1) byte_size = used - 1 - round;  // too small: corrupted somewhere
+        if (round % 5 == 2) byte_size = used + 1000;
+        std::string body = words;
+        if (round % 7 == 3) body = words.substr(0, words.size() / 2);  // ends early
+        const loaded_by_the_word expected = load_by_the_word(body, count, byte_size);
+        for (const char* tail : {"", "NOXMS"}) {
+            SCOPED_TRACE(tail);
+            dict_on_pc pc;
+            pc.command_tail(tail);
+            pc.folder.write("KELSMALL.DCT", std::to_string(count) + '\0' + std::to_string(byte_size) + '\0' + body);
+            const int code = pc.load();
+            EXPECT_EQ(pc.host.teletype, counted_text("KELSMALL.DCT", count).substr(0, counted_text("KELSMALL.DCT", count).size() - 18) + crlf(expected.shown));
+            EXPECT_EQ(code, expected.corrupted ? 1 : 0);
+            if (expected.corrupted) continue;
+            EXPECT_TRUE(pc.area_bytes() == expected.area) << "the area differs";
+            EXPECT_EQ(pc.state.dict.last_word, expected.last_word);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kel_test

@@ -41,7 +41,7 @@ dosbox_session::dosbox_session(const std::string& machine) : machine_(machine) {
     fs::create_directories(folder.path / "c");
     fs::create_directories(folder.path / "home");
     fs::copy_file(KEL_DOS_COM, folder.path / "c" / "KELDICT.COM");
-    for (const char* program : {"KEYFEED.COM", "READKEYS.COM"})
+    for (const char* program : {"KEYFEED.COM", "READKEYS.COM", "FREEMEM.COM", "TICKS.COM"})
         fs::copy_file(fs::path(KEL_DOS_TEST_PROGRAMS) / program, folder.path / "c" / program);
 }
 
@@ -77,10 +77,10 @@ dosbox_result dosbox_session::start(int timeout_seconds) {
     {
         std::ofstream c(conf);
         c << "[sdl]\noutput=surface\n"
-          << "[dosbox]\nmachine=" << machine_ << "\nmemsize=16\n"
+          << "[dosbox]\nmachine=" << machine_ << "\nmemsize=" << memsize_mb << "\n"
           << "[cpu]\ncore=normal\ncputype=auto\ncycles=max\n"
           << "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
-          << "[dos]\nkeyboardlayout=none\n"
+          << "[dos]\nkeyboardlayout=none\nxms=" << (xms ? "true" : "false") << "\n"
           << "[autoexec]\n@echo off\nmount c " << (folder.path / "c").string() << "\nc:\n";
         for (const std::string& line : commands_) c << line << "\n";
         c << "exit\n";

@@ -32,6 +32,8 @@ public:
     explicit dosbox_session(const std::string& machine = "svga_s3");
 
     kel_test::temp_folder folder;  // C: is folder/c
+    bool xms = true;  // DOSBox's XMS driver, there by default
+    int memsize_mb = 16;  // all the machine's memory; extended memory is the rest above 1 MB
 
     // A file on C:.
     void write(const std::string& name, const std::string& bytes) const;

@@ -53,6 +53,8 @@ struct scenario {
     bool second_copy = false;
     uint8_t dos_major = 0;  // DOS reports this version (with minor 10); 0: DOSBox's own
     std::vector<int> exit_codes = {};  // each copy's, when the script says
+    bool xms = true;  // an XMS driver (DOSBox's default; on the emulated PC, its own)
+    int memsize_mb = 16;  // the machine's memory: 1 MB and extended memory above it
 };
 
 void PrintTo(const scenario& s, std::ostream* out) { *out << s.name; }
@@ -113,6 +115,32 @@ const scenario SCENARIOS[] = {
      {{0, "The GRAPHICS option is not available in BIOS mode"}}},
     {"DosOlderThanTwo", "svga_s3", "TEST /D ABC", underneath::nothing, {},
      {{0, "Kelvane Dictionary needs DOS 2.0 or greater to run"}}, false, 1},
+    // Without extended memory, or told to keep out of it, the word area lies in
+    // conventional memory as it always did, and everything shows the same.
+    {"TestModeWithoutXms", "svga_s3", "TEST /D ABC", underneath::nothing,
+     std::vector<uint16_t>{S, ALT_P, S} + typed("dog") + std::vector<uint16_t>{S, RETURN, S, DOWN, DOWN, S, F1, S, ESC, ESC},
+     {{1, "Kelvane Dictionary installed"}, {3, ">dog"}, {4, "easel"}, {5, "Help"}}, false, 0, {}, false},
+    {"PopUpOverAProgramWithNoxms", "svga_s3", "/D ABC NOXMS", underneath::key_reader,
+     typed("ab") + std::vector<uint16_t>{S, ALT_P, S} + typed("chralie") + std::vector<uint16_t>{F2, S, ALT_E, S} +
+         typed("x") + std::vector<uint16_t>{RETURN, S, F1, S, ESC, ESC, S, ESC},
+     {{2, "Kelvane Dictionary"}, {4, "abcharlie"}, {0, "abcharliex"}}},
+    {"TheDefaultDictionaryWithoutXms", "svga_s3", "TEST", underneath::nothing,
+     std::vector<uint16_t>{ALT_P} + typed("dictionery") + std::vector<uint16_t>{RETURN, S, F2, S, ESC},
+     {{1, ">dictionery"}, {2, "dictionary"}}, false, 0, {}, false},
+    // Word lists larger than conventional memory load into extended memory; without
+    // it they are refused as before.
+    {"ALargeWordListInExtendedMemory", "svga_s3", "TEST /D LARGE", underneath::nothing,
+     std::vector<uint16_t>{ALT_P} + typed("recieve") + std::vector<uint16_t>{RETURN, S, F2, S, END, S, ESC},
+     {{1, ">recieve"}, {2, "receive"}}},
+    {"ALargeWordListWithNoxms", "svga_s3", "TEST /D LARGE NOXMS", underneath::nothing, {},
+     {{0, "Not enough memory to load dictionary"}}},
+    {"ALargeWordListWithoutXms", "svga_s3", "/D LARGE", underneath::nothing, {},
+     {{0, "Not enough memory to load dictionary"}}, false, 0, {}, false},
+    {"TheLargestWordListWithTooLittleExtendedMemory", "svga_s3", "/D INSANE", underneath::nothing, {},
+     {{0, "Not enough memory to load dictionary"}}, false, 0, {}, true, 2},
+    {"TheLargestWordListInExtendedMemory", "svga_s3", "/D INSANE", underneath::key_reader,
+     std::vector<uint16_t>{ALT_P} + typed("seperate") + std::vector<uint16_t>{RETURN, S, F2, S, ALT_E, S, ESC},
+     {{1, ">seperate"}, {2, "separate"}, {0, "separate"}}},
 };
 
 // Every three-letter start before "word", in order: 17,576 words, 140 KB.
@@ -122,6 +150,19 @@ std::vector<std::string> big_word_list() {
         for (char b = 'a'; b <= 'z'; ++b)
             for (char c = 'a'; c <= 'z'; ++c) words.push_back(std::string{a, b, c} + "word");
     return words;
+}
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The dictionaries the build made of the larger Debian word lists, by the name a
+// script gives them (a path is empty where the list is not installed).
+std::vector<std::pair<std::string, std::string>> word_list_dictionaries() {
+    return {{"LARGE", KEL_LARGE_DICTIONARY}, {"INSANE", KEL_INSANE_DICTIONARY}};
 }
 
 // A script with no /D loads the default dictionary the build made.
@@ -136,12 +177,9 @@ std::vector<std::pair<std::string, std::string>> dictionary_files(const scenario
         {"BAD.DCT", std::string("0\0" "5\0" "ABLE\0", 9)},
         {"SHORT.DCT", whole.substr(0, 20)},
         {"BIG.DCT", keldict_test::dictionary_bytes(big_word_list())}};
-    if (uses_default_dictionary(s)) {
-        std::ifstream in(KEL_DEFAULT_DICTIONARY, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        files.emplace_back("KELSMALL.DCT", bytes.str());
-    }
+    if (uses_default_dictionary(s)) files.emplace_back("KELSMALL.DCT", file_bytes(KEL_DEFAULT_DICTIONARY));
+    for (const auto& [name, path] : word_list_dictionaries())
+        if (s.options.find("/D " + name) != std::string::npos) files.emplace_back(name + ".DCT", file_bytes(path));
     return files;
 }
 
@@ -162,6 +200,8 @@ struct outcome {
 
 outcome in_dosbox(const scenario& s, dosbox_result& raw) {
     dosbox_session box(s.machine);
+    box.xms = s.xms;
+    box.memsize_mb = s.memsize_mb;
     for (const auto& [name, bytes] : dictionary_files(s)) box.write(name, bytes);
     if (s.dos_major != 0) box.run("ver set " + std::to_string(s.dos_major) + " 10");
     box.feed_keys(s.keys);
@@ -245,6 +285,7 @@ outcome on_emulated_pc(const scenario& s) {
     outcome o;
     keldict_test::keldict_pc pc;
     pc.m.settings().read_search_folders.push_back(pc.folder.path.string());
+    pc.m.settings().extended_memory_kb = s.xms ? uint32_t(s.memsize_mb - 1) * 1024 : 0;
     for (const auto& [name, bytes] : dictionary_files(s)) pc.folder.write(name, bytes);
     if (s.dos_major != 0) {
         pc.m.settings().dos_major = s.dos_major;
@@ -283,6 +324,9 @@ TEST_P(KeldictInDosbox, GivesTheEmulatedPCsScreensAndExitCodes) {
     const scenario& s = GetParam();
     if (uses_default_dictionary(s) && !std::filesystem::exists(KEL_DEFAULT_DICTIONARY))
         GTEST_SKIP() << "the default dictionary is not built (kelbuild is missing)";
+    for (const auto& [name, path] : word_list_dictionaries())
+        if (s.options.find("/D " + name) != std::string::npos && path.empty())
+            GTEST_SKIP() << name << ".DCT is not built (its Debian word list is not installed)";
     dosbox_result raw;
     outcome dos = in_dosbox(s, raw);
     ASSERT_TRUE(raw.finished) << "DOSBox did not finish in time (a key script that ran out waits for ever)\n"

@@ -5,7 +5,9 @@
 // what the build reserves for it (dos/keldict.ld).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <iostream>
 #include <map>
 #include <regex>
@@ -113,6 +115,7 @@ TEST(KeldictMemory, StacksKeepBytesToSpareAndTheNearHeapStaysWithinItsReserve) {
 // that staying resident asks for: installation unhooks the keyboard again and ends
 // with its message, and the program after it reads its keys as if nothing had been
 // there.  The size comes from what DOSBox's MEM reports free, with the feeder in place.
+// That is with NOXMS; in extended memory (DOSBox's XMS driver) the same file stays.
 TEST(KeldictMemory, ADictionaryThatLeavesTooLittleMemoryToStayIsRefused) {
     const std::string missing = missing_dos_tools();
     if (!missing.empty()) GTEST_SKIP() << missing;
@@ -135,23 +138,120 @@ TEST(KeldictMemory, ADictionaryThatLeavesTooLittleMemoryToStayIsRefused) {
         std::string w = "w" + std::to_string(1000000000u + n);  // 11 letters, in order
         words.push_back(w + std::string(15 - w.size(), 'x'));
     }
+    const std::string dictionary = keldict_test::dictionary_bytes(words);
+    for (const bool noxms : {true, false}) {
+        SCOPED_TRACE(noxms ? "NOXMS" : "in extended memory");
+        dosbox_session box;
+        box.write("LARGE.DCT", dictionary);
+        std::vector<uint16_t> keys = typed("ok");
+        keys.push_back(keldict_test::ESC);
+        box.feed_keys(keys);
+        box.run(std::string("KELDICT /D LARGE") + (noxms ? " NOXMS" : ""), "EXIT.TXT");
+        box.run("READKEYS");
+        box.snapshot("FINAL.BIN");
+        dosbox_result r = box.start();
+        ASSERT_TRUE(r.finished) << r.output;
+        EXPECT_FALSE(reports_illegal_access(r.output)) << r.output;
+        EXPECT_EQ(box.exit_code("EXIT.TXT"), noxms ? 1 : 0);
+        std::string text;
+        const std::string picture = box.read("FINAL.BIN");
+        for (size_t i = 0; i + 1 < picture.size() && i < 4000; i += 2) text += picture[i];
+        const bool refused = text.find("System cannot be installed - you may need more memory") != std::string::npos;
+        EXPECT_EQ(refused, noxms) << text;
+        EXPECT_NE(text.find("ok"), std::string::npos) << "READKEYS got its keys: " << text;
+    }
+}
+
+// What stays resident, as the next program sees it: the largest free block before
+// and after installation (FREEMEM.COM).  With the word area in extended memory only
+// the program's segment stays (the window into the area is in its near heap); with
+// NOXMS, or with no XMS driver, the word area is kept in conventional memory beside
+// it, paragraph for paragraph.
+TEST(KeldictMemory, TheDefaultDictionaryInExtendedMemoryLeavesDosAllButEightyKilobytes) {
+    const std::string missing = missing_dos_tools();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    if (!std::filesystem::exists(KEL_DEFAULT_DICTIONARY)) GTEST_SKIP() << "the default dictionary is not built";
+    std::ifstream in(KEL_DEFAULT_DICTIONARY, std::ios::binary);
+    std::string header(32, '\0');
+    in.read(header.data(), 32);
+    const uint32_t byte_size = uint32_t(std::stoul(header.substr(header.find('\0') + 1)));
+    const uint32_t area_paragraphs = (byte_size + 3 + 15) / 16;
+
+    struct way {
+        const char* name;
+        bool xms;
+        const char* options;
+    };
+    const way ways[] = {{"extended memory", true, ""}, {"NOXMS", true, "NOXMS"}, {"no XMS driver", false, ""}};
+    uint32_t kept[3] = {};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(ways[i].name);
+        dosbox_session box;
+        box.xms = ways[i].xms;
+        std::ifstream dictionary(KEL_DEFAULT_DICTIONARY, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << dictionary.rdbuf();
+        box.write("KELSMALL.DCT", bytes.str());
+        box.run("FREEMEM > FREE0.TXT");
+        box.run(std::string("KELDICT ") + ways[i].options + " > NUL", "EXIT.TXT");
+        box.run("FREEMEM > FREE1.TXT");
+        dosbox_result r = box.start();
+        ASSERT_TRUE(r.finished) << r.output;
+        ASSERT_EQ(box.exit_code("EXIT.TXT"), 0);
+        const uint32_t before = uint32_t(std::stoul(box.read("FREE0.TXT")));
+        const uint32_t after = uint32_t(std::stoul(box.read("FREE1.TXT")));
+        kept[i] = before - after;
+        std::cout << ways[i].name << ": " << kept[i] << " paragraphs resident (" << (kept[i] * 16 + 1023) / 1024
+                  << " KB)\n";
+    }
+    EXPECT_LE(kept[0] * 16, 80u * 1024);
+    EXPECT_EQ(kept[1], kept[0] + area_paragraphs);
+    EXPECT_EQ(kept[2], kept[1]);
+}
+
+// DOS does not give extended memory back when a program ends: KELDICT.COM must, on
+// every way out but staying resident.  The XMS driver's free memory (FREEMEM X) after
+// each failed installation is what it was before; the copy that stays keeps its block.
+TEST(KeldictMemory, TheExtendedBlockGoesBackOnEveryFailedInstallationAndStaysWithTheResidentCopy) {
+    const std::string missing = missing_dos_tools();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    std::vector<std::string> words;
+    for (int i = 0; i < 20000; ++i) words.push_back("w" + std::to_string(100000 + i));
+    const std::string dictionary = keldict_test::dictionary_bytes(words);  // 160 KB
+    std::string corrupted = dictionary.substr(0, dictionary.size() / 2);
     dosbox_session box;
-    box.write("LARGE.DCT", keldict_test::dictionary_bytes(words));
-    std::vector<uint16_t> keys = typed("ok");
-    keys.push_back(keldict_test::ESC);
-    box.feed_keys(keys);
-    box.run("KELDICT /D LARGE", "EXIT.TXT");
-    box.run("READKEYS");
-    box.snapshot("FINAL.BIN");
+    box.write("WORDS.DCT", dictionary);
+    box.write("SHORT.DCT", corrupted);
+    box.feed_keys({keldict_test::ESC});
+    box.run("FREEMEM X > XMS0.TXT");
+    box.run("KELDICT /D SHORT > NUL", "EXIT1.TXT");   // corrupted
+    box.run("FREEMEM X > XMS1.TXT");
+    box.run("KELDICT TEST /D WORDS > NUL", "EXIT2.TXT");  // test mode, ended by ESC
+    box.run("FREEMEM X > XMS2.TXT");
+    box.run("KELDICT /D WORDS > NUL", "EXIT3.TXT");   // stays
+    box.run("FREEMEM X > XMS3.TXT");
+    box.run("KELDICT /D WORDS > NUL", "EXIT4.TXT");   // already installed
+    box.run("FREEMEM X > XMS4.TXT");
     dosbox_result r = box.start();
     ASSERT_TRUE(r.finished) << r.output;
     EXPECT_FALSE(reports_illegal_access(r.output)) << r.output;
-    EXPECT_EQ(box.exit_code("EXIT.TXT"), 1);
-    std::string text;
-    const std::string picture = box.read("FINAL.BIN");
-    for (size_t i = 0; i + 1 < picture.size() && i < 4000; i += 2) text += picture[i];
-    EXPECT_NE(text.find("System cannot be installed - you may need more memory"), std::string::npos) << text;
-    EXPECT_NE(text.find("ok"), std::string::npos) << "READKEYS got its keys: " << text;
+    EXPECT_EQ(box.exit_code("EXIT1.TXT"), 1);
+    EXPECT_EQ(box.exit_code("EXIT2.TXT"), 0);
+    EXPECT_EQ(box.exit_code("EXIT3.TXT"), 0);
+    EXPECT_EQ(box.exit_code("EXIT4.TXT"), 1);
+    uint32_t free_kb[5];
+    for (int i = 0; i < 5; ++i) {
+        const std::string text = box.read("XMS" + std::to_string(i) + ".TXT");
+        ASSERT_FALSE(text.empty()) << "no XMS driver answered";
+        free_kb[i] = uint32_t(std::stoul(text));
+    }
+    const uint32_t area_kb = uint32_t(dictionary.size() + 1023) / 1024;
+    EXPECT_EQ(free_kb[1], free_kb[0]) << "after a corrupted dictionary";
+    EXPECT_EQ(free_kb[2], free_kb[0]) << "after test mode";
+    // DOSBox hands extended memory out in pages of 4 KB.
+    EXPECT_GE(free_kb[0] - free_kb[3], area_kb) << "the resident copy's block";
+    EXPECT_LT(free_kb[0] - free_kb[3], area_kb + 4) << "the resident copy's block";
+    EXPECT_EQ(free_kb[4], free_kb[3]) << "after a second copy";
 }
 
 }  // namespace

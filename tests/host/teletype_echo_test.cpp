@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "host/teletype_echo.h"
@@ -40,6 +41,43 @@ TEST(TeletypeEcho, ControlBytesBecomePlainTextAndGlyphsBecomeUtf8) {
         {"\xE1\xFF", "\u00DF\u00A0"},
     };
     for (const echo_case& c : cases) EXPECT_EQ(plain_text(c.bytes), c.text) << c.bytes;
+}
+
+int64_t fake_now = 0;
+int64_t fake_ms() { return fake_now; }
+
+// A progress line rewritten many times in a moment goes out with the rest, in one
+// write; on a slow load every rewrite that comes after a pause long enough to see is
+// shown at once.  What reaches the terminal is the same bytes either way.
+TEST(TeletypeEcho, ALineStartedOverIsShownWhenTheEyeCouldSeeIt) {
+    const struct {
+        int64_t step;  // ms between rewrites
+        size_t flushes;
+    } cases[] = {{0, 0}, {1, 0}, {39, 5}, {40, 9}, {500, 9}};  // each shows the line before it
+    for (const auto& [step, flushes_expected] : cases) {
+        SCOPED_TRACE("ms between rewrites: " + std::to_string(step));
+        char* bytes = nullptr;
+        size_t shown = 0;
+        std::FILE* out = open_memstream(&bytes, &shown);  // `shown` follows each flush
+        fake_now = 1000;
+        host::teletype_echo echo(out, fake_ms);
+        for (char c : std::string("Reading\r\n")) echo.put(uint8_t(c));
+        size_t flushes = 0;
+        size_t last = shown;
+        for (int n = 1; n <= 10; ++n) {
+            fake_now += step;
+            for (char c : "\rWords --> " + std::to_string(n * 100)) echo.put(uint8_t(c));
+            if (shown != last) ++flushes;
+            last = shown;
+        }
+        EXPECT_EQ(flushes, flushes_expected);
+        for (char c : std::string(" <-- Done\r\n")) echo.put(uint8_t(c));
+        std::fclose(out);
+        std::string text(bytes, shown);
+        std::free(bytes);
+        EXPECT_EQ(text.substr(0, 22), "Reading\n\rWords --> 100");
+        EXPECT_EQ(text.substr(text.size() - 25), "\rWords --> 1000 <-- Done\n");
+    }
 }
 
 // Without a full-screen display the terminal host writes every teletype character of

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dictapp/keldict_main.h"
+#include "platform/pc_services.h"
 #include "resident/installation.h"
 #include "tests/keldict/keldict_fixture.h"
 
@@ -34,6 +35,25 @@ const char SIGN_ON[] =
 // small whatever it asks for.
 uint32_t conventional_room(const keldict_pc& pc) {
     return uint32_t(pc.m.settings().memory_kb) * 64 - pc::FIXED_PSP_SEG - pc.m.settings().program_paragraphs;
+}
+
+// A PC whose memory is conventional memory only, as before extended memory drivers.
+pc::machine_settings without_xms() {
+    pc::machine_settings s;
+    s.extended_memory_kb = 0;
+    return s;
+}
+
+// What the XMS driver has free, asked as a program asks.
+uint32_t xms_free_kb() {
+    kel::regs r;
+    r.ax = kel::XMS_GET_ENTRY;
+    kel::int86(kel::MULTIPLEX_SERVICE, r);
+    const kel::far_addr entry{r.es, r.bx};
+    r = kel::regs{};
+    r.set_ah(kel::XMS_QUERY_FREE);
+    kel::call_far(entry, r);
+    return r.dx;
 }
 
 std::string write_sized_dictionary(keldict_pc& pc, uint32_t byte_size) {
@@ -232,7 +252,7 @@ TEST(Installation, ASecondCopyWithoutMemoryForItsDictionarySaysItIsInstalled) {
     };
     for (const copy_case& c : cases) {
         SCOPED_TRACE(c.name);
-        pc::machine_settings settings;
+        pc::machine_settings settings = without_xms();
         if (c.first_above) settings.resident_kernel_ids = {kel::KERNEL_ID};
         keldict_pc pc(settings);
         // Either a bit more than half the room, so that one fits and two do not, or
@@ -301,17 +321,41 @@ TEST(Installation, ResidentSizeHoldsWhatWasAllocatedAndGraphicsKeeps1026Paragrap
     EXPECT_EQ(with_graphics.paragraphs, without.paragraphs + 1026);
     EXPECT_EQ(without.paragraphs, kel::program_paragraphs());  // everything allocated counts
 
-    // A larger dictionary is kept whole: 22,000 bytes of words more than the small one.
-    keldict_pc larger;
+    // A larger dictionary is kept whole: 22,000 bytes of words more than the small one,
+    // in conventional memory without an XMS driver or with NOXMS; in extended memory
+    // it costs the program nothing.
     std::vector<std::string> many;
     for (int i = 0; i < 2000; ++i) many.push_back("WORD" + std::to_string(100000 + i));
-    run_result big = larger.run({"/D", larger.write_dictionary("BIG.DCT", many)});
-    ASSERT_EQ(big.how, run_result::kept);
-    EXPECT_GE(big.paragraphs, without.paragraphs + (2000 * 11 - 32) / 16);
+    struct larger_case {
+        const char* name;
+        bool driver;
+        bool noxms;
+        bool in_conventional;
+    };
+    const larger_case cases[] = {
+        {"no driver", false, false, true},
+        {"driver, NOXMS", true, true, true},
+        {"driver", true, false, false},
+    };
+    for (const larger_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keldict_pc small(c.driver ? pc::machine_settings{} : without_xms());
+        run_result few = small.run({"GRAPHICX", "/D", small.write_dictionary("ABC.DCT", WORDS)});
+        keldict_pc larger(c.driver ? pc::machine_settings{} : without_xms());
+        std::vector<std::string> args = {"/D", larger.write_dictionary("BIG.DCT", many)};
+        args.push_back(c.noxms ? "NOXMS" : "GRAPHICX");
+        run_result big = larger.run(args);
+        ASSERT_EQ(big.how, run_result::kept);
+        if (c.in_conventional) {
+            EXPECT_GE(big.paragraphs, few.paragraphs + (2000 * 11 - 32) / 16);
+        } else {
+            EXPECT_EQ(big.paragraphs, few.paragraphs);
+        }
+    }
 }
 
 TEST(Installation, ADictionaryTooLargeToStayResidentIsRefusedAndUnhooked) {
-    keldict_pc pc;
+    keldict_pc pc(without_xms());
     // It fits in memory, but not with 1250 paragraphs free above it.
     const uint32_t byte_size = (conventional_room(pc) - 1250 / 2) * 16;
     const uint32_t vector_before = pc.keyboard_vector();
@@ -325,35 +369,47 @@ TEST(Installation, ADictionaryTooLargeToStayResidentIsRefusedAndUnhooked) {
     EXPECT_EQ(pc.keyboard_vector(), vector_before);
 }
 
-// The word area must fit in conventional memory with the program, as on DOS: one
-// that cannot is refused by the loader, in test mode as well, and however much the
-// header asks for, nothing is taken.
-TEST(Installation, ADictionaryBeyondConventionalMemoryIsNotLoaded) {
+// Without extended memory the word area must fit in conventional memory with the
+// program, as on DOS: one that cannot is refused by the loader, in test mode as well,
+// and however much the header asks for, nothing is taken.  With an XMS driver it goes
+// into extended memory, which holds what conventional memory cannot, up to what the
+// driver has (NOXMS keeps the old way).
+TEST(Installation, ADictionaryBeyondConventionalMemoryLoadsOnlyIntoExtendedMemory) {
     const char LOADED[] = "Reading words --> 3 <-- Done\n\n";
+    const char KEPT[] = "Press Alt-P to activate the Scrivlet's Dictionary\n";
     const char REFUSED[] = "\nNot enough memory to load dictionary\n";
+    enum memory { conventional, extended, extended_noxms };
     struct size_case {
         const char* name;
+        memory machine;
         bool test_mode;
         int32_t paragraphs_past_room;  // the word area's end against the room; 0: byte_size below
         uint32_t byte_size;
         const char* ending;
     };
     const size_case cases[] = {
-        {"well inside, test mode", true, -1250, 0, LOADED},
-        {"one paragraph past, test mode", true, 1, 0, REFUSED},
-        {"one paragraph past, resident", false, 1, 0, REFUSED},
-        {"two gigabytes, test mode", true, 0, 2000000000u, REFUSED},
-        {"two gigabytes, resident", false, 0, 2000000000u, REFUSED},
+        {"well inside, test mode", conventional, true, -1250, 0, LOADED},
+        {"one paragraph past, test mode", conventional, true, 1, 0, REFUSED},
+        {"one paragraph past, resident", conventional, false, 1, 0, REFUSED},
+        {"two gigabytes, test mode", conventional, true, 0, 2000000000u, REFUSED},
+        {"two gigabytes, resident", conventional, false, 0, 2000000000u, REFUSED},
+        {"XMS: one paragraph past, test mode", extended, true, 1, 0, LOADED},
+        {"XMS: one paragraph past, resident", extended, false, 1, 0, KEPT},
+        {"XMS: a megabyte past, resident", extended, false, 65536, 0, KEPT},
+        {"XMS: more than the driver has", extended, true, 0, 16u << 20, REFUSED},
+        {"XMS: two gigabytes, resident", extended, false, 0, 2000000000u, REFUSED},
+        {"NOXMS: one paragraph past, resident", extended_noxms, false, 1, 0, REFUSED},
     };
     for (const size_case& c : cases) {
         SCOPED_TRACE(c.name);
-        keldict_pc pc;
+        keldict_pc pc(c.machine == conventional ? without_xms() : pc::machine_settings{});
         pc.host.keys = {ESC};
         // The area takes byte_size + 3 bytes; past the room means by itself alone.
         uint32_t byte_size = c.byte_size;
         if (byte_size == 0) byte_size = uint32_t(int32_t(conventional_room(pc)) + c.paragraphs_past_room) * 16 - 3;
         std::vector<std::string> args = {"/D", write_sized_dictionary(pc, byte_size)};
         if (c.test_mode) args.push_back("TEST");
+        if (c.machine == extended_noxms) args.push_back("NOXMS");
         const uint32_t vector_before = pc.keyboard_vector();
         run_result r = pc.run(args);
         std::string shown = plain(pc.host.teletype);
@@ -361,6 +417,10 @@ TEST(Installation, ADictionaryBeyondConventionalMemoryIsNotLoaded) {
         if (c.ending == LOADED) {
             EXPECT_EQ(r.how, run_result::returned) << shown;
             EXPECT_NE(shown.find(ending), std::string::npos) << shown;
+        } else if (c.ending == KEPT) {
+            EXPECT_EQ(r.how, run_result::kept) << shown;
+            EXPECT_NE(shown.find(LOADED), std::string::npos) << shown;
+            EXPECT_LT(kel::program_paragraphs(), 0x1000) << "the area in extended memory was counted";
         } else {
             EXPECT_EQ(r.how, run_result::ended);
             EXPECT_EQ(r.exit_code, 1);
@@ -368,7 +428,46 @@ TEST(Installation, ADictionaryBeyondConventionalMemoryIsNotLoaded) {
             EXPECT_EQ(shown.substr(shown.size() - ending.size()), ending) << shown;
             EXPECT_LT(kel::program_paragraphs(), 0x1000) << "the refused area was counted";
         }
-        EXPECT_EQ(pc.keyboard_vector(), vector_before);
+        if (c.ending != KEPT) {
+            EXPECT_EQ(pc.keyboard_vector(), vector_before);
+        }
+    }
+}
+
+// Extended memory is not DOS's to give back when a program ends: the program does,
+// on every way out but staying resident, so a failed installation leaves the
+// driver's memory as it found it and a resident copy keeps its block.
+TEST(Installation, TheExtendedBlockIsGivenBackOnEveryFailedInstallationAndKeptByAResidentCopy) {
+    using namespace std::string_literals;
+    const uint32_t all_kb = pc::machine_settings{}.extended_memory_kb;
+    struct way_out {
+        const char* name;
+        std::string file;       // SIZED.DCT
+        bool second_copy;       // run after a first copy that stayed
+        uint16_t memory_kb;     // conventional memory
+        decltype(run_result::how) how;
+    };
+    const std::string three = "3\0" "100000\0ABLE\0BAKER\0CHARLIE\0"s;  // 98 KB of extended memory
+    const way_out cases[] = {
+        {"installed", three, false, 640, run_result::kept},
+        {"a corrupted file", "5\0" "100000\0ABLE\0BAKER\0"s, false, 640, run_result::ended},
+        {"a copy already installed", three, true, 640, run_result::ended},
+        {"too little memory to stay", three, false, 64, run_result::ended},
+    };
+    for (const way_out& c : cases) {
+        SCOPED_TRACE(c.name);
+        keldict_pc pc;
+        pc.m.settings().memory_kb = c.memory_kb;
+        const std::string path = pc.write_file("SIZED.DCT", c.file);
+        if (c.second_copy) {
+            ASSERT_EQ(pc.run({"/D", path}).how, run_result::kept);
+        }
+        const uint32_t free_before = xms_free_kb();
+        run_result r = c.second_copy ? another_copy{}.run({"/D", path}) : pc.run({"/D", path});
+        EXPECT_EQ(r.how, c.how) << plain(pc.host.teletype);
+        const uint32_t area_kb = (100000 + 3 + 1023) / 1024;
+        EXPECT_EQ(xms_free_kb(), c.how == run_result::kept ? free_before - area_kb : free_before);
+        EXPECT_EQ(free_before, c.second_copy ? all_kb - area_kb : all_kb);
     }
 }
 
