@@ -203,7 +203,12 @@ case_result case_runner::run(const differential_case& c) {
     if (!with.wait_until([](const std::vector<std::string>& rows) { return shows(rows, TITLE) && shows(rows, BOTTOM_LINE); },
                          WINDOW_SECONDS)) {
         if (auto n = twin.not_answering()) return *n;
-        return {case_verdict::differs_after, "the window", "not drawn within " + std::to_string(int(WINDOW_SECONDS)) + " s"};
+        std::vector<std::string> rows = with.screen();
+        std::string seen = shows(rows, BOTTOM_LINE) ? "only its bottom line"
+                           : shows(rows, TITLE)     ? "only its frame"
+                                                    : "nothing of it";
+        return {case_verdict::differs_after, "the window",
+                seen + " drawn within " + std::to_string(int(WINDOW_SECONDS)) + " s"};
     }
     std::string drawn;
     wait_for([&] {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ struct replayed {
     std::string name;
     e2e::program_screen screen;
 };
+
+void PrintTo(const replayed& r, std::ostream* out) { *out << r.name << " (" << e2e::screen_name(r.screen) << ")"; }
 
 std::vector<replayed> replayed_cases() {
     std::vector<replayed> cases;
