@@ -1,7 +1,6 @@
 #include "tests/e2e/random_stream.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace e2e {
 
