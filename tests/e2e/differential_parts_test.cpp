@@ -184,6 +184,11 @@ TEST(PaneState, TheFirstDifferenceIsTheFirstRowThenTheFirstFormat) {
     auto joined = e2e::first_difference(wrapped, unwrapped);
     ASSERT_TRUE(joined);
     EXPECT_EQ(joined->what, "joined screen");
+    e2e::pane_state blanks_written = unwrapped;
+    blanks_written.joined_screen = "ab   \ncd\n";
+    auto blanks = e2e::first_difference(blanks_written, unwrapped);
+    ASSERT_TRUE(blanks);
+    EXPECT_EQ(blanks->what, "blank cells");
 }
 
 TEST(StreamFile, ReadsWhatItWritesAndSaysWhatIsWrong) {

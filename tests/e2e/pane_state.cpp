@@ -36,6 +36,15 @@ std::vector<std::string> lines(const std::string& text) {
     return rows;
 }
 
+std::string without_trailing_blanks(const std::string& text) {
+    std::string trimmed;
+    for (std::string row : lines(text)) {
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        trimmed += row + "\n";
+    }
+    return trimmed;
+}
+
 std::optional<pane_difference> first_row_difference(const std::string& what, const std::string& a, const std::string& b) {
     if (a == b) return std::nullopt;
     std::vector<std::string> ra = lines(a), rb = lines(b);
@@ -66,7 +75,13 @@ pane_state capture_pane_state(const tmux_session& pane) {
 
 std::optional<pane_difference> first_difference(const pane_state& under_keldict, const pane_state& alone) {
     if (auto d = first_row_difference("screen", under_keldict.screen, alone.screen)) return d;
-    if (auto d = first_row_difference("joined screen", under_keldict.joined_screen, alone.joined_screen)) return d;
+    // Joined, rows differ in where they wrapped, or only in how far their cells were
+    // written (blanks that tmux keeps at the end of a row, and no one sees).
+    if (auto d = first_row_difference("joined screen", under_keldict.joined_screen, alone.joined_screen)) {
+        if (without_trailing_blanks(under_keldict.joined_screen) == without_trailing_blanks(alone.joined_screen))
+            d->what = "blank cells";
+        return d;
+    }
     if (auto d = first_row_difference("history", under_keldict.history, alone.history)) return d;
     for (size_t i = 0; i < PANE_FLAGS.size(); ++i) {
         const std::string& a = i < under_keldict.flags.size() ? under_keldict.flags[i] : "";

@@ -26,7 +26,9 @@ bool operator==(const pane_state& a, const pane_state& b);
 pane_state capture_pane_state(const tmux_session& pane);
 
 struct pane_difference {
-    std::string what;    // "screen", "joined screen", "history", or a format's name
+    // "screen", "joined screen" (rows wrapped elsewhere), "blank cells" (joined, rows
+    // that differ only in trailing blanks written), "history", or a format's name
+    std::string what;
     std::string detail;  // the first differing row or value, both sides
 };
 
