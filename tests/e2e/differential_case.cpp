@@ -180,8 +180,6 @@ case_result case_runner::run(const differential_case& c) {
     tmux_session with(start + shell_quote(paths_.keldict) + " /D " + shell_quote(paths_.build_dir + "/KELSMALL") +
                           " -- " + program(files.marks[0]),
                       c.cols, c.rows, server_);
-    // A keldict that ends leaves its window, to say how it ended.
-    with.command("set-option", "-w remain-on-exit on");
     tmux_session without(start + program(files.marks[1]), c.cols, c.rows, server_);
     if (!with.started() || !without.started()) return {case_verdict::hung, "tmux", "a window did not start"};
     twin_windows twin{with, without, pid_t(std::atol(with.command("display-message", "-p '#{pane_pid}'").c_str()))};

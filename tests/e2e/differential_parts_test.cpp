@@ -1,6 +1,12 @@
 // The differential harness's parts that need no terminal: the text form of streams,
-// the random streams, the minimiser, the comparison of two panes and the files.
+// the random streams, the minimiser, the comparison of two panes, the files, and the
+// look at a process that tells a program waiting for input.
 #include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <set>
@@ -8,6 +14,7 @@
 
 #include "tests/e2e/byte_stream_text.h"
 #include "tests/e2e/pane_state.h"
+#include "tests/e2e/process_sample.h"
 #include "tests/e2e/random_stream.h"
 #include "tests/e2e/stream_file.h"
 #include "tests/e2e/stream_minimiser.h"
@@ -234,6 +241,31 @@ TEST(StreamFile, KnownDifferencesNameTheStreamTheScreenAndTheWayItDiffers) {
     EXPECT_EQ((*known)[1].reason, "tmux waits for ST");
     for (const char* bad : {"x main differs-after screen\n", "x top differs-after screen: r\n", "x main worse screen: r\n"})
         EXPECT_FALSE(e2e::parse_known_differences(bad, problem)) << bad;
+}
+
+// A child waiting in poll has read all there is; one sleeping, or gone, has not.
+TEST(ProcessSample, TellsAProcessWaitingForInputFromOneSleepingOrGone) {
+    auto child = [](void (*body)()) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            body();
+            _exit(0);
+        }
+        return pid;
+    };
+    pid_t polling = child([] { poll(nullptr, 0, 10000); });
+    pid_t sleeping = child([] { sleep(10); });
+    // Both are in their waits once their state says so.
+    for (int i = 0; i < 100 && (e2e::sample_process(polling).state != 'S' || e2e::sample_process(sleeping).state != 'S'); ++i)
+        usleep(20000);
+    EXPECT_TRUE(e2e::waits_for_input(e2e::sample_process(polling)));
+    EXPECT_FALSE(e2e::waits_for_input(e2e::sample_process(sleeping)));
+    for (pid_t pid : {polling, sleeping}) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        EXPECT_FALSE(e2e::sample_process(pid).alive);
+    }
+    EXPECT_TRUE(e2e::sample_process(getpid()).alive);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -141,6 +142,32 @@ TEST(DifferentialStreams, EveryFileReadsAndEveryKnownDifferenceNamesOne) {
     for (const e2e::known_difference& k : *known) {
         EXPECT_TRUE(std::count(names.begin(), names.end(), k.name)) << k.name << " is not in " << STREAMS_DIR;
         EXPECT_FALSE(k.reason.empty()) << k.name;
+    }
+}
+
+// The verdicts that are not about the screen, with stand-ins for keldict: one that
+// dies at once, and one that spins and never reads the program's output.
+TEST(DifferentialCase, TellsACrashFromAHang) {
+    scratch_dir scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    const struct {
+        const char* name;
+        const char* script;
+        e2e::case_verdict verdict;
+        const char* what;
+    } stand_ins[] = {
+        {"crashing", "kill -SEGV $$\n", e2e::case_verdict::crashed, "keldict"},
+        {"spinning", "while :; do :; done\n", e2e::case_verdict::hung, "keldict"},
+    };
+    for (const auto& s : stand_ins) {
+        SCOPED_TRACE(s.name);
+        std::string path = scratch.path + "/stand-in.sh";
+        std::ofstream(path) << "#!/bin/sh\n" << s.script;
+        chmod(path.c_str(), 0755);
+        e2e::case_runner runner({path, KELDICT_DIR, scratch.path}, "kel-stand-in-" + std::to_string(getpid()));
+        e2e::case_result result = runner.run({"text\r\n", 80, 24, "tmux-256color", e2e::program_screen::main});
+        EXPECT_EQ(result.verdict, s.verdict) << e2e::describe(result);
+        EXPECT_EQ(result.what, s.what) << e2e::describe(result);
     }
 }
 

@@ -68,7 +68,10 @@ void tmux_session::start(const std::string& command, int cols, int rows, const s
     // screen's glyphs come back as they were drawn.
     std::string start = "LC_ALL=C.UTF-8 tmux -L " + socket_ + " -f /dev/null new-session -d" +
                         (name.empty() ? "" : " -s " + name) + " -x " + std::to_string(cols) + " -y " +
-                        std::to_string(rows) + " " + shell_quote(command) + " 2>&1";
+                        std::to_string(rows) + " " + shell_quote(command) +
+                        // In a shared server a pane whose program has ended stays, to say
+                        // how it ended; set in the same command, before the program can end.
+                        (name.empty() ? "" : " \\; set-option -w remain-on-exit on") + " 2>&1";
     run_output(start);
     std::string session = name.empty() ? "" : " -t =" + name;
     started_ = run_output("tmux -L " + socket_ + " has-session" + session + " 2>&1 && echo up").find("up") !=

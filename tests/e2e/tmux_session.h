@@ -14,7 +14,8 @@ public:
     // Starts `command` (run by sh) in a detached session of cols x rows.
     tmux_session(const std::string& command, int cols, int rows);
     // The same, as one session of several in the server on socket `server` (tmux -L),
-    // which the first of them starts; every command then names this session.
+    // which the first of them starts; every command then names this session.  Its pane
+    // stays when its program ends (#{pane_dead}, #{pane_dead_status}).
     tmux_session(const std::string& command, int cols, int rows, const std::string& server);
     // Kills the private server and everything in it, or this session of a shared one
     // (the server ends with its last session).
