@@ -198,6 +198,22 @@ TEST(PaneState, TheFirstDifferenceIsTheFirstRowThenTheFirstFormat) {
     EXPECT_EQ(blanks->what, "blank cells");
 }
 
+// The cursor saved with the alternate screen counts only while the program is there.
+TEST(PaneState, TheAlternateScreensSavedCursorCountsOnlyThere) {
+    auto flags = [](const char* alternate_on) {
+        std::vector<std::string> v(e2e::PANE_FLAGS.size(), "0");
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (e2e::PANE_FLAGS[i] == "alternate_on") v[i] = alternate_on;
+            if (e2e::PANE_FLAGS[i].rfind("alternate_saved_", 0) == 0) v[i] = "7";
+        }
+        return e2e::compared_flags(v);
+    };
+    std::vector<std::string> on_main = flags("0"), on_alternate = flags("1");
+    EXPECT_EQ(std::count(on_main.begin(), on_main.end(), "-"), 2);
+    EXPECT_EQ(std::count(on_alternate.begin(), on_alternate.end(), "7"), 2);
+    EXPECT_EQ(std::count(on_alternate.begin(), on_alternate.end(), "-"), 0);
+}
+
 TEST(StreamFile, ReadsWhatItWritesAndSaysWhatIsWrong) {
     e2e::stream_file f;
     f.comment = "A cut character, then a clear.\nSecond line.";

@@ -58,6 +58,15 @@ std::optional<pane_difference> first_row_difference(const std::string& what, con
 
 }  // namespace
 
+std::vector<std::string> compared_flags(std::vector<std::string> values) {
+    values.resize(PANE_FLAGS.size());
+    // On the main screen the cursor saved with the alternate one is whatever the last
+    // visit there left, which nothing reads before the next visit saves it again.
+    if (values[flag_index("alternate_on")] == "0")
+        for (const char* stale : {"alternate_saved_x", "alternate_saved_y"}) values[flag_index(stale)] = "-";
+    return values;
+}
+
 pane_state capture_pane_state(const tmux_session& pane) {
     pane_state s;
     s.screen = pane.command("capture-pane", "-p -e");
@@ -66,8 +75,7 @@ pane_state capture_pane_state(const tmux_session& pane) {
     std::string format;
     for (const std::string& f : PANE_FLAGS) format += "#{" + f + "}\n";
     std::string values = pane.command("display-message", "-p " + shell_quote(format));
-    s.flags = lines(values);
-    s.flags.resize(PANE_FLAGS.size());
+    s.flags = compared_flags(lines(values));
     // With no scrollback tmux gives the screen's first row for it instead.
     if (s.flags[flag_index("history_size")] != "0") s.history = pane.command("capture-pane", "-p -e -J -S - -E -1");
     return s;

@@ -23,6 +23,10 @@ struct pane_state {
 
 bool operator==(const pane_state& a, const pane_state& b);
 
+// PANE_FLAGS' values as tmux gives them, as they are compared: those that nothing
+// shows or reads in the screen's present state are left out ("-").
+std::vector<std::string> compared_flags(std::vector<std::string> values);
+
 pane_state capture_pane_state(const tmux_session& pane);
 
 struct pane_difference {
