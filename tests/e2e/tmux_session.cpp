@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -46,24 +47,48 @@ std::string shell_quote(const std::string& text) {
     return quoted + "'";
 }
 
+namespace {
+std::atomic<int> sessions_started{0};
+}  // namespace
+
 tmux_session::tmux_session(const std::string& command, int cols, int rows) {
-    static int count = 0;
-    socket_ = "kel-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++count);
+    socket_ = "kel-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++sessions_started);
+    start(command, cols, rows, "");
+}
+
+tmux_session::tmux_session(const std::string& command, int cols, int rows, const std::string& server) {
+    socket_ = server;
+    std::string name = "kel-" + std::to_string(++sessions_started);
+    target_ = "=" + name + ":";
+    start(command, cols, rows, name);
+}
+
+void tmux_session::start(const std::string& command, int cols, int rows, const std::string& name) {
     // A private server with no user configuration, in a UTF-8 locale so that the
     // screen's glyphs come back as they were drawn.
-    std::string start = "LC_ALL=C.UTF-8 tmux -L " + socket_ + " -f /dev/null new-session -d -x " +
-                        std::to_string(cols) + " -y " + std::to_string(rows) + " " +
-                        shell_quote(command) + " 2>&1";
+    std::string start = "LC_ALL=C.UTF-8 tmux -L " + socket_ + " -f /dev/null new-session -d" +
+                        (name.empty() ? "" : " -s " + name) + " -x " + std::to_string(cols) + " -y " +
+                        std::to_string(rows) + " " + shell_quote(command) +
+                        // In a shared server a pane whose program has ended stays, to say
+                        // how it ended; set in the same command, before the program can end.
+                        (name.empty() ? "" : " \\; set-option -w remain-on-exit on") + " 2>&1";
     run_output(start);
-    started_ = run_output("tmux -L " + socket_ + " has-session 2>&1 && echo up").find("up") !=
+    std::string session = name.empty() ? "" : " -t =" + name;
+    started_ = run_output("tmux -L " + socket_ + " has-session" + session + " 2>&1 && echo up").find("up") !=
                std::string::npos;
 }
 
 tmux_session::~tmux_session() {
-    // The server leaves its socket file behind; it goes too.
+    // The server leaves its socket file behind; it goes too, with the last session.
     std::string socket_path = tmux("display-message -p '#{socket_path}'");
     while (!socket_path.empty() && socket_path.back() == '\n') socket_path.pop_back();
-    tmux("kill-server");
+    if (target_.empty()) {
+        tmux("kill-server");
+    } else {
+        command("kill-session");
+        if (run_output("tmux -L " + socket_ + " has-session 2>&1 && echo up").find("up") != std::string::npos)
+            return;
+    }
     if (!socket_path.empty()) unlink(socket_path.c_str());
 }
 
@@ -71,22 +96,26 @@ std::string tmux_session::tmux(const std::string& arguments) const {
     return run_output("LC_ALL=C.UTF-8 tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
 }
 
+std::string tmux_session::command(const std::string& name, const std::string& arguments) const {
+    return tmux(name + (target_.empty() ? "" : " -t " + shell_quote(target_)) + " " + arguments);
+}
+
 void tmux_session::send_keys(const std::vector<std::string>& keys) {
     for (const std::string& key : keys) {
-        tmux("send-keys " + shell_quote(key));
+        command("send-keys", shell_quote(key));
         // One key at a time, as typed, so that no two sequences arrive as one read.
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
     }
 }
 
-void tmux_session::send_text(const std::string& text) { tmux("send-keys -l " + shell_quote(text)); }
+void tmux_session::send_text(const std::string& text) { command("send-keys", "-l " + shell_quote(text)); }
 
 void tmux_session::resize(int cols, int rows) {
-    tmux("resize-window -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+    command("resize-window", "-x " + std::to_string(cols) + " -y " + std::to_string(rows));
 }
 
 void tmux_session::signal_children(int signal) {
-    std::string shell = tmux("display-message -p '#{pane_pid}'");
+    std::string shell = command("display-message", "-p '#{pane_pid}'");
     while (!shell.empty() && (shell.back() == '\n' || shell.back() == ' ')) shell.pop_back();
     if (shell.empty()) return;
     pid_t parent = pid_t(std::stol(shell));
@@ -110,7 +139,7 @@ void tmux_session::signal_children(int signal) {
 }
 
 std::vector<std::string> tmux_session::screen() {
-    std::string text = tmux("capture-pane -p");
+    std::string text = command("capture-pane", "-p");
     std::vector<std::string> rows;
     size_t start = 0;
     while (start < text.size()) {
@@ -125,26 +154,26 @@ std::vector<std::string> tmux_session::screen() {
     return rows;
 }
 
-std::string tmux_session::screen_with_attributes() { return tmux("capture-pane -p -e"); }
+std::string tmux_session::screen_with_attributes() { return command("capture-pane", "-p -e"); }
 
-int tmux_session::history_size() { return std::atoi(tmux("display-message -p '#{history_size}'").c_str()); }
+int tmux_session::history_size() { return std::atoi(command("display-message", "-p '#{history_size}'").c_str()); }
 
 std::pair<int, int> tmux_session::cursor() {
-    std::string where = tmux("display-message -p '#{cursor_x} #{cursor_y}'");
+    std::string where = command("display-message", "-p '#{cursor_x} #{cursor_y}'");
     int col = -1, row = -1;
     std::sscanf(where.c_str(), "%d %d", &col, &row);
     return {col, row};
 }
 
 std::string tmux_session::pane_format(const std::string& format) {
-    std::string text = tmux("display-message -p " + shell_quote(format));
+    std::string text = command("display-message", "-p " + shell_quote(format));
     while (!text.empty() && text.back() == '\n') text.pop_back();
     return text;
 }
 
 void tmux_session::paste(const std::string& text) {
     tmux("set-buffer -b kel-paste " + shell_quote(text));
-    tmux("paste-buffer -p -d -b kel-paste");
+    command("paste-buffer", "-p -d -b kel-paste");
 }
 
 void tmux_session::send_bytes(const std::string& bytes) {
@@ -154,7 +183,7 @@ void tmux_session::send_bytes(const std::string& bytes) {
         std::snprintf(two, sizeof two, " %02x", c);
         hex += two;
     }
-    tmux("send-keys -H" + hex);
+    command("send-keys", "-H" + hex);
 }
 
 bool tmux_session::wait_until(const std::function<bool(const std::vector<std::string>&)>& done,

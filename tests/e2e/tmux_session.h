@@ -13,7 +13,12 @@ class tmux_session {
 public:
     // Starts `command` (run by sh) in a detached session of cols x rows.
     tmux_session(const std::string& command, int cols, int rows);
-    // Kills the private server and everything in it.
+    // The same, as one session of several in the server on socket `server` (tmux -L),
+    // which the first of them starts; every command then names this session.  Its pane
+    // stays when its program ends (#{pane_dead}, #{pane_dead_status}).
+    tmux_session(const std::string& command, int cols, int rows, const std::string& server);
+    // Kills the private server and everything in it, or this session of a shared one
+    // (the server ends with its last session).
     ~tmux_session();
     tmux_session(const tmux_session&) = delete;
     tmux_session& operator=(const tmux_session&) = delete;
@@ -50,10 +55,15 @@ public:
     bool wait_for(const std::string& text, double seconds = 10.0);
     const std::vector<std::string>& last_screen() const { return last_; }
     std::string last_screen_text() const;
+    // Any tmux command aimed at this session's pane ("capture-pane", "-p -J"), its
+    // output as tmux printed it.
+    std::string command(const std::string& name, const std::string& arguments = "") const;
 
 private:
     std::string tmux(const std::string& arguments) const;
+    void start(const std::string& command, int cols, int rows, const std::string& name);
     std::string socket_;
+    std::string target_;  // empty in a private server: its only session
     bool started_ = false;
     std::vector<std::string> last_;
 };
