@@ -36,6 +36,7 @@ const uint32_t PALETTE_INDEXED = 5;
 const uint32_t MODE_SAVE_CURSOR = 1048;
 const uint32_t MODE_ALTERNATE_SCREEN_SAVING_CURSOR = 1049;
 const uint32_t MODE_LEFT_RIGHT_MARGINS = 69;
+const uint32_t MODE_COLUMNS = 3;
 
 bool is_intermediate(uint8_t c) { return c >= 0x20 && c <= 0x2F; }
 
@@ -72,7 +73,8 @@ void output_guard::filter(const char* bytes, size_t length, std::string& out) {
         take(*p++, out);
         // For the terminal a character's UTF-8 ends at the first byte that cannot go
         // on with it, even where tmux takes it up again after an escape sequence.
-        bool whole = state_ == state::ground && (utf8_needed_ == 0 || utf8_interrupted_);
+        bool whole = (state_ == state::ground && (utf8_needed_ == 0 || utf8_interrupted_)) || control_in_unit_;
+        control_in_unit_ = false;
         bytes_in_unit_ = whole ? 0 : bytes_in_unit_ + 1;
     }
 }
@@ -105,6 +107,10 @@ void output_guard::take(uint8_t c, std::string& out) {
     }
     // Any other control is done at once, and a sequence around it goes on.
     if (c < 0x20 && !(c == BEL && state_ == state::string)) {
+        // The terminal carries it out at once too, in the middle of the sequence: what
+        // came of the sequence so far is no longer held back from it.
+        if (state_ != state::ground && state_ != state::string && state_ != state::string_escape)
+            control_in_unit_ = true;
         bool after_text = text_last_;
         out.push_back(char(c));
         repeatable_ = false;  // terminals repeat only what was printed right before
@@ -126,6 +132,9 @@ void output_guard::take(uint8_t c, std::string& out) {
     case state::csi_markers:
         take_csi(c, out);
         return;
+    case state::csi_ignored:
+        if (c >= 0x40 && c <= 0x7E) state_ = state::ground;
+        return;
     case state::string:
         if (c == BEL && (held_[1] == ']' || !traits_of(flavour_).bel_ends_only_osc)) {
             if (string_is_safe()) {
@@ -146,6 +155,12 @@ void output_guard::take(uint8_t c, std::string& out) {
                 out += "\x1b\\";
             }
             state_ = state::ground;
+            return;
+        }
+        // tmux and rxvt-unicode end a DCS only at ST: an ESC inside it is more of it.
+        if (held_[1] == 'P' && traits_of(flavour_).dcs_ends_only_at_st) {
+            if (held_.size() + 2 <= 2 + STRING_BYTES_MAX) held_ += char(ESC), held_ += char(c);
+            state_ = state::string;
             return;
         }
         // ESC and anything but a backslash: the string is dropped unheard, and the
@@ -264,7 +279,8 @@ bool output_guard::code_point(uint32_t cp, const char* bytes, size_t length, std
 }
 
 void output_guard::take_escape(uint8_t c, std::string& out) {
-    switch (c) {
+    // After an intermediate byte (ESC ( [), the byte is the sequence's final one.
+    switch (held_.size() == 1 ? c : 0) {
     case 'P':  // DCS and OSC: strings, whatever came between
     case ']':
         held_.assign(1, char(ESC));
@@ -292,6 +308,12 @@ void output_guard::take_escape(uint8_t c, std::string& out) {
         return;
     }
     if (c >= 0x80) return;  // libvterm waits on for a final byte
+    // A final byte that libvterm takes for the start of a control sequence or string
+    // (ESC ( [): terminals end the sequence there, libvterm would read on.
+    if (intermediates_ > 0 && std::strchr("[]P^_X", char(c))) {
+        state_ = state::ground;
+        return;
+    }
     held_.push_back(char(c));
     size_t start = out.size();
     bool after_text = text_last_;
@@ -311,9 +333,14 @@ void output_guard::start_csi() {
     markers_.clear();
     parameter_count_ = 0;
     parameters_full_ = false;
+    digits_value_ = 0;
+    parameter_out_of_range_ = false;
+    sub_parameters_ = false;
 }
 
 void output_guard::take_csi(uint8_t c, std::string& out) {
+    // tmux passes over bytes of 80h and more inside a control sequence.
+    if (c >= 0x80 && traits_of(flavour_).passes_over_high_bytes_in_sequences) return;
     if (state_ == state::csi_leader) {
         if (c >= 0x3C && c <= 0x3F) {
             if (leader_.size() < MARKERS_MAX) leader_.push_back(char(c));
@@ -326,6 +353,8 @@ void output_guard::take_csi(uint8_t c, std::string& out) {
     if (state_ == state::csi_parameters) {
         parameter& p = parameters_[parameter_count_ - 1];
         if (c >= '0' && c <= '9') {
+            digits_value_ = digits_value_ * 10 + uint64_t(c - '0');
+            if (digits_value_ > INT32_MAX) parameter_out_of_range_ = true, digits_value_ = INT32_MAX;
             if (!parameters_full_) {
                 p.value = std::min<uint32_t>(p.value * 10 + uint32_t(c - '0'), PARAMETER_VALUE_MAX);
                 p.present = true;
@@ -333,16 +362,27 @@ void output_guard::take_csi(uint8_t c, std::string& out) {
             return;
         }
         if (c == ':' || c == ';') {
+            digits_value_ = 0;
+            if (c == ':') sub_parameters_ = true;
             if (parameter_count_ == PARAMETERS_MAX) parameters_full_ = true;
             if (parameters_full_) return;
             p.more = c == ':';
             parameters_[parameter_count_++] = {};
             return;
         }
+        // A leader after a parameter: the sequence is dropped, as terminals drop it.
+        if (c >= 0x3C && c <= 0x3F) {
+            state_ = state::csi_ignored;
+            return;
+        }
         state_ = state::csi_markers;
     }
     if (is_intermediate(c)) {
         if (markers_.size() < MARKERS_MAX) markers_.push_back(char(c));
+        return;
+    }
+    if (c >= 0x30 && c <= 0x3F) {  // a parameter byte after an intermediate
+        state_ = state::csi_ignored;
         return;
     }
     if (c >= 0x40 && c <= 0x7E) finish_csi(c, out);
@@ -355,6 +395,14 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
     // a character printed right before it (or repeated so).
     if (plain && final_byte == 'b' && !repeatable_) return;
     if (!(plain && final_byte == 'b')) repeatable_ = false;
+    // tmux drops a sequence with a parameter past 32 bits, or with sub-parameters
+    // anywhere but in SGR.
+    if (traits_of(flavour_).drops_odd_parameters && (parameter_out_of_range_ || (sub_parameters_ && final_byte != 'm')))
+        return;
+    // tmux and rxvt-unicode know no selective erase.
+    if (traits_of(flavour_).ignores_selective_erase && leader_ == "?" && markers_.empty() &&
+        (final_byte == 'K' || final_byte == 'J'))
+        return;
     // tmux knows no HPR, VPR or CHT, nor a soft reset: it leaves the cursor and
     // everything else be, where libvterm would move or reset them.
     if (traits_of(flavour_).ignores_hpr_vpr_cht_decstr &&
@@ -402,6 +450,15 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
     bool after_text = text_last_;
     if (!leaves_cursor_be(final_byte)) text_last_ = false;
     tell(control_sequence::csi, final_byte, leader_.c_str(), markers_.c_str(), start, after_text, out);
+    // tmux clears the screen and homes the cursor for a change of column mode
+    // (DECCOLM); libvterm leaves both be.
+    if (traits_of(flavour_).column_mode_clears && leader_ == "?" && markers_.empty() &&
+        (final_byte == 'h' || final_byte == 'l'))
+        for (size_t i = 0; i < count; ++i)
+            if (parameters_[i].present && parameters_[i].value == MODE_COLUMNS) {
+                out += "\x1b[H\x1b[2J";
+                break;
+            }
 }
 
 // The pen, modes other than those that move the cursor, and reports leave the

@@ -87,7 +87,16 @@ public:
     bool row_margins_set() const { return top_ != 0 || bottom_ != -1; }
 
 private:
-    enum class state : uint8_t { ground, escape, csi_leader, csi_parameters, csi_markers, string, string_escape };
+    enum class state : uint8_t {
+        ground,
+        escape,
+        csi_leader,
+        csi_parameters,
+        csi_markers,
+        csi_ignored,  // a control sequence gone wrong, which terminals drop up to its final byte
+        string,
+        string_escape,
+    };
 
     using parameter = control_parameter;
 
@@ -127,6 +136,12 @@ private:
     size_t utf8_length_ = 0;
     size_t utf8_needed_ = 0;
     bool left_right_margins_ = false;  // DECLRMM (?69) is on
+    bool control_in_unit_ = false;     // a control came inside the sequence being read
+    // The sequence being read: the digits of its parameter so far (stopped at 32
+    // bits), and whether a parameter went past that or has sub-parameters.
+    uint64_t digits_value_ = 0;
+    bool parameter_out_of_range_ = false;
+    bool sub_parameters_ = false;
     bool utf8_interrupted_ = false;  // an escape sequence came in the middle (tmux goes on after it)
 
     bool repeatable_ = false;  // the last glyph drawn surely has a width

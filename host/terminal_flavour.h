@@ -65,12 +65,25 @@ struct flavour_traits {
     // a VT100 does; the others from the screen's.
     bool cursor_report_in_region;
     // The introducers (after ESC) of the strings APC (_), PM (^) and SOS (X) the
-    // terminal knows and shows nothing of: xterm and tmux all three, st APC and PM;
-    // rxvt-unicode none (it shows their text).
+    // terminal knows and shows nothing of: xterm all three, tmux those and screen's
+    // title string (k), st APC and PM; rxvt-unicode none (it shows their text).
     const char* unseen_strings;
     // xterm has left and right margins (DECLRMM, ?69): with them on, CSI s sets them;
     // otherwise, and on the others always, CSI s saves the cursor.
     bool left_right_margins;
+    // tmux and rxvt-unicode end a DCS only at ST; an ESC inside it does not end it.
+    bool dcs_ends_only_at_st;
+    // tmux drops a control sequence with a parameter past 32 bits, or with
+    // sub-parameters (":") anywhere but in SGR.
+    bool drops_odd_parameters;
+    // tmux passes over bytes of 80h and more inside a control sequence, and the
+    // sequence goes on; the others end it there.
+    bool passes_over_high_bytes_in_sequences;
+    // tmux and rxvt-unicode know no selective erase (CSI ? K, CSI ? J).
+    bool ignores_selective_erase;
+    // tmux clears the screen and homes the cursor when the column mode (DECCOLM, ?3)
+    // is set or reset.
+    bool column_mode_clears;
     // tmux: setting the scroll margins (DECSTBM) homes the cursor to the screen's
     // corner even in origin mode, above the region; the others home it to the
     // region's.

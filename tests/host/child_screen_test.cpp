@@ -196,6 +196,7 @@ TEST(ChildScreen, AnEraseWhileTheCursorWaitsToWrapDoesWhatTheTerminalDoes) {
         std::string erase;
         outcome other, xterm, tmux;
         char below;  // the row under the cursor's after the erase
+        char below_on_tmux = 0;  // when tmux's differs: it knows no selective erase
     } cases[] = {
         {"EL", CSI + "K", ERASED, ERASED_AND_ENDED, KEPT, 'b'},
         {"EL 1", CSI + "1K", ERASED, ERASED_AND_ENDED, ERASED, 'b'},
@@ -206,7 +207,7 @@ TEST(ChildScreen, AnEraseWhileTheCursorWaitsToWrapDoesWhatTheTerminalDoes) {
         {"ECH", CSI + "X", ERASED, ERASED_AND_ENDED, KEPT, 'b'},
         {"ECH 5", CSI + "5X", ERASED, ERASED_AND_ENDED, KEPT, 'b'},
         {"selective EL", CSI + "?K", ERASED, ERASED_AND_ENDED, KEPT, 'b'},
-        {"selective ED", CSI + "?J", ERASED, ERASED_AND_ENDED, KEPT, ' '},
+        {"selective ED", CSI + "?J", ERASED, ERASED_AND_ENDED, KEPT, ' ', 'b'},
         {"the end of top's screen", CSI + "m\x0f" + CSI + "39;49m" + CSI + "K", ERASED, ERASED_AND_ENDED, KEPT, 'b'},
         {"a shift and a pen without an erase", "\x0e\x0f" + CSI + "1m\x1b(B", KEPT, KEPT, KEPT, 'b'},
     };
@@ -229,7 +230,7 @@ TEST(ChildScreen, AnEraseWhileTheCursorWaitsToWrapDoesWhatTheTerminalDoes) {
             uint32_t last = mine.row(4)[79].ch;
             EXPECT_EQ(last ? char(last) : ' ', want.last);
             uint32_t below = mine.row(5)[0].ch;
-            EXPECT_EQ(below ? char(below) : ' ', c.below);
+            EXPECT_EQ(below ? char(below) : ' ', flavour == terminal_flavour::tmux && c.below_on_tmux ? c.below_on_tmux : c.below);
 
             mine.write("A", 1);
             VTermPos letter = want.waits ? VTermPos{5, 0} : VTermPos{4, 79};
