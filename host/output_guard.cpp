@@ -37,6 +37,8 @@ const uint32_t MODE_SAVE_CURSOR = 1048;
 const uint32_t MODE_ALTERNATE_SCREEN_SAVING_CURSOR = 1049;
 const uint32_t MODE_LEFT_RIGHT_MARGINS = 69;
 const uint32_t MODE_COLUMNS = 3;
+const uint32_t MODE_ALTERNATE_SCREEN_OLD = 47;
+const uint32_t MODE_ALTERNATE_SCREEN = 1047;
 
 bool is_intermediate(uint8_t c) { return c >= 0x20 && c <= 0x2F; }
 
@@ -432,9 +434,14 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
     size_t start = out.size();
     out += "\x1b[";
     out += leader_;
+    // libvterm knows the alternate screen by 1047 and 1049 only; the old 47 is the same
+    // switch to it.
+    bool dec_mode = leader_ == "?" && markers_.empty() && (final_byte == 'h' || final_byte == 'l');
     for (size_t i = 0; i < count; ++i) {
         if (i > 0) out.push_back(parameters_[i - 1].more ? ':' : ';');
-        if (parameters_[i].present) out += std::to_string(parameters_[i].value);
+        if (!parameters_[i].present) continue;
+        bool old_alternate = dec_mode && parameters_[i].value == MODE_ALTERNATE_SCREEN_OLD;
+        out += std::to_string(old_alternate ? MODE_ALTERNATE_SCREEN : parameters_[i].value);
     }
     if (empty_palette) out.push_back(';');
     out += markers_;

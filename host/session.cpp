@@ -236,8 +236,10 @@ void session::open_pop_up() {
     resized_in_pop_up_ = false;
     terminal_.set_drawing_over(true, on_alternate_screen_);
     if (!on_alternate_screen_) return;
+    // Onto the alternate screen first, so that a form that saves the cursor saves it
+    // where the program has it.
+    alternate_saves_cursor_ = painter_.enter_alternate_screen(screen_.flavour());
     painter_.begin(screen_);
-    painter_.enter_alternate_screen();
     painter_.program_screen(screen_);
     painter_.flush(STDOUT_FILENO);
 }
@@ -361,7 +363,7 @@ void session::paint_program_run(const overlay_run& run) {
 void session::close_pop_up() {
     if (on_alternate_screen_) {
         painter_.begin(screen_);
-        painter_.leave_alternate_screen();
+        painter_.leave_alternate_screen(alternate_saves_cursor_);
         // After a resize the main screen too is drawn again from the model, as while no
         // pop-up is open, so that both agree.
         if (resized_in_pop_up_) painter_.program_screen(screen_);
@@ -376,10 +378,12 @@ void session::close_pop_up() {
         plan_overlay(geometry_, pc_now, view_.put(), true, &screen_, shown_, runs_);
         for (const overlay_run& run : runs_) paint_program_run(run);
     }
+    bool cursor_in_place = on_alternate_screen_ && alternate_saves_cursor_ && !resized_in_pop_up_;
     on_alternate_screen_ = false;
     dismissing_ = false;
     // The cursor goes back where the terminal had it, unless a resize moved it since.
-    painter_.hand_back(screen_, cursor_reported_ && !resized_in_pop_up_ ? &terminal_cursor_ : nullptr);
+    painter_.hand_back(screen_, cursor_reported_ && !resized_in_pop_up_ ? &terminal_cursor_ : nullptr,
+                       cursor_in_place);
     painter_.flush(STDOUT_FILENO);
     terminal_.set_drawing_over(false);
     view_.invalidate();

@@ -126,6 +126,7 @@ private:
     // The pop-up open now: drawn on the terminal's alternate screen, where the
     // terminal said its cursor was when it opened, and whether the size changed since.
     bool on_alternate_screen_ = false;
+    bool alternate_saves_cursor_ = false;  // ... by a form that puts the cursor back
     bool cursor_reported_ = false;
     VTermPos terminal_cursor_ = {0, 0};
     bool resized_in_pop_up_ = false;

@@ -72,9 +72,12 @@ const char SHIFT_IN[] = "\x0f";
 const char ERASE_LINE[] = "\x1b[2K";
 const char SHIFT_OUT[] = "\x0e";
 // The alternate screen without the cursor save of 1049 (and of terminfo's smcup),
-// which would take the slot the program's own ESC 7 uses.
+// which would take the slot the program's own ESC 7 uses; where 1049 keeps a slot of
+// its own (tmux), with it: the cursor then comes back exactly, a wait to wrap too.
 const char ALTERNATE_SCREEN_ON[] = "\x1b[?1047h";
 const char ALTERNATE_SCREEN_OFF[] = "\x1b[?1047l";
+const char ALTERNATE_SCREEN_SAVING_CURSOR_ON[] = "\x1b[?1049h";
+const char ALTERNATE_SCREEN_SAVING_CURSOR_OFF[] = "\x1b[?1049l";
 
 }  // namespace
 
@@ -292,17 +295,24 @@ void terminal_painter::place_cursor(int row, int col, bool visible) {
 
 bool terminal_painter::has_alternate_screen() { return string_capability("smcup") != nullptr; }
 
-void terminal_painter::enter_alternate_screen() { out_ += ALTERNATE_SCREEN_ON; }
+bool terminal_painter::enter_alternate_screen(terminal_flavour flavour) {
+    bool saving = traits_of(flavour).saving == cursor_saving::apart_for_1049;
+    out_ += saving ? ALTERNATE_SCREEN_SAVING_CURSOR_ON : ALTERNATE_SCREEN_ON;
+    return saving;
+}
 
-void terminal_painter::leave_alternate_screen() { out_ += ALTERNATE_SCREEN_OFF; }
+void terminal_painter::leave_alternate_screen(bool restoring_cursor) {
+    out_ += restoring_cursor ? ALTERNATE_SCREEN_SAVING_CURSOR_OFF : ALTERNATE_SCREEN_OFF;
+}
 
-void terminal_painter::hand_back(const child_screen& program, const VTermPos* at) {
+void terminal_painter::hand_back(const child_screen& program, const VTermPos* at, bool cursor_in_place) {
     if (!drawing_) return;
     drawing_ = false;
     const terminal_modes& m = program.modes();
     VTermPos cursor = program.cursor();
     // Origin mode homes the cursor, and places are relative to the scroll region then.
     if (m.origin) out_ += ORIGIN_MODE_ON;
+    if (m.origin) cursor_in_place = false;
     auto place = [&](int row, int col) {
         if (m.origin)
             move_in_origin_mode(program, row, col);
@@ -312,8 +322,11 @@ void terminal_painter::hand_back(const child_screen& program, const VTermPos* at
     // A cursor waiting past the last column to wrap is put back in that state by
     // drawing the glyph before it again.  Where the terminal said where its cursor
     // is, that glyph is the model's only when the model has the cursor there too.
+    // tmux's 1049 puts the cursor back but not its wait to wrap, which only the glyph
+    // drawn again gives back.
     VTermPos glyph;
     bool wrap_pending = program.wrap_pending(glyph);
+    if (wrap_pending) cursor_in_place = false;
     if (at != nullptr) {
         wrap_pending = wrap_pending && at->row == cursor.row && at->col >= program.cols() - 1;
         cursor = {at->row, std::min(at->col, program.cols() - 1)};
@@ -341,7 +354,7 @@ void terminal_painter::hand_back(const child_screen& program, const VTermPos* at
     if (m.shift == 2) out_ += "\x1bn";
     if (m.shift == 3) out_ += "\x1bo";
     if (m.insert) capability("smir");
-    if (!wrap_pending) place(cursor.row, cursor.col);
+    if (!wrap_pending && !cursor_in_place) place(cursor.row, cursor.col);
     out_ += m.cursor_shown ? SHOW_CURSOR : HIDE_CURSOR;
 }
 

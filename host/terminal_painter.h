@@ -43,16 +43,18 @@ public:
     void place_cursor(int row, int col, bool visible);
     // Whether the terminal has an alternate screen to draw on (terminfo's smcup).
     static bool has_alternate_screen();
-    // Onto the terminal's alternate screen and back to its main screen, by the form
-    // that keeps the cursor save slot the program may use (1047, not 1049); the main
-    // screen comes back as the terminal kept it.
-    void enter_alternate_screen();
-    void leave_alternate_screen();
+    // Onto the terminal's alternate screen and back to its main screen, by a form that
+    // keeps the cursor save slot the program may use: 1047, or on a terminal whose
+    // 1049 saves the cursor apart (tmux) 1049, which then puts the cursor back as it
+    // was (true).  The main screen comes back as the terminal kept it.
+    bool enter_alternate_screen(terminal_flavour flavour);
+    void leave_alternate_screen(bool restoring_cursor);
     // The terminal's state back as the program has it: pen, character sets, modes,
     // cursor place and visibility.  The cursor goes to `at` (where the terminal said
     // it was, row and column from 0; a column past the last means it waited to wrap)
-    // when given, else where the model has it.
-    void hand_back(const child_screen& program, const VTermPos* at = nullptr);
+    // when given, else where the model has it; it stays where it is when
+    // `cursor_in_place` (unless origin mode, which homes it, or a wait to wrap).
+    void hand_back(const child_screen& program, const VTermPos* at = nullptr, bool cursor_in_place = false);
 
     // Writes what collected to `fd`.
     void flush(int fd);

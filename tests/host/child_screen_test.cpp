@@ -142,8 +142,7 @@ const stream_case STREAMS[] = {
          CSI + "13;2H" + CSI + "3P" + CSI + "14;1H" + CSI + "42m" + CSI + "5X" + CSI + "0m"},
     {"the alternate screen over the primary one",
      lines(1, 30) + CSI + "?1049h" + CSI + "44m" + CSI + "Hfull screen\r\n" + lines(1, 40, "alt ") +
-         CSI + "0m" + CSI + "?1049l" + "back\r\n" + CSI + "?47h" + "old alt" + CSI + "?47l" + CSI + "?1047h" +
-         "alt again" + CSI + "?1047l"},
+         CSI + "0m" + CSI + "?1049l" + "back\r\n" + CSI + "?1047h" + "alt again" + CSI + "?1047l"},
     {"wide characters, combining marks and stand-ins",
      CSI + "41m\xe6\xbc\xa2\xe5\xad\x97 e\xcc\x81 \xe2\x82\xac " + CSI + "0m" + CSI + "1;1H\xe2\x94\x80\xe2\x94\x82"},
     {"wrapping, tabs, backspace and carriage return",
@@ -242,10 +241,9 @@ TEST(ChildScreen, AnEraseWhileTheCursorWaitsToWrapDoesWhatTheTerminalDoes) {
     }
 }
 
-// rxvt keeps a cursor of each screen's own; the others one cursor for both.  (Mode 47
-// is not followed: libvterm 0.1.4 knows only 1047 and 1049.)
+// rxvt keeps a cursor of each screen's own; the others one cursor for both.
 TEST(ChildScreen, TheAlternateScreensCursorIsWhereTheTerminalPutsIt) {
-    for (const char* mode : {"1047", "1049"}) {
+    for (const char* mode : {"47", "1047", "1049"}) {
         for (terminal_flavour flavour : {terminal_flavour::rxvt, terminal_flavour::other, terminal_flavour::xterm}) {
             SCOPED_TRACE(std::string(mode) + (flavour == terminal_flavour::rxvt ? " on rxvt" : " elsewhere"));
             bool own = flavour == terminal_flavour::rxvt;
@@ -436,6 +434,22 @@ TEST(ChildScreen, OnlyAScrollUpPutsRowsIntoTheHistory) {
             if (mine.chars_of(mine.row(0)[col], chars) > 0) first.push_back(char(chars[0]));
         EXPECT_EQ(first, "line " + std::to_string(c.history_top));
     }
+}
+
+// The old form of the alternate screen, 47, which libvterm does not know, switches
+// screens as terminals switch them.
+TEST(ChildScreen, TheOldAlternateScreenFormIsTheAlternateScreen) {
+    child_screen mine(25, 80);
+    std::string bytes = "main" + CSI + "?47h";
+    mine.write(bytes.data(), bytes.size());
+    EXPECT_TRUE(mine.alternate());
+    bytes = CSI + "Halt";
+    mine.write(bytes.data(), bytes.size());
+    EXPECT_EQ(mine.row(0)[0].ch, uint32_t('a'));
+    bytes = CSI + "?47l";
+    mine.write(bytes.data(), bytes.size());
+    EXPECT_FALSE(mine.alternate());
+    EXPECT_EQ(mine.row(0)[0].ch, uint32_t('m'));
 }
 
 TEST(ChildScreen, FollowsTheTerminalBetween25And24Rows) {
