@@ -322,15 +322,22 @@ void terminal_painter::hand_back(const child_screen& program, const VTermPos* at
     // A cursor waiting past the last column to wrap is put back in that state by
     // drawing the glyph before it again.  Where the terminal said where its cursor
     // is, that glyph is the model's only when the model has the cursor there too.
-    // tmux's 1049 puts the cursor back but not its wait to wrap, which only the glyph
-    // drawn again gives back.
     VTermPos glyph;
     bool wrap_pending = program.wrap_pending(glyph);
-    if (wrap_pending) cursor_in_place = false;
     if (at != nullptr) {
         wrap_pending = wrap_pending && at->row == cursor.row && at->col >= program.cols() - 1;
+        // The terminal may wait where the model does not (tmux's tab or repeat at the
+        // last column): its word holds, with the model's last glyph of that row.
+        if (!wrap_pending && at->col >= program.cols() && at->row >= 0 && at->row < program.rows()) {
+            glyph = {at->row, program.cols() - 1};
+            if (glyph.col > 0 && program.row(glyph.row)[glyph.col].width == 0) --glyph.col;
+            wrap_pending = true;
+        }
         cursor = {at->row, std::min(at->col, program.cols() - 1)};
     }
+    // tmux's 1049 puts the cursor back but not its wait to wrap, which only the glyph
+    // drawn again gives back.
+    if (wrap_pending) cursor_in_place = false;
     if (wrap_pending) {
         place(glyph.row, glyph.col);
         const screen_cell& cell = program.row(glyph.row)[glyph.col];

@@ -162,6 +162,13 @@ std::string describe(const case_result& result) {
 case_runner::case_runner(case_paths paths, std::string server) : paths_(std::move(paths)), server_(std::move(server)) {}
 
 case_result case_runner::run(const differential_case& c) {
+    bool alternate = c.screen == program_screen::alternate;
+    case_result r = run_steps(c, alternate);
+    r.alternate_at_pop_up = alternate;
+    return r;
+}
+
+case_result case_runner::run_steps(const differential_case& c, bool& alternate) {
     scratch_files files;
     std::string base = paths_.scratch_dir + "/" + server_ + "-" + std::to_string(++runs_);
     files.output = base + ".out";
@@ -193,6 +200,7 @@ case_result case_runner::run(const differential_case& c) {
     auto before = twin.settled(true, pane_state{});
     if (!before) return twin.unsettled("before the pop-up");
     if (auto g = twin.gone()) return *g;
+    alternate = on_alternate_screen(before->second);
     if (auto d = first_difference(before->first, before->second))
         return {case_verdict::differs_before, d->what, d->detail};
 

@@ -34,6 +34,9 @@ struct case_result {
     case_verdict verdict = case_verdict::same;
     std::string what;    // what differed first ("screen", "cursor_x", "the window"), or what gave way
     std::string detail;  // the first differing row or value, both sides
+    // Where the program was when the window opened: a stream may switch screens itself.
+    // Known once its output is all shown; until then, the screen it started on.
+    bool alternate_at_pop_up = false;
 };
 
 // Whether two results differ the same way: the same verdict about the same thing.
@@ -55,6 +58,8 @@ public:
     case_result run(const differential_case& c);
 
 private:
+    case_result run_steps(const differential_case& c, bool& alternate_at_pop_up);
+
     case_paths paths_;
     std::string server_;
     int runs_ = 0;

@@ -136,13 +136,18 @@ struct run_state {
     std::atomic<long> next{0};
     long cases = 0;
     long counts[2][5] = {};
+    long counts_at_pop_up[2][5] = {};  // by where the program was when the window opened
     std::map<std::string, long> ways;       // "main differs-after cursor_x" and how often
     std::map<std::string, int> minimised;   // ways whose minimised cases are written
     std::map<std::string, std::string> smallest;  // each way's smallest stream written
 };
 
+// "main differs-after cursor_x"; "main-then-alternate ..." for a stream that switched.
 std::string way_of(e2e::program_screen screen, const e2e::case_result& r) {
-    return std::string(e2e::screen_name(screen)) + " " + e2e::verdict_name(r.verdict) + (r.what.empty() ? "" : " " + r.what);
+    std::string where = e2e::screen_name(screen);
+    if (r.alternate_at_pop_up != (screen == e2e::program_screen::alternate))
+        where += std::string("-then-") + (r.alternate_at_pop_up ? "alternate" : "main");
+    return where + " " + e2e::verdict_name(r.verdict) + (r.what.empty() ? "" : " " + r.what);
 }
 
 // Runs `still_differs` for the minimiser no longer than the run may last.
@@ -196,6 +201,7 @@ void keep(const options& o, run_state& state, e2e::case_runner& runner, const e2
     {
         std::lock_guard<std::mutex> guard(state.lock);
         state.counts[c.screen == e2e::program_screen::main ? 0 : 1][int(r.verdict)]++;
+        state.counts_at_pop_up[r.alternate_at_pop_up ? 1 : 0][int(r.verdict)]++;
         if (r.verdict == e2e::case_verdict::same) return;
         state.ways[way]++;
         if (state.minimised[way] < o.minimise) {
@@ -282,6 +288,7 @@ void stream_files(const options& o, run_state& state, int job, const std::string
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
         state.counts[i % 2][int(r.verdict)]++;
+        state.counts_at_pop_up[r.alternate_at_pop_up ? 1 : 0][int(r.verdict)]++;
     }
 }
 
@@ -294,12 +301,17 @@ std::string summary(const options& o, run_state& state, double minutes) {
                       state.cases, minutes, o.jobs, o.hostile);
         s += line;
     }
-    s += "screen     same  differs-before  differs-after  crashed  hung\n";
-    for (int screen = 0; screen < 2; ++screen) {
-        const long* c = state.counts[screen];
-        std::snprintf(line, sizeof line, "%-9s %5ld  %14ld  %13ld  %7ld  %4ld\n", e2e::screen_name(SCREENS[screen]), c[0], c[1],
-                      c[2], c[3], c[4]);
+    // Once by the screen each case started on, once by the screen the program was on
+    // when the window opened (a stream may switch screens itself).
+    for (auto [title, counts] : {std::pair{"started", state.counts}, std::pair{"at pop-up", state.counts_at_pop_up}}) {
+        std::snprintf(line, sizeof line, "%-9s  screen     same  differs-before  differs-after  crashed  hung\n", title);
         s += line;
+        for (int screen = 0; screen < 2; ++screen) {
+            const long* c = counts[screen];
+            std::snprintf(line, sizeof line, "%-9s  %-9s %5ld  %14ld  %13ld  %7ld  %4ld\n", "",
+                          e2e::screen_name(SCREENS[screen]), c[0], c[1], c[2], c[3], c[4]);
+            s += line;
+        }
     }
     if (!state.ways.empty()) s += "ways of differing (count, smallest minimised stream):\n";
     for (const auto& [way, count] : state.ways) {

@@ -67,6 +67,11 @@ std::vector<std::string> compared_flags(std::vector<std::string> values) {
     return values;
 }
 
+bool on_alternate_screen(const pane_state& pane) {
+    size_t i = flag_index("alternate_on");
+    return i < pane.flags.size() && pane.flags[i] == "1";
+}
+
 pane_state capture_pane_state(const tmux_session& pane) {
     pane_state s;
     s.screen = pane.command("capture-pane", "-p -e");

@@ -29,6 +29,9 @@ std::vector<std::string> compared_flags(std::vector<std::string> values);
 
 pane_state capture_pane_state(const tmux_session& pane);
 
+// Whether the pane shows its alternate screen.
+bool on_alternate_screen(const pane_state& pane);
+
 struct pane_difference {
     // "screen", "joined screen" (rows wrapped elsewhere), "blank cells" (joined, rows
     // that differ only in trailing blanks written), "history", or a format's name
