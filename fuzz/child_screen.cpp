@@ -28,7 +28,8 @@ const size SIZES[] = {{25, 80}, {24, 80}, {25, 80}, {24, 80}, {25, 80}, {24, 80}
                       {1, 80},  {12, 80}, {25, 40}, {24, 1},  {2, 2},  {25, 79}, {43, 132}, {30, 100}};
 const size_t SIZE_COUNT = sizeof SIZES / sizeof SIZES[0];
 const host::terminal_flavour FLAVOURS[] = {host::terminal_flavour::other, host::terminal_flavour::xterm,
-                                           host::terminal_flavour::tmux};
+                                           host::terminal_flavour::tmux, host::terminal_flavour::rxvt};
+const size_t FLAVOUR_COUNT = sizeof FLAVOURS / sizeof FLAVOURS[0];
 
 void check(host::child_screen& screen, host::pc_view& view, fuzz::fuzz_pc& pc) {
     VTermPos cursor = screen.cursor();
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t length) {
         check(screen, view, pc);
         if (++i < length) {
             const size& s = SIZES[data[i] % SIZE_COUNT];
-            screen.set_flavour(FLAVOURS[data[i] / SIZE_COUNT % 3]);
+            screen.set_flavour(FLAVOURS[data[i] / SIZE_COUNT % FLAVOUR_COUNT]);
             screen.resize(s.rows, s.cols);
             check(screen, view, pc);
         }

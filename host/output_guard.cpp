@@ -179,6 +179,9 @@ void output_guard::take(uint8_t c, std::string& out) {
 // reads its length as a string: only those it knows go on.
 bool output_guard::string_is_safe() const {
     if (held_[1] != 'P' && held_[1] != ']') return false;  // APC, PM, SOS: unseen
+    // A DCS that went on through an ESC (tmux, rxvt-unicode): libvterm would end it
+    // there, and reads what follows out of bounds.
+    if (held_.find(char(ESC), 1) != std::string::npos) return false;
     static const char REQUEST[] = "\x1bP$q";
     if (held_.compare(0, 4, REQUEST) != 0) return true;
     std::string asked = held_.substr(4);
