@@ -107,6 +107,9 @@ void output_guard::take(uint8_t c, std::string& out) {
         intermediates_ = 0;
         return;
     }
+    // Inside a string terminals take no other control: tmux and xterm pass over it,
+    // st and rxvt-unicode keep it as part of the string.
+    if (c < 0x20 && c != BEL && state_ == state::string) return;
     // Any other control is done at once, and a sequence around it goes on.
     if (c < 0x20 && !(c == BEL && state_ == state::string)) {
         // The terminal carries it out at once too, in the middle of the sequence: what

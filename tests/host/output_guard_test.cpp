@@ -153,6 +153,8 @@ TEST(OutputGuard, RewritesWhatLibvtermGetsWrong) {
         {"a control inside a sequence is done first", CSI + "1\n2H" + ESC + "\r(0", "\n" + CSI + "12H\r" + ESC + "(0"},
         {"CAN and SUB abandon a sequence", CSI + "12\x18H" + ESC + "]0;t\x1a" + "x", "Hx"},
         {"ESC abandons a string", ESC + "]0;t" + ESC + "7", ESC + "7"},
+        {"a control inside a string is nothing", ESC + "]0;a\tb\r\n" + ESC + "\\" + ESC + "]2;\t" + ESC + "[2Cg",
+         ESC + "]0;ab" + ESC + "\\" + CSI + "2Cg"},
         {"a long string is cut", ESC + "]0;" + std::string(1000, 't') + "\x07",
          ESC + "]0;" + std::string(output_guard::STRING_BYTES_MAX - 2, 't') + "\x07"},
         {"only the status requests libvterm knows go",
