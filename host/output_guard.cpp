@@ -417,11 +417,10 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
         ((plain && (final_byte == 'a' || final_byte == 'e' || final_byte == 'I')) ||
          (leader_.empty() && markers_ == "!" && final_byte == 'p')))
         return;
-    // CSI s and CSI u save and restore the cursor as ESC 7 and ESC 8 do, except where
-    // left and right margins are on (xterm's DECLRMM), when CSI s sets them; libvterm
-    // takes CSI s for margins always.
-    bool bare = parameter_count_ == 0 || (parameter_count_ == 1 && !parameters_[0].present);
-    if (plain && bare && (final_byte == 's' || final_byte == 'u') &&
+    // CSI s and CSI u save and restore the cursor as ESC 7 and ESC 8 do, whatever
+    // their parameters, except where left and right margins are on (xterm's DECLRMM),
+    // when CSI s sets them; libvterm takes CSI s for margins always.
+    if (plain && (final_byte == 's' || final_byte == 'u') &&
         !(left_right_margins_ && traits_of(flavour_).left_right_margins)) {
         take_escape(final_byte == 's' ? '7' : '8', out);
         return;

@@ -352,7 +352,7 @@ TEST(OutputGuard, ACursorSaveByCsiSIsACursorSave) {
         output_guard g(25, 80);
         g.set_flavour(flavour);
         EXPECT_EQ(guarded("a" + CSI + "sb" + CSI + "u", g), "a" + ESC + "7b" + ESC + "8");
-        EXPECT_EQ(guarded(CSI + "2;5s", g), CSI + "2;5s");  // with parameters: margins
+        EXPECT_EQ(guarded(CSI + "2;5s", g), ESC + "7");  // with parameters too
         std::string with_margins = guarded(CSI + "?69h" + CSI + "s", g);
         if (flavour == terminal_flavour::xterm)
             EXPECT_EQ(with_margins, CSI + "?69h" + CSI + "s");
@@ -383,7 +383,8 @@ TEST(OutputGuard, ARestoredCursorIsBroughtOntoAScreenThatShrankSinceTheSave) {
 // them by a negative number of lines); the cursor stays where it was.
 TEST(OutputGuard, MarginsLeftWithoutRowsBecomeTheWholeScreen) {
     output_guard guard(25, 80);
-    guarded(CSI + "5;10r", guard);
+    guard.set_flavour(terminal_flavour::xterm);
+    guarded(CSI + "?69h" + CSI + "5;10r", guard);
     EXPECT_FALSE(guard.resize(24, 80));
     guarded(CSI + "20;25r", guard);
     EXPECT_FALSE(guard.resize(25, 80));
@@ -391,7 +392,7 @@ TEST(OutputGuard, MarginsLeftWithoutRowsBecomeTheWholeScreen) {
     EXPECT_FALSE(guard.resize(5, 80));  // set anew by the caller
     guarded(CSI + "2;4r" + CSI + "60;70s", guard);
     EXPECT_TRUE(guard.resize(5, 40));
-    guarded(CSI + "2;5r" + ESC + "c", guard);
+    guarded(CSI + "2;5r" + ESC + "c" + CSI + "?69h", guard);
     EXPECT_FALSE(guard.resize(1, 40));
     EXPECT_FALSE(guard.resize(25, 40));
     guarded(CSI + "20;25r" + CSI + "!p", guard);  // a soft reset libvterm does not take
