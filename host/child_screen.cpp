@@ -60,6 +60,7 @@ child_screen::child_screen(int rows, int cols) : guard_(rows, cols), rows_(rows)
         c.setpenattr = on_pen;
         c.settermprop = on_term_prop;
         c.resize = on_resize;
+        c.movecursor = on_cursor;
         return c;
     }();
     vterm_state_set_callbacks(state_, &callbacks, this);
@@ -529,8 +530,16 @@ void child_screen::erase(const VTermRect& rect) {
     int end_col = std::min(rect.end_col, cols_);
     if (start_col >= end_col) return;
     screen_cell b = blank();
-    for (int row = std::max(rect.start_row, 0); row < std::min(rect.end_row, rows_); ++row)
+    // A row erased in part keeps its mark of running on; rows erased whole lose it,
+    // and so does the row above them (as tmux clears lines).
+    bool whole = start_col == 0 && end_col == cols_;
+    int first = std::max(rect.start_row, 0);
+    for (int row = first; row < std::min(rect.end_row, rows_); ++row) {
+        bool runs_on = row_cells(row)[cols_ - 1].runs_on;
         fill(row, start_col, end_col, b);
+        if (!whole) row_cells(row)[cols_ - 1].runs_on = runs_on;
+    }
+    if (whole && first > 0 && first < rows_) row_cells(first - 1)[cols_ - 1].runs_on = false;
 }
 
 void child_screen::make_grid(grid& g, int rows, int cols, int kept_max) {
@@ -571,7 +580,11 @@ void child_screen::move(const VTermRect& dest, const VTermRect& src) {
         int k = upward ? i : height - 1 - i;
         const screen_cell* from = row_cells(src.start_row + k) + src.start_col;
         screen_cell* to = row_cells(dest.start_row + k) + dest.start_col;
+        // Cells moved along a row (insert, delete) leave the row's mark be.
+        screen_cell* last = row_cells(dest.start_row + k) + cols_ - 1;
+        bool runs_on = last->runs_on;
         std::memmove(static_cast<void*>(to), from, size_t(width) * sizeof(screen_cell));
+        if (width < cols_) last->runs_on = runs_on;
         changed_[size_t(dest.start_row + k)] = 1;
     }
 }
@@ -664,6 +677,8 @@ int child_screen::on_glyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
     c.pc_color = s.plain_glyphs_ ? 0x07 : s.pen_color_;
     c.pc_mono = s.plain_glyphs_ ? 0x07 : s.pen_mono_;
     screen_cell* cells = s.row_cells(pos.row);
+    // The row's, whatever is drawn in it; the alignment test's fill leaves none.
+    bool runs_on = cells[s.cols_ - 1].runs_on && !s.plain_glyphs_;
     cells[pos.col] = c;
     // The second half of a wide character shows blank in the character's colours.
     for (int col = pos.col + 1; col < pos.col + info->width && col < s.cols_; ++col) {
@@ -674,6 +689,19 @@ int child_screen::on_glyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
         half.pc_glyph = ' ';
         cells[col] = half;
     }
+    cells[s.cols_ - 1].runs_on = runs_on;
+    // A glyph at the start of a row, with the cursor left where the glyph before put
+    // it: the text wrapped, from the row above (which a scroll may just have moved).
+    // Or a wide glyph that did not fit in the last column the cursor was moved to.
+    bool another_cell = pos.row != s.last_glyph_.row || pos.col != s.last_glyph_.col;
+    bool followed = !s.moved_since_glyph_ && another_cell && s.last_glyph_.row >= 0;
+    bool did_not_fit = s.moved_since_glyph_ && info->width == 2 && s.moved_to_.col == s.cols_ - 1 &&
+                       (s.moved_to_.row == pos.row - 1 || s.moved_to_.row == pos.row);
+    if ((followed || did_not_fit) && pos.col == 0 && pos.row > 0 && !s.plain_glyphs_) {
+        s.row_cells(pos.row - 1)[s.cols_ - 1].runs_on = true;
+        s.changed_[size_t(pos.row - 1)] = 1;
+    }
+    s.moved_since_glyph_ = false;
     s.changed_[size_t(pos.row)] = 1;
     s.last_glyph_ = pos;
     s.last_glyph_at_end_ = pos.col + std::max(1, info->width) >= s.cols_;
@@ -708,6 +736,14 @@ int child_screen::on_term_prop(VTermProp prop, VTermValue* value, void* user) {
         s.alternate_ = value->boolean != 0;
         s.mark_all_changed();
     }
+    return 1;
+}
+
+// A glyph leaves the cursor on it when it reached the row's end, else after it.
+int child_screen::on_cursor(VTermPos pos, VTermPos, int, void* user) {
+    child_screen& s = *static_cast<child_screen*>(user);
+    if (pos.row != s.last_glyph_.row || pos.col != s.last_glyph_.col || !s.last_glyph_at_end_) s.moved_since_glyph_ = true;
+    s.moved_to_ = pos;
     return 1;
 }
 

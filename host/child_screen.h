@@ -50,6 +50,9 @@ struct screen_cell {
     uint16_t marks = 0;    // combining marks after `ch`, in the screen's table (0: none)
     uint8_t width = 1;     // 2 for a wide character, 0 for its right half
     bool line_drawing = false;  // drawn while DEC line drawing was the character set
+    // In a row's last cell: the row's text ran on into the next row (it wrapped), as
+    // terminals keep it to join the two when copied or shown at another width.
+    bool runs_on = false;
     // Its look-alike on the PC: code page 437 glyph, colour and monochrome attribute.
     uint8_t pc_glyph = ' ';
     uint8_t pc_color = 0x07;
@@ -160,6 +163,7 @@ private:
     static int on_pen(VTermAttr attr, VTermValue* value, void* user);
     static int on_term_prop(VTermProp prop, VTermValue* value, void* user);
     static int on_resize(int rows, int cols, VTermPos* delta, void* user);
+    static int on_cursor(VTermPos pos, VTermPos old_pos, int visible, void* user);
     static void on_output(const char* bytes, size_t length, void* user);
 
     // A control the guard handed on, kept until the model has had the bytes before it.
@@ -238,6 +242,8 @@ private:
     std::vector<uint8_t> changed_;  // per row
     VTermPos last_glyph_ = {-1, -1};  // where the last glyph drawn starts
     bool last_glyph_at_end_ = false;  // ... and it reached the row's end
+    bool moved_since_glyph_ = true;   // the cursor went elsewhere since
+    VTermPos moved_to_ = {0, 0};      // where it went last
     VTermPos spared_ = {-1, -1};  // an erase starting here leaves its row be
     std::string to_program_;
     bool sending_key_ = false;  // what libvterm writes now is a key for the program

@@ -352,10 +352,10 @@ void session::draw() {
     painter_.flush(STDOUT_FILENO);
 }
 
-void session::paint_program_run(const overlay_run& run) {
+void session::paint_program_run(const overlay_run& run, bool closing) {
     int row = geometry_.top + run.row;
     if (run.whole_row)
-        painter_.program_row(screen_, row);
+        painter_.program_row(screen_, row, closing);
     else
         painter_.program_cells(screen_, row, geometry_.left + run.col, run.length, run.whole_at_start, run.whole_at_end);
 }
@@ -376,7 +376,8 @@ void session::close_pop_up() {
         view_cells pc_now;
         read_pc_cells(machine_, pc_now);
         plan_overlay(geometry_, pc_now, view_.put(), true, &screen_, shown_, runs_);
-        for (const overlay_run& run : runs_) paint_program_run(run);
+        // Closing draws every cell the window had: a row may run on into the next.
+        for (const overlay_run& run : runs_) paint_program_run(run, true);
     }
     bool cursor_in_place = on_alternate_screen_ && alternate_saves_cursor_ && !resized_in_pop_up_;
     on_alternate_screen_ = false;

@@ -96,7 +96,7 @@ private:
     void open_pop_up();
     bool ask_cursor(VTermPos& at);
     void close_pop_up();
-    void paint_program_run(const overlay_run& run);
+    void paint_program_run(const overlay_run& run, bool closing = false);
     void check_program_ended();
     void follow_leaving_state();
     void drain_program_output();

@@ -263,20 +263,52 @@ void terminal_painter::program_cells(const child_screen& program, int row, int c
     }
 }
 
-void terminal_painter::program_row(const child_screen& program, int row) {
+void terminal_painter::program_row(const child_screen& program, int row, bool wraps_again) {
     if (row >= program.rows()) return;
     const screen_cell* cells = program.row(row);
     int end = program.cols();
     // Pen 0 is the plain pen.
     while (end > 0 && cells[end - 1].ch == 0 && cells[end - 1].width == 1 && cells[end - 1].pen == 0) --end;
+    // Erasing a row whole takes away the mark of the row above too (tmux): where the
+    // row above runs on into this one, it is run on again.
     move(row, 0);
     program_pen(sgr_pen{});
     out_ += ERASE_LINE;
-    if (end > 0) program_cells(program, row, 0, end, true, true);
+    int start = 0;
+    if (wraps_again && row > 0 && can_run_on(program, row - 1)) start = run_on(program, row - 1);
+    if (end > start) program_cells(program, row, start, end - start, true, true);
+    if (wraps_again && can_run_on(program, row)) run_on(program, row);
+}
+
+// A terminal marks a row as wrapped only when text runs on past its end: from the
+// row's last glyph, or from a blank last column a wide glyph did not fit in.
+bool terminal_painter::can_run_on(const child_screen& program, int row) {
+    int cols = program.cols();
+    if (row + 1 >= program.rows() || !program.modes().autowrap || !program.row(row)[cols - 1].runs_on) return false;
+    const screen_cell& last = program.row(row)[cols - 1];
+    const screen_cell& first = program.row(row + 1)[0];
+    if (first.ch == 0) return false;
+    return !(last.ch == 0 && last.width == 1) || (first.width == 2 && cols >= 2);
+}
+
+// The row's last glyph drawn again, so that the cursor waits after it, and the next
+// row's first glyph after that (its columns are returned).
+int terminal_painter::run_on(const child_screen& program, int row) {
+    int cols = program.cols();
+    const screen_cell& last = program.row(row)[cols - 1];
+    const screen_cell& first = program.row(row + 1)[0];
+    if (last.ch == 0 && last.width == 1) {
+        move(row, cols - 1);
+    } else {
+        int col = last.width == 0 && cols >= 2 ? cols - 2 : cols - 1;
+        program_cells(program, row, col, cols - col, true, true);
+    }
+    glyphs(program, first);
+    return first.width == 2 ? 2 : 1;
 }
 
 void terminal_painter::program_screen(const child_screen& program) {
-    for (int row = 0; row < program.rows(); ++row) program_row(program, row);
+    for (int row = 0; row < program.rows(); ++row) program_row(program, row, true);
 }
 
 void terminal_painter::notice(int row, const char* text) {

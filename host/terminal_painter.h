@@ -34,8 +34,10 @@ public:
     void program_cells(const child_screen& program, int row, int col, int count, bool whole_at_start,
                        bool whole_at_end);
     // The program's row `row` drawn again whole: erased, then its cells up to the
-    // last it drew (a terminal then keeps the row as the program left it).
-    void program_row(const child_screen& program, int row);
+    // last it drew (a terminal then keeps the row as the program left it).  A row
+    // that ran on into the next, or that the row above ran on into, is marked so again
+    // where `wraps_again` (the glyphs on either side of the row end are drawn again).
+    void program_row(const child_screen& program, int row, bool wraps_again = false);
     // Every cell of the program's screen.
     void program_screen(const child_screen& program);
     // A line of plain text over row `row`, the rest of the row cleared.
@@ -61,6 +63,8 @@ public:
     const std::string& pending() const { return out_; }
 
 private:
+    static bool can_run_on(const child_screen& program, int row);
+    int run_on(const child_screen& program, int row);
     void capability(const char* name);
     void capability(const char* name, int a);
     void move(int row, int col);

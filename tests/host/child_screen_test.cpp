@@ -452,6 +452,37 @@ TEST(ChildScreen, TheOldAlternateScreenFormIsTheAlternateScreen) {
     EXPECT_EQ(mine.row(0)[0].ch, uint32_t('m'));
 }
 
+// Where text ran on past a row's end, as a terminal marks it (and tmux's copy joins
+// the rows), on a 3-row screen of 10 columns.
+TEST(ChildScreen, KnowsWhichRowsRanOnIntoTheNext) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool marked[3];
+    } cases[] = {
+        {"text past the end", "abcdefghijklm", {true, false, false}},
+        {"to the end, then a new line", "abcdefghij\r\nk", {false, false, false}},
+        {"to the end in two writes, a pen between", "abcdefghi" + CSI + "1mjk", {true, false, false}},
+        {"a wide character that does not fit", CSI + "1;10H\xe6\x9c\xac", {true, false, false}},
+        {"a wide character in the last two columns, then more", CSI + "1;9H\xe6\x9c\xacx", {true, false, false}},
+        {"wrapping at the bottom scrolls the mark up", CSI + "3;1Habcdefghijkl", {false, true, false}},
+        {"characters deleted keep it", "abcdefghijklm" + CSI + "1;3H" + CSI + "2P", {true, false, false}},
+        {"the row erased loses it", "abcdefghijklm" + CSI + "1;1H" + CSI + "2K", {false, false, false}},
+        {"so does the row above one erased", "abcdefghijklm" + CSI + "2K", {false, false, false}},
+        {"not one erased in part", "abcdefghijklm" + CSI + "1;5H" + CSI + "K" + CSI + "2;3H" + CSI + "1K",
+         {true, false, false}},
+        {"a column written over keeps it", "abcdefghijklm" + CSI + "1;10HZ\r", {true, false, false}},
+        {"the alignment test", "abcdefghijklm\x1b#8", {false, false, false}},
+        {"no wrapping, no mark", CSI + "?7labcdefghijklm", {false, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        child_screen mine(3, 10);
+        mine.write(c.bytes.data(), c.bytes.size());
+        for (int row = 0; row < 3; ++row) EXPECT_EQ(mine.row(row)[9].runs_on, c.marked[row]) << "row " << row;
+    }
+}
+
 TEST(ChildScreen, FollowsTheTerminalBetween25And24Rows) {
     struct resize_case {
         const char* name;
