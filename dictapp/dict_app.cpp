@@ -67,7 +67,7 @@ void dict_init(kernel_state& k, void* data) {
     load_dictionary(d.dict, k);
     // Lookups without it bisect the area, so a dictionary that leaves no memory for
     // it still works.
-    build_record_index(d.dict.index, d.dict.steps.area, d.dict.first_word);
+    build_record_index(d.dict);
     clear_list(d.list);
     d.list.input_fresh = 1;
     fill_list(d, d.dict.first_word);

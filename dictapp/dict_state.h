@@ -22,7 +22,7 @@ struct dictionary {
     uint32_t last_word = 2;
     uint32_t end_limit = 2;
     word_runs runs;  // where each two-letter run starts, for the nearest-word search
-    record_index index;  // every k-th whole record, for the closest-match lookup
+    record_index index;  // whole records some bytes apart, for the closest-match lookup
 };
 
 const int16_t LIST_ROWS = 11;

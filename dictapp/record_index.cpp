@@ -13,6 +13,7 @@
 #include "common/collation.h"
 #include "common/dictionary_limits.h"
 #include "common/word_stepping.h"
+#include "dictapp/dict_state.h"
 
 namespace kel {
 
@@ -35,28 +36,6 @@ uint16_t significant_count(const char* text) {
 
 uint32_t entry_position(const record_index& x, uint16_t e) {
     return uint32_t(huge_get8(x.table, e * ENTRY_BYTES + 4) >> 32);
-}
-
-// Walks the whole records from first_word on: notes in x.long_target the fewest
-// significant characters of one that may have been cut, and when x has its table
-// lays every x.every-th one in it.  Gives the number of records walked.
-uint32_t walk_whole_records(const word_area& area, uint32_t first_word, record_index& x) {
-    uint32_t n = 0;
-    text_room t = {};  // a coded first word, in a damaged area, builds on nothing
-    for (uint32_t w = first_word; w != NO_WORD; w = next_word_sharing_less(area, w, 1), ++n) {
-        const int16_t length = lay_word(area, w, t.c);
-        if (length >= INDEX_CUT_LENGTH) {
-            const uint16_t significant = significant_count(t.c);
-            if (significant < x.long_target) x.long_target = significant;
-        }
-        if (huge_valid(x.table) && n % x.every == 0) {
-            for (int16_t i = length; i < INDEX_KEY_BYTES; ++i) t.c[i] = '\0';
-            const uint32_t at = n / x.every * ENTRY_BYTES;
-            for (uint32_t i = 0; i < ENTRY_BYTES; ++i)
-                huge_put(x.table, at + i, i < KEY_BYTES ? uint8_t(t.c[i]) : uint8_t(w >> (8 * (i - KEY_BYTES))));
-        }
-    }
-    return n;
 }
 
 // Compares the target with entry e's record: by its key when the key settles it,
@@ -96,24 +75,45 @@ bool next_also_equal(const word_area& area, uint32_t w, const text_room& t, cons
 
 }  // namespace
 
+void begin_record_index(record_index& x, uint32_t area_bytes) {
+    x = record_index{};
+    // Entries at least `spacing` bytes apart in an area of this size are never more
+    // than the table holds.
+    uint32_t capacity = area_bytes / INDEX_MIN_SPACING + 1;
+    if (capacity > INDEX_MAX_ENTRIES) capacity = INDEX_MAX_ENTRIES;
+    x.table = mem_alloc_huge(capacity * ENTRY_BYTES);
+    if (!huge_valid(x.table)) return;
+    x.capacity = uint16_t(capacity);
+    x.spacing = area_bytes / capacity + 1;
+}
+
+void take_whole_record(record_index& x, uint32_t pos, char* text, int16_t length) {
+    if (length >= INDEX_CUT_LENGTH) {
+        const uint16_t significant = significant_count(text);
+        if (significant < x.long_target) x.long_target = significant;
+    }
+    if (x.entries == x.capacity) return;
+    if (x.entries > 0 && pos - entry_position(x, uint16_t(x.entries - 1)) < x.spacing) return;
+    for (int16_t i = length; i < INDEX_KEY_BYTES; ++i) text[i] = '\0';
+    for (uint32_t i = 0; i < ENTRY_BYTES; ++i)
+        huge_put(x.table, x.entries * ENTRY_BYTES + i, i < KEY_BYTES ? uint8_t(text[i]) : uint8_t(pos >> (8 * (i - KEY_BYTES))));
+    ++x.entries;
+}
+
 // An area out of order, or damaged (a coded first word, an empty word inside), gets
 // an index all the same: its entries and the words a lookup finds are still words of
 // the area, as the bisection's are, only not the same ones.
-void build_record_index(record_index& index, const word_area& area, uint32_t first_word) {
-    index.entries = 0;
-    record_index x;
-    const uint32_t whole = walk_whole_records(area, first_word, x);
-    if (whole == 0) return;
-    const uint32_t every = (whole + INDEX_MAX_ENTRIES - 1) / INDEX_MAX_ENTRIES;
-    x.entries = uint16_t((whole + every - 1) / every);
-    x.every = every;
-    x.table = mem_alloc_huge(x.entries * ENTRY_BYTES);
-    if (!huge_valid(x.table)) return;
-    walk_whole_records(area, first_word, x);
-    index = x;
+void build_record_index(dictionary& d) {
+    const word_area& area = d.steps.area;
+    begin_record_index(d.index, area.size);
+    text_room t = {};  // a coded first word, in a damaged area, builds on nothing
+    for (uint32_t w = d.first_word; w != NO_WORD; w = next_word_sharing_less(area, w, 1))
+        take_whole_record(d.index, w, t.c, lay_word(area, w, t.c));
 }
 
-uint32_t indexed_closest(const record_index& x, const word_area& area, const char* target, uint32_t last_word) {
+uint32_t indexed_closest(const dictionary& d, const char* target) {
+    const record_index& x = d.index;
+    const word_area& area = d.steps.area;
     if (x.entries == 0 || significant_count(target) >= x.long_target) return NO_WORD;
     uint16_t lo = 0;
     uint16_t hi = x.entries;
@@ -133,13 +133,13 @@ uint32_t indexed_closest(const record_index& x, const word_area& area, const cha
     int16_t r = compare_entry(x, area, e, target, t, settled);
     if (r > 0) {
         r = run_to_target(area, target, w, t, settled);
-        if (w == NO_WORD) return last_word;
+        if (w == NO_WORD) return d.last_word;
     }
     // Of two equal words the bisection gives the one its probes meet first.
     if (r == 0 && next_also_equal(area, w, t, target)) return NO_WORD;
     return w;
 }
 
-uint32_t record_index_bytes(const record_index& x) { return x.entries * ENTRY_BYTES; }
+uint32_t record_index_bytes(const record_index& x) { return x.capacity * ENTRY_BYTES; }
 
 }  // namespace kel

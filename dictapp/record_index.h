@@ -1,12 +1,15 @@
 // An index of whole records for the closest-match lookup, built once at load.
 //
-// Every k-th whole record of the word area (one stored without a prefix digit) is
-// kept with its position and its first eight bytes as a key, in memory of its own.
-// A lookup bisects the keys, which settle almost every comparison without touching
-// the area, and then reads one stretch of the area: the run of words from the indexed
-// record before the target on, passing over the words the front coding shows to sort
-// with the last word compared.  The area is read in one place per lookup, not once
-// per probe as a bisection of the area reads it.
+// Whole records of the word area (stored without a prefix digit) are kept with their
+// positions and their first eight bytes as keys, in memory of their own: the first
+// word, and after it each whole record that starts some `spacing` bytes or more past
+// the last one kept, the spacing chosen from the area's size so that the table holds
+// at most INDEX_MAX_ENTRIES (some 16 KB).  A lookup bisects the keys, which settle
+// almost every comparison without touching the area, and then reads one stretch of
+// the area, of about that many bytes: the run of words from the kept record before
+// the target on, passing over the words the front coding shows to sort with the last
+// word compared.  The area is read in one place per lookup, not once per probe as a
+// bisection of the area reads it.
 //
 // It gives the same word as the bisection of the area on an area in dictionary order:
 // the first word that sorts at or after the target, or the last word.  Where the
@@ -22,30 +25,42 @@
 
 namespace kel {
 
+struct dictionary;
+
 // Bytes of a key: the first bytes of a whole record, those after its NUL zeroed.
 const int16_t INDEX_KEY_BYTES = 8;
-// At most this many records are indexed (12 bytes each: some 16 KB); a longer area
-// indexes every second, third, ... whole record.
+// At most this many records are kept (12 bytes each: some 16 KB), and none closer to
+// the one before than this many bytes.
 const uint16_t INDEX_MAX_ENTRIES = 1365;
+const uint32_t INDEX_MIN_SPACING = 32;
 // Whole records of this many characters may have been cut by the loader.
 const int16_t INDEX_CUT_LENGTH = 19;
 
 struct record_index {
     huge_block table;          // 12 bytes an entry: the key, then the position
     uint16_t entries = 0;      // 0: no index, every lookup bisects the area
-    uint32_t every = 0;        // one whole record in this many is indexed
+    uint16_t capacity = 0;
+    uint32_t spacing = 0;      // bytes from one kept record to the next, at least
     // Targets with this many significant characters or more are left to the
     // bisection: the fewest of any record that may have been cut.
     uint16_t long_target = 0xFFFF;
 };
 
-// Builds the index over the words from first_word on, in memory of its own; it stays
-// empty when that memory cannot be had.
-void build_record_index(record_index& index, const word_area& area, uint32_t first_word);
+// An index is built by handing it the whole records in their order, as a walk over
+// the area meets them, or a loader as it stores them.  begin_record_index takes its
+// memory for an area of `area_bytes` (12 bytes for every INDEX_MIN_SPACING bytes, at
+// most some 16 KB), and leaves it empty when that cannot be had; take_whole_record
+// hands it the record at `pos`, whose `length` characters stand at `text` (a buffer
+// of at least INDEX_KEY_BYTES bytes, which it may write beyond the text's end).
+void begin_record_index(record_index& index, uint32_t area_bytes);
+void take_whole_record(record_index& index, uint32_t pos, char* text, int16_t length);
+
+// Builds the dictionary's index over its words, walking the area once.
+void build_record_index(dictionary& d);
 
 // The closest word to `target` between the first and the last word, or NO_WORD when
 // the index does not settle it alone and the area must be bisected.
-uint32_t indexed_closest(const record_index& index, const word_area& area, const char* target, uint32_t last_word);
+uint32_t indexed_closest(const dictionary& d, const char* target);
 
 // The memory the table takes.
 uint32_t record_index_bytes(const record_index& index);

@@ -101,7 +101,7 @@ uint32_t bisect_closest(dictionary& d, const char* target, uint32_t lo, uint32_t
 // The index covers the whole list only.
 uint32_t find_closest(dictionary& d, const char* target, uint32_t lo, uint32_t hi) {
     uint32_t found = NO_WORD;
-    if (lo == d.first_word && hi == d.last_word) found = indexed_closest(d.index, d.steps.area, target, hi);
+    if (lo == d.first_word && hi == d.last_word) found = indexed_closest(d, target);
     return found != NO_WORD ? found : bisect_closest(d, target, lo, hi);
 }
 

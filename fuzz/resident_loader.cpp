@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;  // a file the loader refuses: its message was the whole job
     }
 
-    build_record_index(s.dict.index, s.dict.steps.area, s.dict.first_word);
+    build_record_index(s.dict);
     clear_list(s.list);
     fill_list(s, s.dict.first_word);
     check_list(s);

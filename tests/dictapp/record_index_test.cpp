@@ -85,7 +85,7 @@ void expect_the_bisections_words(kel::dictionary& d, const std::vector<std::stri
     size_t settled = 0;
     for (const std::string& t : targets) {
         const uint32_t defined = kel::bisect_closest(d, t.c_str(), d.first_word, d.last_word);
-        const uint32_t indexed = kel::indexed_closest(d.index, d.steps.area, t.c_str(), d.last_word);
+        const uint32_t indexed = kel::indexed_closest(d, t.c_str());
         if (indexed != NO_WORD) {
             ++settled;
             ASSERT_EQ(indexed, defined) << "'" << t << "': " << kel::expand_word(d.steps, indexed) << " for "
@@ -105,7 +105,7 @@ TEST(RecordIndex, GivesTheBisectionsWordOnTheBuildsDictionary) {
     kel_test::current_folder build(std::filesystem::path(KEL_DEFAULT_DICTIONARY).parent_path());
     ASSERT_EQ(pc.load(), 0) << pc.host.teletype;
     kel::dictionary& d = pc.state.dict;
-    kel::build_record_index(d.index, d.steps.area, d.first_word);
+    kel::build_record_index(d);
     // Some 16 KB of conventional memory at most, and no sparser than it needs to be.
     EXPECT_LE(kel::record_index_bytes(d.index), 16u * 1024);
     EXPECT_GE(kel::record_index_bytes(d.index), 8u * 1024);
@@ -149,9 +149,17 @@ TEST(RecordIndex, GivesTheBisectionsWordOnRandomDictionaries) {
             pc::test_pc pc;
             kel_test::laid_out_dictionary l(records);
             kel::dictionary& d = l.state.dict;
-            kel::build_record_index(d.index, d.steps.area, d.first_word);
+            kel::build_record_index(d);
             expect_the_bisections_words(d, targets);
-            if (size.count == 90000) EXPECT_GT(d.index.every, 1u) << "an area long enough to index every k-th record";
+            if (size.count == 90000) {
+                // An area long enough that the kept records lie far apart: many whole
+                // records in a run.
+                const size_t whole = size_t(std::count_if(records.begin(), records.end(), [](const std::string& r) {
+                    return r.empty() || r[0] < '1' || r[0] > '9';
+                }));
+                EXPECT_EQ(d.index.capacity, kel::INDEX_MAX_ENTRIES);
+                EXPECT_LT(size_t(d.index.entries) * 3, whole);
+            }
         }
         {
             SCOPED_TRACE("loaded");
@@ -161,7 +169,7 @@ TEST(RecordIndex, GivesTheBisectionsWordOnRandomDictionaries) {
             pc.folder.write("KELSMALL.DCT", kel_test::dct_file(records));
             ASSERT_EQ(pc.load(), 0) << pc.host.teletype;
             kel::dictionary& d = pc.state.dict;
-            kel::build_record_index(d.index, d.steps.area, d.first_word);
+            kel::build_record_index(d);
             expect_the_bisections_words(d, targets);
         }
     }
@@ -194,7 +202,7 @@ TEST(RecordIndex, ATargetBesideACutRecordFindsTheBisectionsWord) {
         pc.folder.write("KELSMALL.DCT", kel_test::dct_file(kel_test::front_coded(words)));
         ASSERT_EQ(pc.load(), 0) << pc.host.teletype;
         kel::dictionary& d = pc.state.dict;
-        kel::build_record_index(d.index, d.steps.area, d.first_word);
+        kel::build_record_index(d);
         ASSERT_EQ(d.index.long_target, 19u);
         for (const std::string& t : targets) {
             SCOPED_TRACE(t);
@@ -213,10 +221,10 @@ TEST(RecordIndex, WithoutMemoryForItLookupsBisect) {
     kel::dictionary& d = l.state.dict;
     while (kel::huge_valid(kel::mem_alloc_huge(4096))) {
     }
-    kel::build_record_index(d.index, d.steps.area, d.first_word);
+    kel::build_record_index(d);
     EXPECT_EQ(d.index.entries, 0u);
     for (const std::string& t : targets_for(std::vector<std::string>(words.begin(), words.begin() + 200), 3)) {
-        EXPECT_EQ(kel::indexed_closest(d.index, d.steps.area, t.c_str(), d.last_word), NO_WORD);
+        EXPECT_EQ(kel::indexed_closest(d, t.c_str()), NO_WORD);
         EXPECT_EQ(kel::find_closest(d, t.c_str(), d.first_word, d.last_word),
                   kel::bisect_closest(d, t.c_str(), d.first_word, d.last_word));
     }

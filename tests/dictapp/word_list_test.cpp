@@ -210,7 +210,7 @@ void expect_bounded(kel::dict_state& s, const std::vector<std::string>& typed);
 // The same with lookups bisecting the area, then through an index built over it.
 void expect_bounded_everywhere(kel::dict_state& s, const std::vector<std::string>& typed) {
     expect_bounded(s, typed);
-    kel::build_record_index(s.dict.index, s.dict.steps.area, s.dict.first_word);
+    kel::build_record_index(s.dict);
     ASSERT_GT(s.dict.index.entries, 0u);
     expect_bounded(s, typed);
 }

@@ -15,7 +15,7 @@ namespace dos_test {
 // (SCREENnn.BIN), every page of the text memory (VIDEOnn.BIN), or the 64 KB of the
 // program holding INT 16h (MEMORYnn.BIN), before it hands out the next key.
 const uint16_t MARK_SCREEN = 0x0000;
-const uint16_t MARK_VIDEO = 0xFFFE;
+const uint16_t MARK_VIDEO = 0xFFFD;
 const uint16_t MARK_MEMORY = 0xFFFF;
 
 // Why the DOS tests cannot run here, or empty when they can.

@@ -4,11 +4,13 @@
 ;                      key words of `script` through INT 16h, one per read (00h/10h);
 ;                      a check (01h/11h) finds no key, as the emulated PC's scripted
 ;                      keyboard arrives only when a program waits.  In the script, the
-;                      word 0000h writes the screen to the next SCREENnn.BIN, FFFEh
-;                      every page of the text memory to the next VIDEOnn.BIN, and FFFFh
+;                      word 0000h writes the screen to the next SCREENnn.BIN, FFFDh
+;                      every page of the text memory to the next VIDEOnn.BIN, FFFFh
 ;                      the 64 KB segment of the code that called (the program being
 ;                      tested, directly or through its resident keyboard service) to
-;                      the next MEMORYnn.BIN, all before the next key is handed out.  Every
+;                      the next MEMORYnn.BIN, and FFFEh adds the BIOS tick count (four
+;                      bytes) to TICKS.BIN, for benchmarks: each before the next key
+;                      is handed out.  Every
 ;                      other call, and every read once the script is used up, goes on
 ;                      to the BIOS.
 ;   KEYFEED /S name    writes the screen to `name` now and ends.
@@ -23,8 +25,9 @@ org 0x100
 
 SCRIPT_MAX equ 2048                     ; bytes: 1,024 key words
 MARK_SCREEN equ 0x0000
-MARK_VIDEO equ 0xFFFE
+MARK_VIDEO equ 0xFFFD
 MARK_MEMORY equ 0xFFFF
+MARK_TICKS equ 0xFFFE
 
         jmp install
 
@@ -37,6 +40,7 @@ memory_count: db 0
 screen_name: db "SCREEN00.BIN", 0
 video_name: db "VIDEO00.BIN", 0
 memory_name: db "MEMORY00.BIN", 0
+ticks_name: db "TICKS.BIN", 0
 
 keyboard:
         cmp ah, 0x00
@@ -75,6 +79,8 @@ keyboard:
         je .video
         cmp ax, MARK_MEMORY
         je .memory
+        cmp ax, MARK_TICKS
+        je .ticks
         pop si
         pop ds
         iret
@@ -86,6 +92,9 @@ keyboard:
         jmp .next
 .memory:
         call dump_memory
+        jmp .next
+.ticks:
+        call note_ticks
         jmp .next
 .used_up:
         pop si
@@ -213,6 +222,38 @@ dump_memory:
         mov ah, 0x40
         int 0x21
         pop ds
+        call close
+.out:
+        pop es
+        popa
+        ret
+
+; Adds the tick count to the end of TICKS.BIN (created by the first mark).
+note_ticks:
+        pusha
+        push es
+        mov ax, 0x40
+        mov es, ax
+        mov eax, [es:0x6C]
+        mov [tail], eax
+        mov ax, 0x3D01                  ; open for writing
+        mov dx, ticks_name
+        int 0x21
+        jnc .opened
+        call create
+        jc .out
+        jmp .write
+.opened:
+        mov bx, ax
+        mov ax, 0x4202                  ; to its end
+        xor cx, cx
+        xor dx, dx
+        int 0x21
+.write:
+        mov dx, tail
+        mov cx, 4
+        mov ah, 0x40
+        int 0x21
         call close
 .out:
         pop es
