@@ -122,8 +122,11 @@ TEST_P(open_close, LeavesVideoMemoryBiosStateAndCursorAsFound) {
         // Open, it shows on the page on show, and nothing outside that page changed.
         const machine_picture open = take_picture();
         const uint32_t page_at = (pm.mode == 7 ? 0u : 0x8000u) + s.page * 0x1000u;
-        for (uint32_t i = 0; i < open.video.size(); ++i)
-            if (i < page_at || i >= page_at + SCREEN_BYTES) ASSERT_EQ(open.video[i], before.video[i]) << "byte " << i;
+        for (uint32_t i = 0; i < open.video.size(); ++i) {
+            if (i < page_at || i >= page_at + SCREEN_BYTES) {
+                ASSERT_EQ(open.video[i], before.video[i]) << "byte " << i;
+            }
+        }
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(open.video[page_at + uint32_t((s.row + 1) * 80 + s.col + 1 + i) * 2], uint8_t("Kelvane"[i]));
         kel::close_window(pc.s);
