@@ -7,9 +7,10 @@
 #   bench/dos_lookup_bench.sh [cycles]          (default 3000: a 386SX-class machine)
 #
 # KELDICT.COM is resident over READKEYS with the default dictionary: the window
-# opened and closed 30 times; then, the window open, 12 misspellings typed, each
-# looked up 20 times with Return (the typed text stays, so each Return is the same
-# lookup and the same drawing of the list).  A tick mark at a READKEYS run before
+# opened and closed 30 times, a mark before and after each Alt-P (the one after is
+# taken when the drawn window waits for its first key); then, the window open, 12
+# misspellings typed, each looked up 20 times with Return (the typed text stays, so
+# each Return is the same lookup and the same drawing of the list).  A tick mark at a READKEYS run before
 # KELDICT and one after it time the installation.  Uses KELDICT.COM (KEL_DOS_COM, to
 # time another build's), KELSMALL.DCT and the DOS test programs of the build folder
 # (KEL_BUILD_DIR, default build/).  A tick is 55 ms, so each figure is good to about
@@ -47,8 +48,8 @@ printf '%s\n' $words | awk -v pairs="$pairs" -v returns="$returns" '
         MARK = 65534; ALT_P = 6400; ESC = 283; RETURN = 7181
         key(MARK); key(ESC)                              # the READKEYS before KELDICT
         key(MARK)                                        # the one after it
-        for (i = 0; i < pairs; ++i) { key(ALT_P); key(ESC) }
-        key(MARK); key(ALT_P)
+        for (i = 0; i < pairs; ++i) { key(ALT_P); key(MARK); key(ESC); key(MARK) }
+        key(ALT_P)
     }
     {
         for (i = 1; i <= length($0); ++i) {
@@ -83,12 +84,16 @@ od -An -tu4 -w4 -v "$work/c/TICKS.BIN" | awk -v n="$n" -v pairs="$pairs" -v retu
     { t[NR] = $1 }
     END {
         tick = 1000 / 18.2065
-        if (NR != 3 + 2 * n) { printf "%d tick marks, %d expected\n", NR, 3 + 2 * n; exit 1 }
+        if (NR != 2 + 2 * pairs + 2 * n) { printf "%d tick marks, %d expected\n", NR, 2 + 2 * pairs + 2 * n; exit 1 }
+        open = 0
+        for (i = 0; i < pairs; ++i) open += t[3 + 2 * i] - t[2 + 2 * i]
         spent = 0
-        for (i = 0; i < n; ++i) spent += t[5 + 2 * i] - t[4 + 2 * i]
+        first = 2 + 2 * pairs
+        for (i = 0; i < n; ++i) spent += t[first + 2 + 2 * i] - t[first + 1 + 2 * i]
         printf "%s at cycles=fixed %s\n", com, cycles
         printf "  installation           %8.2f s\n", (t[2] - t[1]) * tick / 1000
-        printf "  Alt-P and ESC          %8.1f ms a pair, over %d\n", (t[3] - t[2]) * tick / pairs, pairs
+        printf "  Alt-P to the window    %8.1f ms, over %d\n", open * tick / pairs, pairs
+        printf "  Alt-P and ESC          %8.1f ms a pair\n", (t[first] - t[2]) * tick / pairs
         printf "  Return                 %8.1f ms each, over %d on %d misspellings\n", spent * tick / (n * returns),
             n * returns, n
     }'
