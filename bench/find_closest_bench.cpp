@@ -131,6 +131,25 @@ void report(benchmark::State& state, const loaded_dictionary& l) {
 
 using lookup = uint32_t (*)(kel::dictionary&, const char*, uint32_t, uint32_t);
 
+// How far into the area a lookup through the index reads: from the kept record before
+// the word found to that word's end, mean and most, over the typed texts.
+void report_runs(benchmark::State& state, const loaded_dictionary& l) {
+    const kel::record_index& x = l.state.dict.index;
+    std::vector<uint32_t> kept;
+    for (uint16_t e = 0; e < x.entries; ++e) kept.push_back(uint32_t(kel::huge_get8(x.table, e * 12u + 4) >> 32));
+    if (kept.empty()) return;
+    double sum = 0, most = 0;
+    for (uint32_t found : l.found) {
+        const auto at = std::lower_bound(kept.begin(), kept.end(), found);
+        const uint32_t from = at == kept.begin() ? kept.front() : *(at - 1);
+        const double span = double(found - from) + kel::WORD_MAX;
+        sum += span;
+        most = std::max(most, span);
+    }
+    state.counters["run_bytes"] = sum / double(l.found.size());
+    state.counters["run_bytes_max"] = most;
+}
+
 // One pass over every typed text with each way, in ns per lookup.
 double lookup_pass(loaded_dictionary& l, lookup way) {
     kel::dictionary& d = l.state.dict;
@@ -179,6 +198,8 @@ void time_lookups(benchmark::State& state, lookup way) {
     state.counters["probes/lookup"] = benchmark::Counter(double(probes), benchmark::Counter::kAvgIterations);
     state.counters["compares/lookup"] = benchmark::Counter(double(compares), benchmark::Counter::kAvgIterations);
     state.counters["index_bytes"] = double(kel::record_index_bytes(d.index));
+    state.counters["index_entries"] = double(d.index.entries);
+    report_runs(state, l);
     report(state, l);
     report_ratio(state, l, way);
 }
