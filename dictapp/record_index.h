@@ -4,7 +4,7 @@
 // positions and their first eight bytes as keys, in memory of their own: the first
 // word, and after it each whole record that starts some `spacing` bytes or more past
 // the last one kept, the spacing chosen from the area's size so that the table holds
-// at most INDEX_MAX_ENTRIES (some 16 KB).  A lookup bisects the keys, which settle
+// at most INDEX_MAX_ENTRIES (15 KB).  A lookup bisects the keys, which settle
 // almost every comparison without touching the area, and then reads one stretch of
 // the area, of about that many bytes: the run of words from the kept record before
 // the target on, passing over the words the front coding shows to sort with the last
@@ -29,9 +29,10 @@ struct dictionary;
 
 // Bytes of a key: the first bytes of a whole record, those after its NUL zeroed.
 const int16_t INDEX_KEY_BYTES = 8;
-// At most this many records are kept (12 bytes each: some 16 KB), and none closer to
-// the one before than this many bytes.
-const uint16_t INDEX_MAX_ENTRIES = 1365;
+// At most this many records are kept (12 bytes each: 15 KB, which with the resident
+// program's 64 KB segment stays within 80 KB), and none closer to the one before
+// than this many bytes.
+const uint16_t INDEX_MAX_ENTRIES = 1280;
 const uint32_t INDEX_MIN_SPACING = 32;
 // Whole records of this many characters may have been cut by the loader.
 const int16_t INDEX_CUT_LENGTH = 19;
@@ -49,7 +50,7 @@ struct record_index {
 // An index is built by handing it the whole records in their order, as a walk over
 // the area meets them, or a loader as it stores them.  begin_record_index takes its
 // memory for an area of `area_bytes` (12 bytes for every INDEX_MIN_SPACING bytes, at
-// most some 16 KB), and leaves it empty when that cannot be had; take_whole_record
+// most 15 KB), and leaves it empty when that cannot be had; take_whole_record
 // hands it the record at `pos`, whose `length` characters stand at `text` (a buffer
 // of at least INDEX_KEY_BYTES bytes, which it may write beyond the text's end).
 void begin_record_index(record_index& index, uint32_t area_bytes);

@@ -106,9 +106,9 @@ TEST(RecordIndex, GivesTheBisectionsWordOnTheBuildsDictionary) {
     ASSERT_EQ(pc.load(), 0) << pc.host.teletype;
     kel::dictionary& d = pc.state.dict;
     kel::build_record_index(d);
-    // Some 16 KB of conventional memory at most, and no sparser than it needs to be.
-    EXPECT_LE(kel::record_index_bytes(d.index), 16u * 1024);
-    EXPECT_GE(kel::record_index_bytes(d.index), 8u * 1024);
+    // 15 KB of conventional memory at most, the most entries the table holds.
+    EXPECT_LE(kel::record_index_bytes(d.index), 15u * 1024);
+    EXPECT_EQ(d.index.capacity, kel::INDEX_MAX_ENTRIES);
     std::vector<std::string> words;
     for (const char* w = kel::expand_first(d.steps, d.first_word); w; w = kel::expand_next(d.steps)) words.push_back(w);
     expect_the_bisections_words(d, targets_for(words, 5));
