@@ -87,16 +87,17 @@ void begin_record_index(record_index& x, uint32_t area_bytes) {
     x.spacing = area_bytes / capacity + 1;
 }
 
-void take_whole_record(record_index& x, uint32_t pos, char* text, int16_t length) {
+void take_whole_record(record_index& x, uint32_t pos, const char* text, int16_t length) {
     if (length >= INDEX_CUT_LENGTH) {
         const uint16_t significant = significant_count(text);
         if (significant < x.long_target) x.long_target = significant;
     }
     if (x.entries == x.capacity) return;
     if (x.entries > 0 && pos - entry_position(x, uint16_t(x.entries - 1)) < x.spacing) return;
-    for (int16_t i = length; i < INDEX_KEY_BYTES; ++i) text[i] = '\0';
-    for (uint32_t i = 0; i < ENTRY_BYTES; ++i)
-        huge_put(x.table, x.entries * ENTRY_BYTES + i, i < KEY_BYTES ? uint8_t(text[i]) : uint8_t(pos >> (8 * (i - KEY_BYTES))));
+    for (uint32_t i = 0; i < ENTRY_BYTES; ++i) {
+        const uint8_t key = int16_t(i) < length ? uint8_t(text[i]) : uint8_t(0);
+        huge_put(x.table, x.entries * ENTRY_BYTES + i, i < KEY_BYTES ? key : uint8_t(pos >> (8 * (i - KEY_BYTES))));
+    }
     ++x.entries;
 }
 

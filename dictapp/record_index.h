@@ -51,10 +51,9 @@ struct record_index {
 // the area meets them, or a loader as it stores them.  begin_record_index takes its
 // memory for an area of `area_bytes` (12 bytes for every INDEX_MIN_SPACING bytes, at
 // most 15 KB), and leaves it empty when that cannot be had; take_whole_record
-// hands it the record at `pos`, whose `length` characters stand at `text` (a buffer
-// of at least INDEX_KEY_BYTES bytes, which it may write beyond the text's end).
+// hands it the record at `pos`, whose `length` characters stand at `text`.
 void begin_record_index(record_index& index, uint32_t area_bytes);
-void take_whole_record(record_index& index, uint32_t pos, char* text, int16_t length);
+void take_whole_record(record_index& index, uint32_t pos, const char* text, int16_t length);
 
 // Builds the dictionary's index over its words, walking the area once.
 void build_record_index(dictionary& d);
