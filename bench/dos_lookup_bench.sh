@@ -7,7 +7,7 @@
 #   bench/dos_lookup_bench.sh [cycles]          (default 3000: a 386SX-class machine)
 #
 # KELDICT.COM is resident over READKEYS with the default dictionary: the window
-# opened and closed 30 times, a mark before and after each Alt-P (the one after is
+# opened and closed 100 times, a mark before and after each Alt-P (the one after is
 # taken when the drawn window waits for its first key); then, the window open, 12
 # misspellings typed, each looked up 20 times with Return (the typed text stays, so
 # each Return is the same lookup and the same drawing of the list).  A tick mark at a READKEYS run before
@@ -22,7 +22,7 @@ build=${KEL_BUILD_DIR:-$root/build}
 com=${KEL_DOS_COM:-$build/KELDICT.COM}
 cycles=${1:-3000}
 programs=$build/tests/dos/programs
-pairs=30
+pairs=100
 returns=20
 
 if [ ! -r "$com" ] || [ ! -r "$programs/KEYFEED.COM" ] || [ ! -r "$build/KELSMALL.DCT" ]; then

@@ -92,8 +92,8 @@ void take_whole_record(record_index& x, uint32_t pos, const char* text, int16_t 
         const uint16_t significant = significant_count(text);
         if (significant < x.long_target) x.long_target = significant;
     }
-    if (x.entries == x.capacity) return;
-    if (x.entries > 0 && pos - entry_position(x, uint16_t(x.entries - 1)) < x.spacing) return;
+    if (x.entries == x.capacity || pos < x.next_at) return;
+    x.next_at = pos + x.spacing;
     for (uint32_t i = 0; i < ENTRY_BYTES; ++i) {
         const uint8_t key = int16_t(i) < length ? uint8_t(text[i]) : uint8_t(0);
         huge_put(x.table, x.entries * ENTRY_BYTES + i, i < KEY_BYTES ? key : uint8_t(pos >> (8 * (i - KEY_BYTES))));

@@ -42,6 +42,7 @@ struct record_index {
     uint16_t entries = 0;      // 0: no index, every lookup bisects the area
     uint16_t capacity = 0;
     uint32_t spacing = 0;      // bytes from one kept record to the next, at least
+    uint32_t next_at = 0;      // while building: where the next record may be kept
     // Targets with this many significant characters or more are left to the
     // bisection: the fewest of any record that may have been cut.
     uint16_t long_target = 0xFFFF;
