@@ -7,7 +7,8 @@
 // Positions are checked against the area itself: its bytes outside read as NUL, so a
 // stray position would not show as a bad read.  When the area is well formed (every
 // word expands from the ones before it, all in dictionary order) a lookup also has
-// one right answer, found here by walking the whole list.
+// one right answer, found here by walking the whole list, and the lookup through the
+// index gives the bisection's word.
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
@@ -20,6 +21,7 @@
 #include "common/word_stepping.h"
 #include "dictapp/dictionary_loader.h"
 #include "dictapp/nearest_word.h"
+#include "dictapp/record_index.h"
 #include "dictapp/word_list.h"
 #include "fuzz/fuzz_pc.h"
 #include "kernel/command_words.h"
@@ -113,6 +115,9 @@ void look_up(dict_state& s, const std::vector<word_entry>& words, const char* ta
     uint32_t found = find_closest(s.dict, target, s.dict.first_word, s.dict.last_word);
     check_position(s.dict, found);
     if (!words.empty()) check_closest(words, target, found);
+    // Through the index or not, the lookup's word is the bisection's on a well-formed area.
+    if (!words.empty() && found != bisect_closest(s.dict, target, s.dict.first_word, s.dict.last_word))
+        fuzz::fail("the index and the bisection disagree");
     fill_list(s, found);
     check_list(s);
     const uint32_t nearest = nearest_word(s.dict, s.nearest, target, s.list);
@@ -155,6 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;  // a file the loader refuses: its message was the whole job
     }
 
+    build_record_index(s.dict);
     clear_list(s.list);
     fill_list(s, s.dict.first_word);
     check_list(s);

@@ -11,6 +11,7 @@
 
 #include "common/collation.h"
 #include "dictapp/nearest_word.h"
+#include "dictapp/record_index.h"
 #include "dictapp/word_list.h"
 #include "dictapp/word_runs.h"
 #include "tests/dictapp/dictapp_fixture.h"
@@ -204,7 +205,17 @@ TEST(WordList, CaseHelpersFollowTheDictionaryClasses) {
 
 // Every lookup, F2's search (without and with the run table), fill and move over `s`
 // stays inside the area and the texts' bounds.
+void expect_bounded(kel::dict_state& s, const std::vector<std::string>& typed);
+
+// The same with lookups bisecting the area, then through an index built over it.
 void expect_bounded_everywhere(kel::dict_state& s, const std::vector<std::string>& typed) {
+    expect_bounded(s, typed);
+    kel::build_record_index(s.dict);
+    ASSERT_GT(s.dict.index.entries, 0u);
+    expect_bounded(s, typed);
+}
+
+void expect_bounded(kel::dict_state& s, const std::vector<std::string>& typed) {
     const uint32_t size = s.dict.steps.area.size;
     auto check_list = [&] {
         ASSERT_NE(s.list.list_word[kel::CURRENT_ROW], NO_WORD);
@@ -271,6 +282,7 @@ TEST(WordList, DamagedAreasNeverHangOrLeaveTheArea) {
         lists.push_back(records);
     }
     const std::vector<std::string> typed = random_texts(rng, "ABZ9-'", 40);
+    pc::test_pc pc;  // the index's memory
     for (const std::vector<std::string>& records : lists) {
         const kel_test::stored_area stored = kel_test::make_area(records);
         // Whole, without the closing empty word, and without the last word's NUL too.
