@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "dictapp/dictionary_loader.h"
-#include "dictapp/record_index.h"
 #include "kernel/command_words.h"
 
 namespace bench {
@@ -40,7 +39,6 @@ bool load_default_dictionary(bench_pc& pc, kel::dictionary& d) {
     bool loaded = true;
     try {
         kel::load_dictionary(d, none);
-        kel::build_record_index(d);
     } catch (const program_end&) {
         std::fprintf(stderr, "KELSMALL.DCT did not load from %s:\n%s\n", build.c_str(), pc.host.teletype.c_str());
         loaded = false;

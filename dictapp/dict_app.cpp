@@ -3,7 +3,6 @@
 
 #include "dictapp/dict_window.h"
 #include "dictapp/dictionary_loader.h"
-#include "dictapp/record_index.h"
 #include "dictapp/word_list.h"
 #include "kernel/key_codes.h"
 #include "kernel/options.h"
@@ -65,9 +64,6 @@ void make_dict_app(dict_app& app) {
 void dict_init(kernel_state& k, void* data) {
     dict_state& d = *static_cast<dict_state*>(data);
     load_dictionary(d.dict, k);
-    // Lookups without it bisect the area, so a dictionary that leaves no memory for
-    // it still works.
-    build_record_index(d.dict);
     clear_list(d.list);
     d.list.input_fresh = 1;
     fill_list(d, d.dict.first_word);

@@ -20,7 +20,7 @@ namespace kel {
 namespace {
 
 const uint32_t KEY_BYTES = uint32_t(INDEX_KEY_BYTES);
-const uint32_t ENTRY_BYTES = KEY_BYTES + 4;
+const uint32_t ENTRY_BYTES = INDEX_ENTRY_BYTES;
 
 // A text of at most WORD_MAX characters; a key of eight bytes fits at its start.
 struct text_room {
@@ -94,22 +94,25 @@ void take_whole_record(record_index& x, uint32_t pos, const char* text, int16_t 
     }
     if (x.entries == x.capacity || pos < x.next_at) return;
     x.next_at = pos + x.spacing;
-    for (uint32_t i = 0; i < ENTRY_BYTES; ++i) {
-        const uint8_t key = int16_t(i) < length ? uint8_t(text[i]) : uint8_t(0);
-        huge_put(x.table, x.entries * ENTRY_BYTES + i, i < KEY_BYTES ? key : uint8_t(pos >> (8 * (i - KEY_BYTES))));
-    }
+    uint8_t entry[ENTRY_BYTES];
+    for (uint32_t i = 0; i < KEY_BYTES; ++i) entry[i] = int16_t(i) < length ? uint8_t(text[i]) : uint8_t(0);
+    for (uint32_t i = 0; i < 4; ++i) entry[KEY_BYTES + i] = uint8_t(pos >> (8 * i));
+    huge_write(x.table, x.entries * ENTRY_BYTES, entry, ENTRY_BYTES);
     ++x.entries;
 }
 
 // An area out of order, or damaged (a coded first word, an empty word inside), gets
 // an index all the same: its entries and the words a lookup finds are still words of
-// the area, as the bisection's are, only not the same ones.
+// the area, as the bisection's are, only not the same ones.  The table is sized for
+// the block the header asks for, as the loader sizes it before it reads a word.
 void build_record_index(dictionary& d) {
     const word_area& area = d.steps.area;
-    begin_record_index(d.index, area.size);
-    text_room t = {};  // a coded first word, in a damaged area, builds on nothing
-    for (uint32_t w = d.first_word; w != NO_WORD; w = next_word_sharing_less(area, w, 1))
-        take_whole_record(d.index, w, t.c, lay_word(area, w, t.c));
+    begin_record_index(d.index, d.end_limit + 1);
+    text_room t = {};
+    for (uint32_t w = d.first_word; w != NO_WORD; w = next_word_sharing_less(area, w, 1)) {
+        const int16_t length = lay_word(area, w, t.c);
+        if (is_whole_record(area_byte(area, w), uint16_t(length))) take_whole_record(d.index, w, t.c, length);
+    }
 }
 
 uint32_t indexed_closest(const dictionary& d, const char* target) {

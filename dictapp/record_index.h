@@ -29,6 +29,8 @@ struct dictionary;
 
 // Bytes of a key: the first bytes of a whole record, those after its NUL zeroed.
 const int16_t INDEX_KEY_BYTES = 8;
+// Bytes of an entry of the table: the key, then the record's position.
+const uint32_t INDEX_ENTRY_BYTES = uint32_t(INDEX_KEY_BYTES) + 4;
 // At most this many records are kept (12 bytes each: 15 KB, which with the resident
 // program's 64 KB segment stays within 80 KB), and none closer to the one before
 // than this many bytes.
@@ -49,14 +51,19 @@ struct record_index {
 };
 
 // An index is built by handing it the whole records in their order, as a walk over
-// the area meets them, or a loader as it stores them.  begin_record_index takes its
+// the area meets them, or a loader as it stores them (an empty one, which ends the
+// list for the stepping, is none, nor, in a damaged area, a coded first word).  begin_record_index takes its
 // memory for an area of `area_bytes` (12 bytes for every INDEX_MIN_SPACING bytes, at
 // most 15 KB), and leaves it empty when that cannot be had; take_whole_record
 // hands it the record at `pos`, whose `length` characters stand at `text`.
 void begin_record_index(record_index& index, uint32_t area_bytes);
+// The records it takes: whole ones (a first byte that is no prefix digit), not empty.
+inline bool is_whole_record(uint8_t first_byte, uint16_t length) { return length > 0 && uint8_t(first_byte - '1') > 8; }
 void take_whole_record(record_index& index, uint32_t pos, const char* text, int16_t length);
 
-// Builds the dictionary's index over its words, walking the area once.
+// Builds the dictionary's index over its words, walking the area once: the index
+// the loader builds as it reads the words into extended memory, for an area laid
+// out otherwise.
 void build_record_index(dictionary& d);
 
 // The closest word to `target` between the first and the last word, or NO_WORD when

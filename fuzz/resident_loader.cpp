@@ -8,7 +8,8 @@
 // stray position would not show as a bad read.  When the area is well formed (every
 // word expands from the ones before it, all in dictionary order) a lookup also has
 // one right answer, found here by walking the whole list, and the lookup through the
-// index gives the bisection's word.
+// index gives the bisection's word.  The index the loader builds as it reads is the
+// one a walk over the area it made builds.
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
@@ -111,6 +112,21 @@ void typed_text_from_tail(const uint8_t* data, size_t size, char out[INPUT_MAX +
     upper_in_place(out);
 }
 
+// The loader builds the lookup's index as it reads the words into extended memory; a
+// walk over the area it made builds the very same one, byte for byte.
+void check_index(const dictionary& d) {
+    const record_index& loaded = d.index;
+    if (loaded.capacity == 0) return;
+    dictionary walked = d;
+    build_record_index(walked);
+    const record_index& w = walked.index;
+    if (w.capacity != loaded.capacity || w.entries != loaded.entries || w.spacing != loaded.spacing ||
+        w.long_target != loaded.long_target)
+        fuzz::fail("the loader's index is not the walk's");
+    for (uint32_t i = 0; i < INDEX_ENTRY_BYTES * loaded.entries; ++i)
+        if (huge_get(w.table, i) != huge_get(loaded.table, i)) fuzz::fail("the loader's index is not the walk's");
+}
+
 void look_up(dict_state& s, const std::vector<word_entry>& words, const char* target) {
     uint32_t found = find_closest(s.dict, target, s.dict.first_word, s.dict.last_word);
     check_position(s.dict, found);
@@ -160,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;  // a file the loader refuses: its message was the whole job
     }
 
-    build_record_index(s.dict);
+    check_index(s.dict);
     clear_list(s.list);
     fill_list(s, s.dict.first_word);
     check_list(s);

@@ -105,7 +105,6 @@ TEST(RecordIndex, GivesTheBisectionsWordOnTheBuildsDictionary) {
     kel_test::current_folder build(std::filesystem::path(KEL_DEFAULT_DICTIONARY).parent_path());
     ASSERT_EQ(pc.load(), 0) << pc.host.teletype;
     kel::dictionary& d = pc.state.dict;
-    kel::build_record_index(d);
     // 15 KB of conventional memory at most, the most entries the table holds.
     EXPECT_LE(kel::record_index_bytes(d.index), 15u * 1024);
     EXPECT_EQ(d.index.capacity, kel::INDEX_MAX_ENTRIES);
@@ -163,14 +162,10 @@ TEST(RecordIndex, GivesTheBisectionsWordOnRandomDictionaries) {
         }
         {
             SCOPED_TRACE("loaded");
-            pc::machine_settings room;
-            room.memory_above_conventional = true;
-            kel_test::dict_on_pc pc(room);
+            kel_test::dict_on_pc pc;
             pc.folder.write("KELSMALL.DCT", kel_test::dct_file(records));
             ASSERT_EQ(pc.load(), 0) << pc.host.teletype;
-            kel::dictionary& d = pc.state.dict;
-            kel::build_record_index(d);
-            expect_the_bisections_words(d, targets);
+            expect_the_bisections_words(pc.state.dict, targets);
         }
     }
 }
@@ -202,7 +197,6 @@ TEST(RecordIndex, ATargetBesideACutRecordFindsTheBisectionsWord) {
         pc.folder.write("KELSMALL.DCT", kel_test::dct_file(kel_test::front_coded(words)));
         ASSERT_EQ(pc.load(), 0) << pc.host.teletype;
         kel::dictionary& d = pc.state.dict;
-        kel::build_record_index(d);
         ASSERT_EQ(d.index.long_target, 19u);
         for (const std::string& t : targets) {
             SCOPED_TRACE(t);
@@ -210,6 +204,82 @@ TEST(RecordIndex, ATargetBesideACutRecordFindsTheBisectionsWord) {
                       kel::bisect_closest(d, t.c_str(), d.first_word, d.last_word));
         }
     }
+}
+
+// The loader hands the index the whole records as it reads them into extended
+// memory: the index is the one a walk over the area it made builds, byte for byte,
+// on damaged files too, where the walk reads the words in its own way (a coded first
+// word laid on nothing, an empty word that ends it), and after the words that leave
+// the run table nothing more to fill.  With NOXMS there is none: lookups bisect the
+// area, as they always did there.
+void expect_the_index_of_a_walk(const std::string& file, size_t& entries) {
+    kel_test::dict_on_pc pc;
+    pc.folder.write("KELSMALL.DCT", file);
+    ASSERT_EQ(pc.load(), 0) << pc.host.teletype;
+    const kel::dictionary& d = pc.state.dict;
+    kel::dictionary walked = d;
+    kel::build_record_index(walked);
+    const kel::record_index& x = d.index;
+    const kel::record_index& w = walked.index;
+    ASSERT_GT(x.capacity, 0u);
+    EXPECT_EQ(x.capacity, w.capacity);
+    EXPECT_EQ(x.spacing, w.spacing);
+    EXPECT_EQ(x.long_target, w.long_target);
+    ASSERT_EQ(x.entries, w.entries);
+    for (uint32_t i = 0; i < kel::INDEX_ENTRY_BYTES * x.entries; ++i)
+        ASSERT_EQ(kel::huge_get(x.table, i), kel::huge_get(w.table, i)) << "byte " << i;
+    entries = x.entries;
+
+    kel_test::dict_on_pc noxms;
+    noxms.command_tail("NOXMS");
+    noxms.folder.write("KELSMALL.DCT", file);
+    ASSERT_EQ(noxms.load(), 0) << noxms.host.teletype;
+    EXPECT_EQ(noxms.state.dict.index.capacity, 0u);
+    EXPECT_EQ(noxms.state.dict.index.entries, 0u);
+}
+
+// Sorted words, every one whole: no two share their first two characters.
+std::vector<std::string> whole_words(const std::string& firsts, const std::string& seconds, size_t length) {
+    std::vector<std::string> words;
+    for (char a : firsts)
+        for (char b : seconds) words.push_back(std::string{a, b} + std::string(length - 2, 'Q'));
+    return words;
+}
+
+TEST(RecordIndex, TheLoadersIndexIsTheOneAWalkOverTheAreaBuilds) {
+    const std::string stem = "COUNTERREVOLUTIONAR";
+    // A first letter above Z leaves the run table nothing to fill.
+    std::vector<std::string> past_the_table = whole_words("ABC", "AEIOU", 12);
+    for (const std::string& w : whole_words("ÁÂÃÄÅ", "AEIOUY", 14)) past_the_table.push_back(w);
+    std::vector<std::string> long_first = {"9ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
+    for (const std::string& w : whole_words("ABCD", "AEIOU", 16)) long_first.push_back(w);
+    const struct {
+        const char* name;
+        std::vector<std::string> records;
+        size_t least_entries;  // the walk keeps at least so many
+    } cases[] = {
+        {"plain words", {"ABLE", "ACE", "BAKER", "BE", "C", "CHARLIE", "DOG", "EASEL", "EASY", "FOX", "ZZ"}, 1},
+        {"coded words", kel_test::front_coded(words_with_equal_ones(3000, 21)), 500},
+        {"whole words after the run table is complete", past_the_table, 20},
+        {"a coded first word", {"3ABC", "2X", "DEF", "3G", "HIJKLMNOPQRSTUVWXYZ", "IJKLMNOP"}, 2},
+        {"a long coded first word", long_first, 10},
+        {"an empty first word", {"", "ABC", "3D", "XY"}, 1},
+        {"an empty word later", {"ABCDEFGHIJKLMNOPQRST", "3D", "", "XYZ", "ZZ"}, 1},
+        {"whole records of 19 characters and more", {stem + "A", "9IES", stem + "Y", "DOG", stem}, 2},
+        {"digits, spaces and signs first", {"0", "1 A", "A B", "A-B", "[", "~"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t entries = 0;
+        expect_the_index_of_a_walk(kel_test::dct_file(c.records), entries);
+        EXPECT_GE(entries, c.least_entries);
+    }
+    // A header that asks for more than the words take sizes the table as the loader
+    // must, before it reads them.
+    const std::vector<std::string> records = kel_test::front_coded(words_with_equal_ones(500, 22));
+    size_t entries = 0;
+    expect_the_index_of_a_walk(kel_test::dct_file(std::to_string(records.size()), "90000", records), entries);
+    expect_the_index_of_a_walk(kel_test::dct_file("6", "40", {"5ABC", "9XYZ", "0LD", "CAT", "", "DOG"}), entries);
 }
 
 // The index takes memory of its own, counted as the program's; where there is none

@@ -207,11 +207,25 @@ TEST(WordList, CaseHelpersFollowTheDictionaryClasses) {
 // stays inside the area and the texts' bounds.
 void expect_bounded(kel::dict_state& s, const std::vector<std::string>& typed);
 
-// The same with lookups bisecting the area, then through an index built over it.
-void expect_bounded_everywhere(kel::dict_state& s, const std::vector<std::string>& typed) {
+// Whether a walk over the records meets one the index keeps: not empty, not coded,
+// before an empty word after the first ends the list.
+bool has_whole_record(const std::vector<std::string>& records) {
+    for (size_t i = 0; i < records.size(); ++i) {
+        const std::string& r = records[i];
+        if (!r.empty() && (r[0] < '1' || r[0] > '9')) return true;
+        if (r.empty() && i > 0) return false;
+    }
+    return false;
+}
+
+// The same with lookups bisecting the area, then through an index built over it,
+// which has entries wherever the area has a whole record.
+void expect_bounded_everywhere(kel::dict_state& s, const std::vector<std::string>& typed,
+                               const std::vector<std::string>& records) {
+    s.dict.index = kel::record_index{};  // whatever the loader built
     expect_bounded(s, typed);
     kel::build_record_index(s.dict);
-    ASSERT_GT(s.dict.index.entries, 0u);
+    ASSERT_EQ(s.dict.index.entries > 0, has_whole_record(records));
     expect_bounded(s, typed);
 }
 
@@ -297,7 +311,7 @@ TEST(WordList, DamagedAreasNeverHangOrLeaveTheArea) {
             s.dict.first_word = 2;
             // Cut through an empty last word, the last word is the byte left before it.
             s.dict.last_word = std::min(stored.starts.back(), uint32_t(size - 1));
-            expect_bounded_everywhere(s, typed);
+            expect_bounded_everywhere(s, typed, records);
         }
     }
 }
@@ -320,7 +334,7 @@ TEST(WordList, DamagedFilesLoadAndStayBounded) {
         pc.folder.write("KELSMALL.DCT",
                         kel_test::dct_file(std::to_string(records.size()), "500", records));
         ASSERT_EQ(pc.load(), 0);
-        expect_bounded_everywhere(pc.state, typed);
+        expect_bounded_everywhere(pc.state, typed, records);
     }
 }
 
