@@ -34,9 +34,10 @@ uint32_t prev_word(const word_area& area, uint32_t pos);
 
 // The first stored word after the one at `pos` that does not share `count` (1 to 10)
 // or more leading characters with the word before it: a whole word, or a coded one
-// whose digit is below count (any word for 10); NO_WORD past the last (and for NO_WORD).  The words
-// passed over all start as the one at `pos` does, so a search that has given up on
-// that many characters goes on here; it reads eight bytes at a time, not word by word.
+// whose digit is below count (any word for 10); NO_WORD past the last (and for
+// NO_WORD).  The words passed over all start as the one at `pos` does, so a search
+// that has given up on that many characters goes on here; it reads eight bytes at a
+// time, not word by word.
 uint32_t next_word_sharing_less(const word_area& area, uint32_t pos, int16_t count);
 
 // The full text of the stored word containing `pos`, in expand_buffer (null for

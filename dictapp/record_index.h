@@ -52,13 +52,16 @@ struct record_index {
 
 // An index is built by handing it the whole records in their order, as a walk over
 // the area meets them, or a loader as it stores them (an empty one, which ends the
-// list for the stepping, is none, nor, in a damaged area, a coded first word).  begin_record_index takes its
-// memory for an area of `area_bytes` (12 bytes for every INDEX_MIN_SPACING bytes, at
-// most 15 KB), and leaves it empty when that cannot be had; take_whole_record
-// hands it the record at `pos`, whose `length` characters stand at `text`.
+// list for the stepping, is none, nor, in a damaged area, a coded first word).
+// begin_record_index takes its memory for an area of `area_bytes` (12 bytes for every
+// INDEX_MIN_SPACING bytes, at most 15 KB), and leaves it empty when that cannot be
+// had; take_whole_record hands it the record at `pos`, whose `length` characters
+// stand at `text`.
 void begin_record_index(record_index& index, uint32_t area_bytes);
 // The records it takes: whole ones (a first byte that is no prefix digit), not empty.
-inline bool is_whole_record(uint8_t first_byte, uint16_t length) { return length > 0 && uint8_t(first_byte - '1') > 8; }
+inline bool is_whole_record(uint8_t first_byte, uint16_t length) {
+    return length > 0 && uint8_t(first_byte - '1') > 8;
+}
 void take_whole_record(record_index& index, uint32_t pos, const char* text, int16_t length);
 
 // Builds the dictionary's index over its words, walking the area once: the index

@@ -248,9 +248,11 @@ std::vector<std::string> whole_words(const std::string& firsts, const std::strin
 
 TEST(RecordIndex, TheLoadersIndexIsTheOneAWalkOverTheAreaBuilds) {
     const std::string stem = "COUNTERREVOLUTIONAR";
-    // A first letter above Z leaves the run table nothing to fill.
+    // A first letter above Z (bytes 193 on are upper-case letters) leaves the run
+    // table nothing to fill.
     std::vector<std::string> past_the_table = whole_words("ABC", "AEIOU", 12);
-    for (const std::string& w : whole_words("ÁÂÃÄÅ", "AEIOUY", 14)) past_the_table.push_back(w);
+    for (const std::string& w : whole_words("\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA", "AEIOUY", 14))
+        past_the_table.push_back(w);
     std::vector<std::string> long_first = {"9ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
     for (const std::string& w : whole_words("ABCD", "AEIOU", 16)) long_first.push_back(w);
     const struct {

@@ -10,9 +10,8 @@
 ;                      tested, directly or through its resident keyboard service) to
 ;                      the next MEMORYnn.BIN, and FFFEh adds the BIOS tick count (four
 ;                      bytes) to TICKS.BIN, for benchmarks: each before the next key
-;                      is handed out.  Every
-;                      other call, and every read once the script is used up, goes on
-;                      to the BIOS.
+;                      is handed out.  Every other call, and every read once the
+;                      script is used up, goes on to the BIOS.
 ;   KEYFEED /S name    writes the screen to `name` now and ends.
 ;
 ; A screen file holds the active page's 4,000 bytes of text (characters and
