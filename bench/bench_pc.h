@@ -52,9 +52,9 @@ struct bench_pc {
     bench_pc& operator=(const bench_pc&) = delete;
 };
 
-// Loads the build's default dictionary (KELSMALL.DCT in the folder above bench/) as
-// keldict does without /D.  False, with what the loader said on standard error, when
-// it does not load.
+// Loads the build's default dictionary (KELSMALL.DCT in the folder above bench/), as
+// keldict does without /D: into the PC's extended memory, with its index.  False,
+// with what the loader said on standard error, when it does not load.
 bool load_default_dictionary(bench_pc& pc, kel::dictionary& d);
 
 }  // namespace bench

@@ -79,14 +79,15 @@ uint32_t nul_at_or_before(word_area area, uint32_t pos) {
 }
 
 // Copies the stored text at `from` (up to its NUL, at most WORD_MAX - at bytes) into
-// buf at `at`, and terminates it.
-void copy_stored(word_area area, uint32_t from, char* buf, int16_t at) {
+// buf at `at`, and terminates it; gives the length of the text in buf.
+int16_t copy_stored(word_area area, uint32_t from, char* buf, int16_t at) {
     while (at < WORD_MAX) {
         const uint8_t c = area_byte(area, from++);
         if (c == 0) break;
         buf[at++] = char(c);
     }
     buf[at] = '\0';
+    return at;
 }
 
 // Copies a held text with its NUL, and whatever follows in the buffer, at once.
@@ -202,13 +203,16 @@ void lay_prefix(word_area area, const prefix_parts& parts, char* buf) {
     }
 }
 
-// Copies the stored text at `from` with its NUL into buf at `at`, cut after WORD_MAX
-// - at bytes.  The first eight bytes go at once, whatever follows a NUL among them
-// included, which is never read as text.
-void copy_stored_fast(word_area area, uint32_t from, char* buf, int16_t at) {
+// Copies the stored text at `from` with its NUL into buf at `at` (at most 9), cut
+// after WORD_MAX - at bytes; gives the length of the text in buf.  The first eight
+// bytes go at once, whatever follows a NUL among them included, which is never read
+// as text.
+int16_t copy_stored_fast(word_area area, uint32_t from, char* buf, int16_t at) {
     const uint64_t first = eight_bytes(area, from);
     put_eight(buf + at, first);
-    if (nul_lanes(first) == 0) copy_stored(area, from + 8, buf, int16_t(at + 8));
+    const uint64_t nuls = nul_lanes(first);
+    if (nuls != 0) return int16_t(at + bottom_lane(nuls));
+    return copy_stored(area, from + 8, buf, int16_t(at + 8));
 }
 
 }  // namespace
@@ -318,15 +322,15 @@ const char* expand_first(word_stepping& state, uint32_t pos) {
     return state.step_buffer;
 }
 
+int16_t lay_word(const word_area& area, uint32_t pos, char* text) {
+    const int16_t k = prefix_digit(area_byte(area, pos));
+    return copy_stored_fast(area, k > 0 ? pos + 1 : pos, text, k);
+}
+
 const char* expand_next(word_stepping& state) {
     state.step_cursor = next_word(state.area, state.step_cursor);
     if (state.step_cursor == NO_WORD) return nullptr;
-    const uint32_t p = state.step_cursor;
-    const int16_t k = prefix_digit(area_byte(state.area, p));
-    if (k > 0)
-        copy_stored(state.area, p + 1, state.step_buffer, k);
-    else
-        copy_stored(state.area, p, state.step_buffer, 0);
+    lay_word(state.area, state.step_cursor, state.step_buffer);
     return state.step_buffer;
 }
 

@@ -15,14 +15,14 @@ namespace kel {
 // overwritten by the next call that fills them; callers copy what they keep.
 struct word_stepping {
     word_area area;
-    char expand_buffer[WORD_MAX + 2] = {};  // result of expand_word
-    char step_buffer[WORD_MAX + 2] = {};    // expanded text of the word at step_cursor
+    char expand_buffer[WORD_MAX + 2];  // result of expand_word
+    char step_buffer[WORD_MAX + 2];    // expanded text of the word at step_cursor
     uint32_t step_cursor = NO_WORD;
     // While remembering (see remember_expansions): two words expand_word gave, by
     // start and full text, the latest one and the nearest one before it.
     uint16_t remembering = 0;
     uint32_t known_word[2] = {NO_WORD, NO_WORD};
-    char known_text[2][WORD_MAX + 1] = {};
+    char known_text[2][WORD_MAX + 1];
 };
 
 // The start of the stored word that contains `pos` or ends at it (pos on its NUL).
@@ -32,11 +32,12 @@ uint32_t next_word(const word_area& area, uint32_t pos);
 uint32_t prev_word(const word_area& area, uint32_t pos);
 // Each of the three gives NO_WORD for NO_WORD.
 
-// The first stored word after the one at `pos` that does not share `count` (1 to 9)
+// The first stored word after the one at `pos` that does not share `count` (1 to 10)
 // or more leading characters with the word before it: a whole word, or a coded one
-// whose digit is below count; NO_WORD past the last (and for NO_WORD).  The words
-// passed over all start as the one at `pos` does, so a search that has given up on
-// that many characters goes on here; it reads eight bytes at a time, not word by word.
+// whose digit is below count (any word for 10); NO_WORD past the last (and for
+// NO_WORD).  The words passed over all start as the one at `pos` does, so a search
+// that has given up on that many characters goes on here; it reads eight bytes at a
+// time, not word by word.
 uint32_t next_word_sharing_less(const word_area& area, uint32_t pos, int16_t count);
 
 // The full text of the stored word containing `pos`, in expand_buffer (null for
@@ -52,6 +53,12 @@ void remember_expansions(word_stepping& state, uint16_t on);
 // The full text of the word containing `pos`, in step_buffer; step_cursor becomes
 // its start.  Null (and step_cursor NO_WORD) for NO_WORD.
 const char* expand_first(word_stepping& state, uint32_t pos);
+
+// Lays the text of the stored word starting at `pos` into `text` (WORD_MAX + 1
+// bytes), which holds the text of the word before it: the characters the word shares
+// with that one stay, the rest is copied, cut after WORD_MAX in all.  A whole word is
+// copied whole.  Gives the text's length.
+int16_t lay_word(const word_area& area, uint32_t pos, char* text);
 
 // Moves step_cursor to the next word and returns its full text in step_buffer,
 // built on the previous word's text still there; null (step_cursor NO_WORD) after

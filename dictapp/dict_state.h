@@ -7,6 +7,7 @@
 
 #include "common/dictionary_limits.h"
 #include "common/word_stepping.h"
+#include "dictapp/record_index.h"
 #include "dictapp/word_runs.h"
 
 namespace kel {
@@ -21,6 +22,7 @@ struct dictionary {
     uint32_t last_word = 2;
     uint32_t end_limit = 2;
     word_runs runs;  // where each two-letter run starts, for the nearest-word search
+    record_index index;  // whole records some bytes apart, for the closest-match lookup
 };
 
 const int16_t LIST_ROWS = 11;

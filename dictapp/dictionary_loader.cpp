@@ -6,6 +6,7 @@
 
 #include "common/char_class.h"
 #include "common/header_field.h"
+#include "dictapp/record_index.h"
 #include "dictapp/word_runs.h"
 #include "kernel/console.h"
 #include "kernel/options.h"
@@ -87,8 +88,8 @@ inline __attribute__((always_inline)) uint8_t* upper_to_nul(uint8_t* q) {
 // corrupted file), with the checks and the progress lines in the order a word at a
 // time gives them.  Each word with its NUL must end before end_limit, so the closing
 // NUL lies inside the block whatever the header claims.  The table of runs is filled
-// on the way.
-void read_words(dictionary& d, dos_stream* file) {
+// on the way, and with `indexing` the lookup's index.
+void read_words(dictionary& d, dos_stream* file, bool indexing) {
     const huge_block block = d.steps.area.block;
     put_text("Reading words --> ");
     run_building runs;
@@ -145,7 +146,13 @@ void read_words(dictionary& d, dos_stream* file) {
                 print_number(n);
                 next_progress += PROGRESS_STEP;
             }
-            if (!same_run_as_before(runs, *start)) add_word_run(d.runs, runs, p, start, length);
+            if (!same_run_as_before(runs, *start)) {
+                add_word_run(d.runs, runs, p, start, length);
+                // Every whole record comes by here until an empty word ends the
+                // list for the stepping, as for the walk of build_record_index.
+                if (indexing && is_whole_record(*start, length))
+                    take_whole_record(d.index, p, reinterpret_cast<const char*>(start), int16_t(length));
+            }
             d.last_word = p;
             p += length + 1u;
             if (++n == d.word_count) {
@@ -205,7 +212,8 @@ void load(dictionary& d, const command_words& words, kernel_state* installing) {
     const uint32_t area_bytes = uint32_t(d.byte_size) + 3u;
     huge_block block;
     if (find_option(words, "NOXMS") == 0) block = mem_alloc_extended(area_bytes);
-    if (!huge_valid(block)) block = mem_alloc_huge(area_bytes);
+    const bool extended = huge_valid(block);
+    if (!extended) block = mem_alloc_huge(area_bytes);
     if (!huge_valid(block)) {
         if (installing) refuse_for_memory(*installing, NO_MEMORY_TEXT);
         fatal_text(NO_MEMORY_TEXT);
@@ -218,12 +226,17 @@ void load(dictionary& d, const command_words& words, kernel_state* installing) {
     d.first_word = 2;
     d.last_word = d.first_word;
     d.end_limit = d.first_word + uint32_t(d.byte_size);
+    // Each read of an area in extended memory costs a move, so lookups there go
+    // through an index of whole records in conventional memory.  An area in
+    // conventional memory is bisected as it always was, and the program's size
+    // stays what it was.
+    if (extended) begin_record_index(d.index, area_bytes);
 
     put_text("Dictionary contains ");
     print_number(d.word_count);
     put_text(" words\n\n");
 
-    read_words(d, file);
+    read_words(d, file, extended);
     stream_close(file);
 }
 

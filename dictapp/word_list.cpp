@@ -1,12 +1,15 @@
 // The word list on show, the closest-match lookup and the display case.
 //
-// Lookup bisects the compressed word area by byte position: there is no index of
-// word starts, so a midpoint is moved back to the start of the word it falls in and
-// that one word is expanded for the comparison.
+// Lookup goes through the index of whole records when the dictionary has one.  The
+// bisection of the compressed word area by byte position stays: it defines the
+// lookup's word, and serves where the index has none to give.  A midpoint is moved
+// back to the start of the word it falls in and that one word is expanded for the
+// comparison.
 #include "dictapp/word_list.h"
 
 #include "common/char_class.h"
 #include "common/collation.h"
+#include "dictapp/record_index.h"
 
 namespace kel {
 
@@ -88,11 +91,18 @@ uint32_t bisect(dictionary& d, const char* target, uint32_t lo, uint32_t hi) {
 
 // The probes of one lookup close in on each other, so the expansion may build on
 // the earlier ones; the area stays as it is meanwhile.
-uint32_t find_closest(dictionary& d, const char* target, uint32_t lo, uint32_t hi) {
+uint32_t bisect_closest(dictionary& d, const char* target, uint32_t lo, uint32_t hi) {
     remember_expansions(d.steps, 1);
     const uint32_t found = bisect(d, target, lo, hi);
     remember_expansions(d.steps, 0);
     return found;
+}
+
+// The index covers the whole list only.
+uint32_t find_closest(dictionary& d, const char* target, uint32_t lo, uint32_t hi) {
+    uint32_t found = NO_WORD;
+    if (lo == d.first_word && hi == d.last_word) found = indexed_closest(d, target);
+    return found != NO_WORD ? found : bisect_closest(d, target, lo, hi);
 }
 
 void word_up(dict_state& s) { fill_list(s, prev_word(s.dict.steps.area, s.list.list_word[CURRENT_ROW])); }

@@ -14,7 +14,12 @@ void fill_list(dict_state& d, uint32_t target);
 
 // The first word between lo and hi (word starts, lo not after hi) that sorts at or
 // after `target` (upper case), or the last word when target sorts after them all.
+// Through the dictionary's index when it has one, with the bisection's very word.
 uint32_t find_closest(dictionary& d, const char* target, uint32_t lo, uint32_t hi);
+
+// The same by bisecting the word area by byte position, which defines the word: of
+// words equal to the target, the one its probes meet first.
+uint32_t bisect_closest(dictionary& d, const char* target, uint32_t lo, uint32_t hi);
 
 void word_up(dict_state& d);
 void word_down(dict_state& d);

@@ -20,6 +20,13 @@ void skip_every_word(run_building& b) {
     b.span = 0xFFFF;
 }
 
+// Once the table is complete the coded words need nothing, but the whole ones still
+// come by: the loader hands them to the lookup's index there.
+void skip_coded_words(run_building& b) {
+    b.skip_from = '1';
+    b.span = '9' - '1';
+}
+
 // The first two significant characters of an expanded word (0 for each it lacks);
 // the result is how many leading characters hold both, NEVER_KEPT when it lacks one.
 int16_t first_two_significant(const char* text, uint8_t& c1, uint8_t& c2) {
@@ -77,6 +84,7 @@ void add_word_run(word_runs& runs, run_building& b, uint32_t pos, const uint8_t*
         skip_every_word(b);  // every later word is beyond the walk
         return;
     }
+    if (b.next_unset == RUN_KEYS) return;  // complete
     const int16_t shared = (length > 0 && stored[0] >= '1' && stored[0] <= '9') ? int16_t(stored[0] - '0') : int16_t(0);
     int16_t at = first ? 0 : shared;
     if (!first || shared == 0) {
@@ -91,7 +99,7 @@ void add_word_run(word_runs& runs, run_building& b, uint32_t pos, const uint8_t*
     b.span = kept <= MAX_SHARED_PREFIX ? uint16_t(MAX_SHARED_PREFIX - kept) : uint16_t(0);
     const int16_t key = run_key_of(c1, c2);
     while (b.next_unset <= key) runs.start[b.next_unset++] = pos;
-    if (b.next_unset == RUN_KEYS) skip_every_word(b);
+    if (b.next_unset == RUN_KEYS) skip_coded_words(b);
 }
 
 void finish_word_runs(word_runs& runs, run_building& b) {

@@ -53,15 +53,17 @@ struct run_building {
     uint16_t any = 0;  // 1 once a word was handed over
     // The first bytes of the stored words that need no handing over: from skip_from
     // on, `span` more.  None at first; the prefix digits that keep the characters the
-    // last key was taken from; every byte once the table is complete or the walk of
-    // build_word_runs would have ended.
+    // last key was taken from; every prefix digit once the table is complete, so
+    // that whole words (and an empty one) are still handed over; every byte once the
+    // walk of build_word_runs would have ended.
     uint16_t skip_from = 0x100;
     uint16_t span = 0;
     char text[WORD_MAX + 2] = {};
 };
 
 // Whether the stored word whose first byte this is lies in the run of the last one
-// handed over, or beyond the walk: then it needs no handing over.
+// handed over, or beyond the walk: then it needs no handing over.  A whole word is
+// always handed over until the walk ends.
 inline bool same_run_as_before(const run_building& b, uint8_t first) {
     return uint16_t(first - b.skip_from) <= b.span;
 }

@@ -13,7 +13,7 @@ OUTPUT_ARCH(i386)
 ENTRY(start)
 
 MAIN_STACK_BYTES = 2560;
-INTERRUPT_STACK_BYTES = 1024;
+INTERRUPT_STACK_BYTES = 768;
 NEAR_HEAP_BYTES = 5632;   /* the least the near heap must hold; the build fails below it */
 
 SECTIONS

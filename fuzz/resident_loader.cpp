@@ -7,7 +7,9 @@
 // Positions are checked against the area itself: its bytes outside read as NUL, so a
 // stray position would not show as a bad read.  When the area is well formed (every
 // word expands from the ones before it, all in dictionary order) a lookup also has
-// one right answer, found here by walking the whole list.
+// one right answer, found here by walking the whole list, and the lookup through the
+// index gives the bisection's word.  The index the loader builds as it reads is the
+// one a walk over the area it made builds.
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
@@ -20,6 +22,7 @@
 #include "common/word_stepping.h"
 #include "dictapp/dictionary_loader.h"
 #include "dictapp/nearest_word.h"
+#include "dictapp/record_index.h"
 #include "dictapp/word_list.h"
 #include "fuzz/fuzz_pc.h"
 #include "kernel/command_words.h"
@@ -109,10 +112,28 @@ void typed_text_from_tail(const uint8_t* data, size_t size, char out[INPUT_MAX +
     upper_in_place(out);
 }
 
+// The loader builds the lookup's index as it reads the words into extended memory; a
+// walk over the area it made builds the very same one, byte for byte.
+void check_index(const dictionary& d) {
+    const record_index& loaded = d.index;
+    if (loaded.capacity == 0) return;
+    dictionary walked = d;
+    build_record_index(walked);
+    const record_index& w = walked.index;
+    if (w.capacity != loaded.capacity || w.entries != loaded.entries || w.spacing != loaded.spacing ||
+        w.long_target != loaded.long_target)
+        fuzz::fail("the loader's index is not the walk's");
+    for (uint32_t i = 0; i < INDEX_ENTRY_BYTES * loaded.entries; ++i)
+        if (huge_get(w.table, i) != huge_get(loaded.table, i)) fuzz::fail("the loader's index is not the walk's");
+}
+
 void look_up(dict_state& s, const std::vector<word_entry>& words, const char* target) {
     uint32_t found = find_closest(s.dict, target, s.dict.first_word, s.dict.last_word);
     check_position(s.dict, found);
     if (!words.empty()) check_closest(words, target, found);
+    // Through the index or not, the lookup's word is the bisection's on a well-formed area.
+    if (!words.empty() && found != bisect_closest(s.dict, target, s.dict.first_word, s.dict.last_word))
+        fuzz::fail("the index and the bisection disagree");
     fill_list(s, found);
     check_list(s);
     const uint32_t nearest = nearest_word(s.dict, s.nearest, target, s.list);
@@ -155,6 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;  // a file the loader refuses: its message was the whole job
     }
 
+    check_index(s.dict);
     clear_list(s.list);
     fill_list(s, s.dict.first_word);
     check_list(s);

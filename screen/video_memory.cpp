@@ -13,7 +13,7 @@ void wait_for_retrace() {
 
 uint16_t cell_offset(const video_state& v, int16_t row, int16_t col) {
     int32_t cell = int32_t(row) * v.screen_cols + col;
-    return uint16_t(uint32_t(cell) * 2u);
+    return uint16_t(v.page_start + uint32_t(cell) * 2u);
 }
 
 uint8_t video_peek(const video_state& v, uint16_t off, bool retrace) {

@@ -14,7 +14,8 @@ const uint8_t RETRACE_BIT = 0x01;
 // Polls the status port until the retrace bit reads 1 (no wait for it to go low).
 void wait_for_retrace();
 
-// Offset of cell (row, col) in video memory; a 16-bit offset, as the segment gives.
+// Offset of cell (row, col) of the page on show in video memory; a 16-bit offset,
+// as the segment gives.
 uint16_t cell_offset(const video_state& v, int16_t row, int16_t col);
 
 // One byte at video_segment:off, waiting for the retrace first when `retrace`.

@@ -12,6 +12,10 @@ namespace {
 const uint16_t SCREEN_ROWS = 25;
 const uint16_t HIGHEST_KNOWN_MODE = 7;
 
+// The BIOS keeps the offset in video memory of the page on show here.
+const uint16_t BIOS_DATA_SEGMENT = 0x0040;
+const uint16_t PAGE_START_OFFSET = 0x004E;
+
 regs bios_get_video_mode() {
     regs r;
     r.set_ah(VIDEO_GET_MODE);
@@ -37,10 +41,12 @@ void set_video_mode(screen_state& s, uint16_t mode) {
     r.set_al(uint8_t(mode));
     int86(VIDEO_SERVICE, r);
     query_video_mode(s);
+    query_display_page(s);  // a mode set shows page 0
 }
 
 uint16_t query_display_page(screen_state& s) {
     s.video.display_page = bios_get_video_mode().bh();
+    s.video.page_start = peek_word(BIOS_DATA_SEGMENT, PAGE_START_OFFSET);
     return s.video.display_page;
 }
 

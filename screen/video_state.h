@@ -20,6 +20,7 @@ struct video_state {
     int16_t cursor_row = 0;
     int16_t cursor_col = 0;
     uint16_t video_segment = COLOR_TEXT_SEGMENT;
+    uint16_t page_start = 0;  // where display_page begins in video memory, as last queried
     uint16_t batch_depth = 0;
     uint16_t cursor_deferred = 0;
     uint16_t colors_ready = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/char_class.h"
 #include "common/collation.h"
 #include "common/collation_by_eight.h"
 #include "platform/platform.h"
@@ -42,6 +43,39 @@ TEST(WordCompare, OrdersByDictionaryRules) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
         EXPECT_EQ(sign(kel::word_compare(c.a, c.b)), c.expected_sign);
         EXPECT_EQ(sign(kel::word_compare(c.b, c.a)), -c.expected_sign);
+    }
+}
+
+// The settling byte: word_compare's result, and any text that begins as b does up
+// to and with that byte compares with a as b does, whatever follows.
+TEST(WordCompare, SettledGivesTheResultAndWhereBDecidedIt) {
+    std::mt19937 random(5);
+    const char alphabet[] = "AB-' 1a\xC1";
+    std::vector<std::string> texts = {"", "A", "AB", "A-B", "AB'", "DON'T", "DONT", "ABCDEFGHIJKLMNOPQRST"};
+    for (int k = 0; k < 300; ++k) {
+        std::string t = k > 0 && random() % 2 ? texts.back().substr(0, random() % (texts.back().size() + 1)) : "";
+        for (int len = int(random() % 12); len > 0; --len) t += alphabet[random() % (sizeof alphabet - 1)];
+        texts.push_back(t);
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        for (size_t j = i > 6 ? i - 6 : 0; j < std::min(texts.size(), i + 6); ++j) {
+            const std::string& a = texts[i];
+            const std::string& b = texts[j];
+            int16_t at = -1;
+            const int16_t r = kel::word_compare_settled(a.c_str(), b.c_str(), at);
+            ASSERT_EQ(r, kel::word_compare(a.c_str(), b.c_str())) << a << " vs " << b;
+            ASSERT_GE(at, 0);
+            ASSERT_LE(size_t(at), b.size());
+            const bool at_nul = size_t(at) == b.size();
+            // The byte is b's NUL or one that takes part in the order.
+            ASSERT_TRUE(at_nul || kel::CHAR_CLASS.bits[uint8_t(b[size_t(at)])] != 0) << b << " at " << at;
+            if (at_nul) continue;
+            for (int n = 0; n < 4; ++n) {
+                std::string longer = b.substr(0, size_t(at) + 1);
+                for (int len = int(random() % 6); len > 0; --len) longer += alphabet[random() % (sizeof alphabet - 1)];
+                ASSERT_EQ(sign(kel::word_compare(a.c_str(), longer.c_str())), sign(r)) << a << " vs " << longer;
+            }
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "common/collation.h"
 #include "dictapp/nearest_word.h"
+#include "dictapp/record_index.h"
 #include "dictapp/word_list.h"
 #include "dictapp/word_runs.h"
 #include "tests/dictapp/dictapp_fixture.h"
@@ -204,7 +205,31 @@ TEST(WordList, CaseHelpersFollowTheDictionaryClasses) {
 
 // Every lookup, F2's search (without and with the run table), fill and move over `s`
 // stays inside the area and the texts' bounds.
-void expect_bounded_everywhere(kel::dict_state& s, const std::vector<std::string>& typed) {
+void expect_bounded(kel::dict_state& s, const std::vector<std::string>& typed);
+
+// Whether a walk over the records meets one the index keeps: not empty, not coded,
+// before an empty word after the first ends the list.
+bool has_whole_record(const std::vector<std::string>& records) {
+    for (size_t i = 0; i < records.size(); ++i) {
+        const std::string& r = records[i];
+        if (!r.empty() && (r[0] < '1' || r[0] > '9')) return true;
+        if (r.empty() && i > 0) return false;
+    }
+    return false;
+}
+
+// The same with lookups bisecting the area, then through an index built over it,
+// which has entries wherever the area has a whole record.
+void expect_bounded_everywhere(kel::dict_state& s, const std::vector<std::string>& typed,
+                               const std::vector<std::string>& records) {
+    s.dict.index = kel::record_index{};  // whatever the loader built
+    expect_bounded(s, typed);
+    kel::build_record_index(s.dict);
+    ASSERT_EQ(s.dict.index.entries > 0, has_whole_record(records));
+    expect_bounded(s, typed);
+}
+
+void expect_bounded(kel::dict_state& s, const std::vector<std::string>& typed) {
     const uint32_t size = s.dict.steps.area.size;
     auto check_list = [&] {
         ASSERT_NE(s.list.list_word[kel::CURRENT_ROW], NO_WORD);
@@ -271,6 +296,7 @@ TEST(WordList, DamagedAreasNeverHangOrLeaveTheArea) {
         lists.push_back(records);
     }
     const std::vector<std::string> typed = random_texts(rng, "ABZ9-'", 40);
+    pc::test_pc pc;  // the index's memory
     for (const std::vector<std::string>& records : lists) {
         const kel_test::stored_area stored = kel_test::make_area(records);
         // Whole, without the closing empty word, and without the last word's NUL too.
@@ -285,7 +311,7 @@ TEST(WordList, DamagedAreasNeverHangOrLeaveTheArea) {
             s.dict.first_word = 2;
             // Cut through an empty last word, the last word is the byte left before it.
             s.dict.last_word = std::min(stored.starts.back(), uint32_t(size - 1));
-            expect_bounded_everywhere(s, typed);
+            expect_bounded_everywhere(s, typed, records);
         }
     }
 }
@@ -308,7 +334,7 @@ TEST(WordList, DamagedFilesLoadAndStayBounded) {
         pc.folder.write("KELSMALL.DCT",
                         kel_test::dct_file(std::to_string(records.size()), "500", records));
         ASSERT_EQ(pc.load(), 0);
-        expect_bounded_everywhere(pc.state, typed);
+        expect_bounded_everywhere(pc.state, typed, records);
     }
 }
 

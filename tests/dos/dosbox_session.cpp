@@ -95,6 +95,7 @@ dosbox_result dosbox_session::start(int timeout_seconds) {
     r.finished = WIFEXITED(status) && WEXITSTATUS(status) != 124;
     r.output = file_bytes(output);
     for (int n = 1; exists(numbered("SCREEN", n)); ++n) r.screens.push_back(read(numbered("SCREEN", n)));
+    for (int n = 1; exists(numbered("VIDEO", n)); ++n) r.videos.push_back(read(numbered("VIDEO", n)));
     for (int n = 1; exists(numbered("MEMORY", n)); ++n) r.memories.push_back(read(numbered("MEMORY", n)));
     return r;
 }

@@ -12,9 +12,10 @@
 namespace dos_test {
 
 // Words of a key script that are no keys: the key feeder writes the screen
-// (SCREENnn.BIN), or the 64 KB of the program holding INT 16h (MEMORYnn.BIN), before it
-// hands out the next key.
+// (SCREENnn.BIN), every page of the text memory (VIDEOnn.BIN), or the 64 KB of the
+// program holding INT 16h (MEMORYnn.BIN), before it hands out the next key.
 const uint16_t MARK_SCREEN = 0x0000;
+const uint16_t MARK_VIDEO = 0xFFFD;
 const uint16_t MARK_MEMORY = 0xFFFF;
 
 // Why the DOS tests cannot run here, or empty when they can.
@@ -24,6 +25,7 @@ struct dosbox_result {
     bool finished = false;  // before the timeout
     std::string output;     // DOSBox's own messages
     std::vector<std::string> screens;   // SCREEN01.BIN on, as the marks wrote them
+    std::vector<std::string> videos;    // VIDEO01.BIN on
     std::vector<std::string> memories;  // MEMORY01.BIN on
 };
 

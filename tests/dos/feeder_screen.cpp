@@ -32,6 +32,15 @@ std::string feeder_screen(pc::machine& m) {
     return picture;
 }
 
+std::string feeder_video(pc::machine& m) {
+    const bool mono = m.byte_at(pc::BIOS_DATA_SEG, pc::BDA_VIDEO_MODE) == 7;
+    const uint16_t seg = mono ? 0xB000 : 0xB800;
+    const uint32_t count = mono ? 0x1000 : 0x8000;
+    std::string picture;
+    for (uint32_t i = 0; i < count; ++i) picture += char(m.byte_at(seg, uint16_t(i)));
+    return picture;
+}
+
 std::string screen_text(const std::string& picture) {
     if (picture.size() != TEXT_BYTES + TRAILER_BYTES) return "(" + std::to_string(picture.size()) + " bytes)\n";
     std::string text;

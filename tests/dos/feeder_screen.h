@@ -12,6 +12,10 @@ namespace dos_test {
 
 std::string feeder_screen(pc::machine& m);
 
+// The key feeder's picture of every text page (VIDEOnn.BIN): the 32 KB of B800h, or
+// the 4 KB of B000h in mode 7.
+std::string feeder_video(pc::machine& m);
+
 // The text rows of a picture (text modes), for failure messages.
 std::string screen_text(const std::string& picture);
 

@@ -36,18 +36,19 @@ const uint16_t LEFT = 0x4B00;
 const uint16_t RIGHT = 0x4D00;
 const uint16_t END = 0x4F00;
 const uint16_t S = MARK_SCREEN;
+const uint16_t V = MARK_VIDEO;
 
 const std::vector<std::string> WORDS = {"ABLE", "BAKER", "CHARLIE", "DOG", "EASY", "EASEL", "FOX"};
 
-// The program run after keldict: READKEYS, READKEYS E or READKEYS G.
-enum class underneath { nothing, key_reader, enhanced_key_reader, graphics_reader };
+// The program run after keldict: READKEYS, READKEYS E, READKEYS G or READKEYS P.
+enum class underneath { nothing, key_reader, enhanced_key_reader, graphics_reader, paged_reader };
 
 struct scenario {
     const char* name;  // the test's
     const char* machine;  // DOSBox's machine= setting
     std::string options;  // keldict's command line
     underneath under;
-    std::vector<uint16_t> keys;  // S where the screens are compared
+    std::vector<uint16_t> keys;  // S where the screens are compared, V where every page is
     // Texts that must stand on a screen: 1 = the first S, 0 = the last screen.
     std::vector<std::pair<int, std::string>> shows;
     bool second_copy = false;
@@ -55,6 +56,9 @@ struct scenario {
     std::vector<int> exit_codes = {};  // each copy's, when the script says
     bool xms = true;  // an XMS driver (DOSBox's default; on the emulated PC, its own)
     int memsize_mb = 16;  // the machine's memory: 1 MB and extended memory above it
+    // The pages not on show stay as the first V found them, and the last V finds
+    // every page as the first did.
+    bool pages_kept = false;
 };
 
 void PrintTo(const scenario& s, std::ostream* out) { *out << s.name; }
@@ -141,6 +145,14 @@ const scenario SCENARIOS[] = {
     {"TheLargestWordListInExtendedMemory", "svga_s3", "/D INSANE", underneath::key_reader,
      std::vector<uint16_t>{ALT_P} + typed("seperate") + std::vector<uint16_t>{RETURN, S, F2, S, ALT_E, S, ESC},
      {{1, ">seperate"}, {2, "separate"}, {0, "separate"}}},
+    // A program on page 1 of mode 3: the window, a lookup, the help, the screen-control
+    // menu and a move show on page 1, and ESC gives every page back.
+    {"PopUpOverAProgramOnPageOne", "svga_s3", "/D ABC", underneath::paged_reader,
+     typed("ab") + std::vector<uint16_t>{V, S, ALT_P, V, S} + typed("do") +
+         std::vector<uint16_t>{RETURN, V, S, F1, V, S, ESC, ALT_S, V, S, F1, LEFT, V, S, ESC, ESC, ESC, V, S, ESC},
+     {{2, "Kelvane Dictionary"}, {3, ">do"}, {4, "Help Screen"}, {5, "F1 - Move Window"}, {6, "Move Window ->"},
+      {7, "ab"}},
+     false, 0, {0}, true, 16, true},
 };
 
 // Every three-letter start before "word", in order: 17,576 words, 140 KB.
@@ -192,6 +204,7 @@ std::vector<std::string> words_of(const std::string& options) {
 
 struct outcome {
     std::vector<std::string> screens;
+    std::vector<std::string> videos;
     std::string final_screen;
     std::vector<int> exit_codes;
 };
@@ -210,10 +223,12 @@ outcome in_dosbox(const scenario& s, dosbox_result& raw) {
     if (s.under == underneath::key_reader) box.run("READKEYS");
     if (s.under == underneath::enhanced_key_reader) box.run("READKEYS E");
     if (s.under == underneath::graphics_reader) box.run("READKEYS G");
+    if (s.under == underneath::paged_reader) box.run("READKEYS P");
     box.snapshot("FINAL.BIN");
     raw = box.start();
     outcome o;
     o.screens = raw.screens;
+    o.videos = raw.videos;
     o.final_screen = box.exists("FINAL.BIN") ? box.read("FINAL.BIN") : "";
     o.exit_codes.push_back(box.exit_code("EXIT1.TXT"));
     if (s.second_copy) o.exit_codes.push_back(box.exit_code("EXIT2.TXT"));
@@ -250,6 +265,16 @@ void read_keys(keldict_test::keldict_pc& pc, underneath under) {
     if (graphics) {
         set_mode(4);
         for (uint32_t off = 0; off < 0x4000; ++off) kel::poke_byte(0xB800, uint16_t(off), uint8_t(off));
+    }
+    if (under == underneath::paged_reader) {
+        for (uint32_t off = 0; off < 0x8000; off += 2) {
+            const uint32_t page = off >> 12;
+            kel::poke_byte(0xB800, uint16_t(off), uint8_t('a' + ((off >> 1) + page) % 26));
+            kel::poke_byte(0xB800, uint16_t(off + 1), uint8_t(page << 4 | 0x07));
+        }
+        kel::regs r;
+        r.ax = 0x0501;
+        kel::int86(kel::VIDEO_SERVICE, r);
     }
     for (;;) {
         uint8_t c = uint8_t(pc.read_key(enhanced ? kel::KEYBOARD_READ_ENHANCED : kel::KEYBOARD_READ));
@@ -292,16 +317,20 @@ outcome on_emulated_pc(const scenario& s) {
         pc.m.settings().dos_minor = 10;
     }
     set_mode(std::string(s.machine) == "hercules" ? 7 : 3);  // as the key feeder starts
-    std::vector<size_t> marks;
+    std::vector<size_t> marks, video_marks;
     for (uint16_t w : s.keys) {
         if (w == MARK_SCREEN)
             marks.push_back(pc.host.keys.size());
+        else if (w == MARK_VIDEO)
+            video_marks.push_back(pc.host.keys.size());
         else
             pc.host.keys.push_back(w);
     }
     pc.host.before_key = [&](size_t i) {
         for (size_t m : marks)
             if (m == i) o.screens.push_back(feeder_screen(pc.m));
+        for (size_t m : video_marks)
+            if (m == i) o.videos.push_back(feeder_video(pc.m));
     };
     try {
         o.exit_codes.push_back(pc.run(words_of(s.options)).exit_code);
@@ -342,6 +371,20 @@ TEST_P(KeldictInDosbox, GivesTheEmulatedPCsScreensAndExitCodes) {
     for (size_t i = 0; i < dos.screens.size(); ++i)
         EXPECT_EQ(screen_difference(dos.screens[i], emulated.screens[i]), "") << "screen " << i + 1;
     EXPECT_EQ(screen_difference(dos.final_screen, emulated.final_screen), "") << "the last screen";
+    ASSERT_EQ(dos.videos.size(), emulated.videos.size()) << "video memory written";
+    for (size_t i = 0; i < dos.videos.size(); ++i)
+        EXPECT_TRUE(dos.videos[i] == emulated.videos[i]) << "video memory " << i + 1 << " differs";
+    if (s.pages_kept) {
+        ASSERT_GE(dos.videos.size(), 2u);
+        const std::string& first = dos.videos.front();
+        const size_t page_start = 0x1000, page_end = page_start + 4000;  // page 1, on show
+        for (size_t v = 1; v < dos.videos.size(); ++v) {
+            ASSERT_EQ(dos.videos[v].size(), first.size());
+            EXPECT_EQ(dos.videos[v].substr(0, page_start), first.substr(0, page_start)) << "video memory " << v + 1;
+            EXPECT_EQ(dos.videos[v].substr(page_end), first.substr(page_end)) << "video memory " << v + 1;
+        }
+        EXPECT_TRUE(dos.videos.back() == first) << "every page as it was after ESC";
+    }
 
     for (const auto& [n, text] : s.shows) {
         const std::string& picture = n == 0 ? dos.final_screen : dos.screens.at(size_t(n - 1));

@@ -12,6 +12,7 @@
 #include <map>
 #include <regex>
 
+#include "dictapp/record_index.h"
 #include "tests/dos/dosbox_session.h"
 #include "tests/keldict/keldict_fixture.h"
 
@@ -163,10 +164,11 @@ TEST(KeldictMemory, ADictionaryThatLeavesTooLittleMemoryToStayIsRefused) {
 }
 
 // What stays resident, as the next program sees it: the largest free block before
-// and after installation (FREEMEM.COM).  With the word area in extended memory only
-// the program's segment stays (the window into the area is in its near heap); with
-// NOXMS, or with no XMS driver, the word area is kept in conventional memory beside
-// it, paragraph for paragraph.
+// and after installation (FREEMEM.COM).  With the word area in extended memory the
+// program's segment stays (the window into the area is in its near heap) and beside
+// it the lookup's index, its table full for an area this large; with NOXMS, or with
+// no XMS driver, the word area is kept in conventional memory beside the segment,
+// paragraph for paragraph, and there is no index.
 TEST(KeldictMemory, TheDefaultDictionaryInExtendedMemoryLeavesDosAllButEightyKilobytes) {
     const std::string missing = missing_dos_tools();
     if (!missing.empty()) GTEST_SKIP() << missing;
@@ -176,6 +178,8 @@ TEST(KeldictMemory, TheDefaultDictionaryInExtendedMemoryLeavesDosAllButEightyKil
     in.read(header.data(), 32);
     const uint32_t byte_size = uint32_t(std::stoul(header.substr(header.find('\0') + 1)));
     const uint32_t area_paragraphs = (byte_size + 3 + 15) / 16;
+    ASSERT_GE((byte_size + 3) / kel::INDEX_MIN_SPACING, kel::INDEX_MAX_ENTRIES);
+    const uint32_t index_paragraphs = kel::INDEX_MAX_ENTRIES * kel::INDEX_ENTRY_BYTES / 16;
 
     struct way {
         const char* name;
@@ -205,7 +209,7 @@ TEST(KeldictMemory, TheDefaultDictionaryInExtendedMemoryLeavesDosAllButEightyKil
                   << " KB)\n";
     }
     EXPECT_LE(kept[0] * 16, 80u * 1024);
-    EXPECT_EQ(kept[1], kept[0] + area_paragraphs);
+    EXPECT_EQ(kept[1] - area_paragraphs, kept[0] - index_paragraphs);
     EXPECT_EQ(kept[2], kept[1]);
 }
 

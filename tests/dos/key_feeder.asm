@@ -4,25 +4,27 @@
 ;                      key words of `script` through INT 16h, one per read (00h/10h);
 ;                      a check (01h/11h) finds no key, as the emulated PC's scripted
 ;                      keyboard arrives only when a program waits.  In the script, the
-;                      word 0000h writes the screen to the next SCREENnn.BIN, FFFFh
+;                      word 0000h writes the screen to the next SCREENnn.BIN, FFFDh
+;                      every page of the text memory to the next VIDEOnn.BIN, FFFFh
 ;                      the 64 KB segment of the code that called (the program being
 ;                      tested, directly or through its resident keyboard service) to
 ;                      the next MEMORYnn.BIN, and FFFEh adds the BIOS tick count (four
 ;                      bytes) to TICKS.BIN, for benchmarks: each before the next key
-;                      is handed out.  Every
-;                      other call, and every read once the script is used up, goes on
-;                      to the BIOS.
+;                      is handed out.  Every other call, and every read once the
+;                      script is used up, goes on to the BIOS.
 ;   KEYFEED /S name    writes the screen to `name` now and ends.
 ;
 ; A screen file holds the active page's 4,000 bytes of text (characters and
 ; attributes; 16 KB of B800h in the graphics modes 4-6), then the mode, the page and
-; the page's cursor column and row.
+; the page's cursor column and row.  A video file holds the 32 KB of B800h, the eight
+; pages of the colour text modes (4 KB of B000h in mode 7).
 bits 16
 cpu 386
 org 0x100
 
 SCRIPT_MAX equ 2048                     ; bytes: 1,024 key words
 MARK_SCREEN equ 0x0000
+MARK_VIDEO equ 0xFFFD
 MARK_MEMORY equ 0xFFFF
 MARK_TICKS equ 0xFFFE
 
@@ -35,6 +37,7 @@ script_end: dw script
 screen_count: db 0
 memory_count: db 0
 screen_name: db "SCREEN00.BIN", 0
+video_name: db "VIDEO00.BIN", 0
 memory_name: db "MEMORY00.BIN", 0
 ticks_name: db "TICKS.BIN", 0
 
@@ -71,6 +74,8 @@ keyboard:
         add word [script_pos], 2
         cmp ax, MARK_SCREEN
         je .screen
+        cmp ax, MARK_VIDEO
+        je .video
         cmp ax, MARK_MEMORY
         je .memory
         cmp ax, MARK_TICKS
@@ -80,6 +85,9 @@ keyboard:
         iret
 .screen:
         call dump_screen_numbered
+        jmp .next
+.video:
+        call dump_video
         jmp .next
 .memory:
         call dump_memory
@@ -156,6 +164,36 @@ dump_screen:
         mov cx, 4
         mov ah, 0x40
         int 0x21
+        call close
+.out:
+        pop es
+        popa
+        ret
+
+; Writes every text page to the next VIDEOnn.BIN.
+dump_video:
+        pusha
+        push es
+        mov si, video_name + 5
+        call count_name
+        mov dx, video_name
+        call create
+        jc .out
+        mov ax, 0x40
+        mov es, ax
+        mov dx, 0xB800
+        mov cx, 0x8000
+        cmp byte [es:0x49], 7
+        jne .write
+        mov dx, 0xB000
+        mov cx, 0x1000
+.write:
+        push ds
+        mov ds, dx
+        xor dx, dx
+        mov ah, 0x40
+        int 0x21
+        pop ds
         call close
 .out:
         pop es

@@ -5,6 +5,8 @@
 ;   READKEYS        in the text mode there is
 ;   READKEYS G      in CGA graphics mode 4 first, its memory filled with the bytes
 ;                   0, 1, ... 255 over and over (keys are read, not shown)
+;   READKEYS P      on page 1 of the text mode there is: all eight pages filled first,
+;                   each cell with a letter and a colour of its page's own
 ;   READKEYS E      with the enhanced functions, as AT-class programs read: it waits
 ;                   with 10h, and after each key looks with 11h for keys already
 ;                   waiting and takes them with 10h.  Those are shown in capitals, so
@@ -21,11 +23,13 @@ org 0x100
         je .skip
         and al, 0xDF                    ; upper case
         cmp al, 'E'
-        jne .graphics
+        jne .others
         mov byte [enhanced], 1
         mov byte [read_function], 0x10
         jmp .keys
-.graphics:
+.others:
+        cmp al, 'P'
+        je .paged
         cmp al, 'G'
         jne .keys
         mov ax, 0x0004
@@ -41,6 +45,32 @@ org 0x100
         stosb
         loop .fill
         pop es
+        jmp .keys
+.paged:
+        push es
+        mov ax, 0xB800
+        mov es, ax
+        xor di, di
+.cell:
+        mov ax, di                      ; the cell's character: a letter by cell and page
+        shr ax, 1
+        mov bx, di
+        shr bx, 12                      ; the page
+        add ax, bx
+        xor dx, dx
+        mov cx, 26
+        div cx
+        mov al, dl
+        add al, 'a'
+        mov ah, bl                      ; the page's colour
+        shl ah, 4
+        or ah, 0x07
+        stosw
+        cmp di, 0x8000
+        jb .cell
+        pop es
+        mov ax, 0x0501
+        int 0x10
 .keys:
         mov ah, [read_function]
         int 0x16

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dictapp/keldict_main.h"
+#include "dictapp/record_index.h"
 #include "platform/pc_services.h"
 #include "resident/installation.h"
 #include "tests/keldict/keldict_fixture.h"
@@ -322,8 +323,9 @@ TEST(Installation, ResidentSizeHoldsWhatWasAllocatedAndGraphicsKeeps1026Paragrap
     EXPECT_EQ(without.paragraphs, kel::program_paragraphs());  // everything allocated counts
 
     // A larger dictionary is kept whole: 22,000 bytes of words more than the small one,
-    // in conventional memory without an XMS driver or with NOXMS; in extended memory
-    // it costs the program nothing.
+    // in conventional memory without an XMS driver or with NOXMS, where lookups
+    // bisect the area; in extended memory it costs the program nothing but the
+    // larger table of the lookup's index.
     std::vector<std::string> many;
     for (int i = 0; i < 2000; ++i) many.push_back("WORD" + std::to_string(100000 + i));
     struct larger_case {
@@ -346,10 +348,18 @@ TEST(Installation, ResidentSizeHoldsWhatWasAllocatedAndGraphicsKeeps1026Paragrap
         args.push_back(c.noxms ? "NOXMS" : "GRAPHICX");
         run_result big = larger.run(args);
         ASSERT_EQ(big.how, run_result::kept);
+        auto index_paragraphs = [](const keldict_pc& pc) {
+            return (kel::record_index_bytes(pc.dictionary.state.dict.index) + 15) / 16;
+        };
+        const uint32_t few_index = index_paragraphs(small);
+        const uint32_t big_index = index_paragraphs(larger);
+        EXPECT_EQ(few_index > 0, c.driver);
         if (c.in_conventional) {
-            EXPECT_GE(big.paragraphs, few.paragraphs + (2000 * 11 - 32) / 16);
+            EXPECT_EQ(big_index, 0u);
+            EXPECT_GE(big.paragraphs, few.paragraphs - few_index + (2000 * 11 - 32) / 16);
         } else {
-            EXPECT_EQ(big.paragraphs, few.paragraphs);
+            EXPECT_GT(big_index, few_index);
+            EXPECT_EQ(big.paragraphs - big_index, few.paragraphs - few_index);
         }
     }
 }

@@ -64,9 +64,11 @@ struct cells {
 cells cells_at(pc::machine& m, int row, int col, int count) {
     cells c;
     c.text = pc::screen_cells_text(m, row, col, count);
+    const uint16_t page_start = kel::peek_word(0x40, 0x4E);  // the page on show
     for (int i = 0; i < count; ++i) {
         char hex[3];
-        std::snprintf(hex, sizeof hex, "%02X", kel::peek_byte(0xB800, uint16_t((row * 80 + col + i) * 2 + 1)));
+        std::snprintf(hex, sizeof hex, "%02X",
+                      kel::peek_byte(0xB800, uint16_t(page_start + (row * 80 + col + i) * 2 + 1)));
         c.attrs += hex;
     }
     return c;
@@ -83,8 +85,9 @@ popup_picture picture_popup(pc::machine& m) {
     popup_picture p;
     for (int row = 0; row < 15; ++row) p.window[row] = cells_at(m, row, 58, 22);
     p.bottom = cells_at(m, 24, 0, 80);
-    p.cursor_row = kel::peek_byte(0x40, 0x51);
-    p.cursor_col = kel::peek_byte(0x40, 0x50);
+    const uint16_t page = kel::peek_byte(0x40, 0x62);
+    p.cursor_row = kel::peek_byte(0x40, uint16_t(0x51 + page * 2));
+    p.cursor_col = kel::peek_byte(0x40, uint16_t(0x50 + page * 2));
     return p;
 }
 
@@ -201,6 +204,72 @@ TEST(LookupRoad, ReopeningShowsTheSameTextAndListAndEscLeavesNothingBehind) {
     expect_window(reopened, "RED",
                   {"RECIPE", "RECIPES", "RECITAL", "RECKON", "RECORD", "RED", "REEL", "REST", "ZEBRA", "", ""});
     EXPECT_TRUE(take_picture() == before);
+}
+
+// All eight text pages of B800h and the BIOS video data (mode, geometry, page and its
+// start, every page's cursor, the cursor shape).
+std::vector<uint8_t> every_page_and_the_bios_data() {
+    std::vector<uint8_t> bytes;
+    for (uint32_t i = 0; i < 0x8000; ++i) bytes.push_back(kel::peek_byte(0xB800, uint16_t(i)));
+    for (uint16_t i = 0x49; i <= 0x66; ++i) bytes.push_back(kel::peek_byte(0x40, i));
+    return bytes;
+}
+
+// Whether the bytes outside page `page` of two pictures are the same.
+bool other_pages_alike(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int page) {
+    for (uint32_t i = 0; i < 0x8000; ++i)
+        if ((i < uint32_t(page) * 0x1000 || i >= uint32_t(page + 1) * 0x1000) && a[i] != b[i]) return false;
+    return true;
+}
+
+// A program on a page other than 0 (selected with INT 10h 05h): the window, the help
+// page, the screen-control menu and the bottom line show on that page, on each of
+// the three ways to the screen; the other pages are never touched, and after ESC
+// every page and the BIOS state are as they were.
+TEST(LookupRoad, OnAnotherPageThePopUpShowsThereAndEveryPageComesBack) {
+    const std::vector<std::string> ways[] = {{}, {"RETRACE"}, {"BIOS"}};
+    for (int page : {1, 4, 7}) {
+        for (const std::vector<std::string>& way : ways) {
+            SCOPED_TRACE("page " + std::to_string(page) + (way.empty() ? "" : " " + way[0]));
+            keldict_pc pc;
+            std::vector<std::string> args = {"/D", pc.write_dictionary("WORDS.DCT", WORDS)};
+            args.insert(args.end(), way.begin(), way.end());
+            ASSERT_EQ(pc.run(args).how, run_result::kept) << pc.host.teletype;
+            for (uint32_t i = 0; i < 0x8000; ++i) kel::poke_byte(0xB800, uint16_t(i), uint8_t(i * 7 + (i >> 12)));
+            kel::regs r;
+            r.ax = uint16_t(0x0500 | page);
+            kel::int86(0x10, r);
+            r.ax = 0x0200;
+            r.bx = uint16_t(page << 8);
+            r.dx = 0x0C21;
+            kel::int86(0x10, r);
+            const std::vector<uint8_t> before = every_page_and_the_bios_data();
+
+            std::vector<uint16_t> keys = {ALT_P};
+            for (uint16_t k : typed("recieve")) keys.push_back(k);
+            keys.push_back(RETURN);
+            const size_t looked_up_at = keys.size();
+            keys.insert(keys.end(), {F1, DOWN, ALT_S, ESC, ESC, ESC, 0x2D78});
+            pc.host.keys = keys;
+            popup_picture looked_up;
+            std::string help, menu;
+            bool others_alike = true;
+            pc.host.before_key = [&](size_t i) {
+                if (i == looked_up_at) looked_up = picture_popup(pc.m);
+                if (i == looked_up_at + 1) help = pc::dump_screen(pc.m).text();
+                if (i == looked_up_at + 3) menu = pc::dump_screen(pc.m).text();
+                if (i > 0 && !other_pages_alike(before, every_page_and_the_bios_data(), page)) others_alike = false;
+            };
+            EXPECT_EQ(pc.read_key(), 0x2D78);
+
+            expect_window(looked_up, "recieve",
+                          {"", "", "receipt", "receive", "recent", "recipe", "recipes", "recital", "reckon", "record", "red"});
+            EXPECT_NE(help.find("Dictionary Help Screen"), std::string::npos) << help;
+            EXPECT_NE(menu.find("F1 - Move Window"), std::string::npos) << menu;
+            EXPECT_TRUE(others_alike) << "a page not on show was written";
+            EXPECT_TRUE(every_page_and_the_bios_data() == before) << "a page or the BIOS video state changed";
+        }
+    }
 }
 
 }  // namespace

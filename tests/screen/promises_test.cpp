@@ -1,5 +1,6 @@
 // What a pop-up promises the program it interrupts: a window opened, drawn in and
-// closed leaves video memory, the BIOS video state and the cursor exactly as found;
+// closed leaves video memory, the BIOS video state and the cursor exactly as found,
+// and while it is open it shows on the page the program shows, whichever that is;
 // and on the direct paths a bracketed drawing makes no BIOS call at all, while an
 // unbracketed compound drawing moves the hardware cursor once.
 #include <gtest/gtest.h>
@@ -86,6 +87,7 @@ const scene SCENES[] = {
     {"whole screen, cursor in the last cell", 0, 0, 80, 25, 24, 79, 0x0B0C, 0},
     {"hidden cursor", 0, 38, 42, 18, 0, 0, 0x2000, 0},
     {"page 1", 3, 50, 22, 15, 12, 3, 0x0607, 1},
+    {"page 7, window down to row 24", 10, 0, 80, 15, 2, 70, 0x0607, 7},
 };
 
 // Every byte of both text segments gets its own value, so a cell put back in the
@@ -117,7 +119,16 @@ TEST_P(open_close, LeavesVideoMemoryBiosStateAndCursorAsFound) {
         kel::window_goto(pc.s, 1, 1);
         kel::write_string(pc.s, "Kelvane");
         kel::draw_status_line(pc.s, pc.chain);
-        ASSERT_NE(picture_difference(before, take_picture()), "");
+        // Open, it shows on the page on show, and nothing outside that page changed.
+        const machine_picture open = take_picture();
+        const uint32_t page_at = (pm.mode == 7 ? 0u : 0x8000u) + s.page * 0x1000u;
+        for (uint32_t i = 0; i < open.video.size(); ++i) {
+            if (i < page_at || i >= page_at + SCREEN_BYTES) {
+                ASSERT_EQ(open.video[i], before.video[i]) << "byte " << i;
+            }
+        }
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(open.video[page_at + uint32_t((s.row + 1) * 80 + s.col + 1 + i) * 2], uint8_t("Kelvane"[i]));
         kel::close_window(pc.s);
 
         EXPECT_EQ(picture_difference(before, take_picture()), "");

@@ -52,6 +52,7 @@ TEST(DetectVideo, ReadsPageAndCursorAndSetsTheFirstAttributeOnce) {
     pc.s.colors._vidattr = 0x5C;
     kel::detect_video(pc.s);
     EXPECT_EQ(pc.s.video.display_page, 1);
+    EXPECT_EQ(pc.s.video.page_start, 0x1000);  // where the BIOS says page 1 begins
     EXPECT_EQ(pc.s.video.cursor_row, 10);
     EXPECT_EQ(pc.s.video.cursor_col, 11);
     EXPECT_EQ(pc.s.colors._vidattr, 0x07);
@@ -157,6 +158,39 @@ TEST(GraphicsSave, APopUpOverModeFourGivesBackPictureCursorAndShape) {
         kel::int86(0x10, r);
         EXPECT_EQ(r.cx, 0x0105);
     }
+}
+
+// Over page 3 of a 40-column mode: the text mode switched to shows its page 0, where
+// the window goes, and the program gets its mode, page and picture back.
+TEST(GraphicsSave, OverAFortyColumnPageTheWindowGoesToTheTextModesPage) {
+    screen_pc pc(path::direct, 1);
+    pc.s.settings.graphics_option = 1;
+    kel::reserve_graphics_save_area(pc.s, pc.s.settings);
+    kel::set_display_page(pc.s, 3);
+    std::vector<uint8_t> picture(kel::SCREEN_SAVE_BYTES);
+    for (size_t i = 0; i < picture.size(); ++i) {
+        picture[i] = uint8_t(i * 13 + i / 256);
+        kel::poke_byte(0xB800, uint16_t(i), picture[i]);
+    }
+    kel::detect_video(pc.s);
+    EXPECT_EQ(pc.s.video.page_start, 3 * 0x800);
+    EXPECT_EQ(kel::save_graphics_screen(pc.s), 1);
+    kel::set_video_mode(pc.s, 3);
+    EXPECT_EQ(pc.s.video.display_page, 0);
+    EXPECT_EQ(pc.s.video.page_start, 0);
+
+    kel::window* w = kel::create_window(pc.s, 0, 58, 22, 15);
+    kel::open_window(pc.s, w);
+    kel::fill_window(pc.s, 'W');
+    EXPECT_EQ(kel::peek_byte(0xB800, (1 * 80 + 60) * 2), 'W');
+    kel::close_window(pc.s);
+
+    kel::restore_graphics_screen(pc.s);
+    EXPECT_EQ(kel::query_video_mode(pc.s), 1);
+    EXPECT_EQ(kel::query_display_page(pc.s), 3);
+    std::vector<uint8_t> back(kel::SCREEN_SAVE_BYTES);
+    for (size_t i = 0; i < back.size(); ++i) back[i] = kel::peek_byte(0xB800, uint16_t(i));
+    EXPECT_EQ(back, picture);
 }
 
 TEST(GraphicsSave, NothingIsRestoredWhenTheModeIsStillTheSavedOne) {
