@@ -110,6 +110,10 @@ void child_screen::apply() {
                                       s.final_byte == 'M');
             // The screen alignment test (DECALN) fills the screen with E in the plain pen.
             plain_glyphs_ = s.kind == control_sequence::escape && s.final_byte == '8' && std::strcmp(s.markers, "#") == 0;
+            entering_by_1049_ = false;
+            if (s.kind == control_sequence::csi && std::strcmp(s.leader, "?") == 0 && s.final_byte == 'h')
+                for (size_t i = 0; i < s.count; ++i)
+                    entering_by_1049_ = entering_by_1049_ || s.parameters[i].value == MODE_ALTERNATE_SCREEN_SAVING_CURSOR;
             feed_model(r.end);
             scrolls_into_history_ = true;
             plain_glyphs_ = false;
@@ -720,6 +724,18 @@ int child_screen::on_move(VTermRect dest, VTermRect src, void* user) {
 int child_screen::on_erase(VTermRect rect, int, void* user) {
     child_screen& s = *static_cast<child_screen*>(user);
     if (rect.start_row == s.spared_.row && rect.start_col == s.spared_.col) ++rect.start_row;
+    if (s.alternate_entered_) {
+        // libvterm clears the alternate screen at every entry, in the pen's background.
+        // A terminal already on it leaves it be (xterm's 1049 clears it again), and
+        // tmux clears it in no colour.
+        s.alternate_entered_ = false;
+        bool again_cleared = s.flavour_ == terminal_flavour::xterm && s.entering_by_1049_;
+        if (s.alternate_entered_again_ && !again_cleared) return 1;
+        if (s.flavour_ == terminal_flavour::tmux) {
+            for (int row = 0; row < s.rows_; ++row) s.fill(row, 0, s.cols_, screen_cell{});
+            return 1;
+        }
+    }
     s.erase(rect);
     return 1;
 }
@@ -733,6 +749,8 @@ int child_screen::on_term_prop(VTermProp prop, VTermValue* value, void* user) {
     child_screen& s = *static_cast<child_screen*>(user);
     if (prop == VTERM_PROP_ALTSCREEN) {
         // Entering, libvterm erases the alternate screen next.
+        s.alternate_entered_ = value->boolean != 0;
+        s.alternate_entered_again_ = s.alternate_entered_ && s.alternate_;
         s.alternate_ = value->boolean != 0;
         s.mark_all_changed();
     }

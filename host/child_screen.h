@@ -243,6 +243,11 @@ private:
     VTermPos last_glyph_ = {-1, -1};  // where the last glyph drawn starts
     bool last_glyph_at_end_ = false;  // ... and it reached the row's end
     bool moved_since_glyph_ = true;   // the cursor went elsewhere since
+    // An entry to the alternate screen libvterm is about to clear it for: whether the
+    // screen was on already, and whether by 1049.
+    bool alternate_entered_ = false;
+    bool alternate_entered_again_ = false;
+    bool entering_by_1049_ = false;
     VTermPos moved_to_ = {0, 0};      // where it went last
     VTermPos spared_ = {-1, -1};  // an erase starting here leaves its row be
     std::string to_program_;

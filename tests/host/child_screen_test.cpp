@@ -483,6 +483,30 @@ TEST(ChildScreen, KnowsWhichRowsRanOnIntoTheNext) {
     }
 }
 
+// Entering the alternate screen clears it as the terminal does: tmux in no colour,
+// others in the pen's background; entering it again leaves it be, but for xterm's 1049.
+TEST(ChildScreen, TheAlternateScreenIsClearedAsTheTerminalClearsIt) {
+    const struct {
+        terminal_flavour flavour;
+        const char* again;
+        bool cleared_again;
+        bool coloured;
+    } cases[] = {
+        {terminal_flavour::tmux, "1047", false, false}, {terminal_flavour::tmux, "1049", false, false},
+        {terminal_flavour::xterm, "1047", false, true}, {terminal_flavour::xterm, "1049", true, true},
+        {terminal_flavour::other, "47", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.again) + (c.flavour == terminal_flavour::tmux ? " on tmux" : " elsewhere"));
+        child_screen mine(5, 10);
+        mine.set_flavour(c.flavour);
+        std::string bytes = CSI + "44m" + CSI + "?1049h" + CSI + "3HA" + CSI + "?" + c.again + "h";
+        mine.write(bytes.data(), bytes.size());
+        EXPECT_EQ(mine.row(2)[0].ch, c.cleared_again ? 0u : uint32_t('A'));
+        EXPECT_EQ(mine.row(0)[5].pen != 0, c.coloured);
+    }
+}
+
 TEST(ChildScreen, FollowsTheTerminalBetween25And24Rows) {
     struct resize_case {
         const char* name;
