@@ -11,10 +11,12 @@ const char USAGE[] =
     "dictionary order, removes duplicates and writes a new dictionary and/or a word\n"
     "list.  The four answers are comma-separated; any not given is asked at the console.\n"
     "Names may hold the wildcards * and ?; an empty answer skips that part.\n"
+    "Exit status: 0 written, 1 nothing written, 2 written without an input named.\n"
     "\n"
     "Examples:\n"
     "  kelbuild a b, notes*.txt, new, new    A.DCT and B.DCT, NOTES*.TXT: NEW.DCT, NEW.TXT\n"
     "  kelbuild kelsmall, letter.txt, mine,  KELSMALL.DCT with LETTER.TXT: MINE.DCT\n"
+    "  kelbuild , /usr/share/dict/words, w,  a Linux path without an extension: W.DCT\n"
     "  kelbuild                              ask every question\n"
     "\n"
     "  -h, --help, /?   this text;  --version  the version\n";

@@ -31,8 +31,15 @@ const char USAGE[] =
     "  F1               help                    Alt-S    move the window, change colours\n"
     "  ESC              close the window\n";
 
+// The words keldict reads as options, so that options run together as DOS allows
+// (KEEP/MB000) are not taken for a host path.
+const char* const KEYWORDS[] = {"TEST",     "KEEP",  "BIOS",  "NOBIOS", "AUTO",  "MONO", "COLOR",
+                                "RETRACE", "GRAPHICS", "UPPER", "LOWER", "NOXMS", nullptr};
+const host::option_words OPTIONS = {KEYWORDS, "D", "MC"};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    host::run_dos_program({"keldict", kel::PROGRAM_VERSION, USAGE, "keldict", true, "TEST"}, kel::keldict_main, argc, argv);
+    host::run_dos_program({"keldict", kel::PROGRAM_VERSION, USAGE, "keldict", true, "TEST", false, &OPTIONS, true},
+                          kel::keldict_main, argc, argv);
 }

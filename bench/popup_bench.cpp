@@ -11,6 +11,7 @@
 #include "bench/bench_pc.h"
 #include "dictapp/keldict_main.h"
 #include "pc/machine.h"
+#include "platform/pc_services.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void BM_alt_p_to_drawn_window(benchmark::State& state) {
         pc.host.keys = {0x1900, 0x011B, 0x2D78};
         pc.host.next_key = 0;
         kel::regs r;
-        kel::int86(0x16, r);  // the waiting program: Alt-P, ESC, then its own key
+        kel::int86(kel::KEYBOARD_SERVICE, r);  // the waiting program: Alt-P, ESC, then its own key
         state.SetIterationTime(std::chrono::duration<double>(pc.host.drawn_after).count());
     }
 }

@@ -5,9 +5,11 @@
 #include "builder/answers.h"
 #include "builder/builder_state.h"
 #include "builder/console_output.h"
+#include "builder/exit_status.h"
 #include "builder/fatal_error.h"
 #include "builder/file_names.h"
 #include "builder/stages.h"
+#include "common/dictionary_limits.h"
 #include "platform/pc_services.h"
 #include "platform/platform.h"
 
@@ -49,6 +51,16 @@ void ask_output_names(builder_state& state) {
     if (state.make_text) apply_extension_rule(state.text_output, OUTPUT_NAME_SIZE, false);
 }
 
+// After everything else the run prints: a dictionary too large for conventional
+// memory loads only where there is extended memory.
+void warn_of_size(const builder_state& state) {
+    if (!state.make_dictionary || state.compressed_bytes <= CONVENTIONAL_BYTE_SIZE_MAX) return;
+    stream_flush(std_out());
+    print_err("\nWarning: %s has %ld bytes of words; keldict holds at most %ld in conventional memory,\n"
+              "so it loads only into extended memory (an XMS driver, and no NOXMS)\n",
+              state.dictionary_output, as_long(state.compressed_bytes), as_long(CONVENTIONAL_BYTE_SIZE_MAX));
+}
+
 int run(builder_state& state, int argc, const char* const* argv) {
     print_banner();
     check_dos_version(state);
@@ -58,19 +70,20 @@ int run(builder_state& state, int argc, const char* const* argv) {
     fill_file_list(state, state.text_list);
     if (state.dictionary_list.count == 0 && state.text_list.count == 0) {
         print_out("\nNo input files specified\n");
-        return 0;
+        return EXIT_NOTHING_WRITTEN;
     }
     ask_output_names(state);
     if (!state.make_dictionary && !state.make_text) {
         print_err("\nNo output files specified\n");
-        return 0;
+        return EXIT_NOTHING_WRITTEN;
     }
     reading_stage(state);
     word_sort_stage(state);
     duplicate_removal_stage(state);
     if (state.make_dictionary) compression_stage(state);
     writing_stage(state);
-    return 0;
+    warn_of_size(state);
+    return state.input_unread ? EXIT_INPUT_UNREAD : EXIT_WRITTEN;
 }
 
 }  // namespace

@@ -5,8 +5,8 @@ namespace kel {
 
 extern const char BUILDER_VERSION[];
 
-// Runs the builder with the program's arguments and returns its exit code (0).
-// Fatal errors end the program through DOS instead of returning.
+// Runs the builder with the program's arguments and returns its exit code (see
+// exit_status.h).  Fatal errors end the program through DOS instead of returning.
 int builder_main(int argc, const char* const* argv);
 
 }  // namespace kel

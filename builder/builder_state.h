@@ -29,6 +29,9 @@ struct builder_state {
     int32_t unique_count = 0;      // entries left after duplicate removal
     int32_t bytes_read = 0;        // lengths of all words added, terminators not counted
     int32_t compressed_bytes = 0;  // record lengths + 1 over all stored records
+    // An input named was not found, or could not be read whole; the run still writes
+    // what it has, and says so in its exit status.
+    bool input_unread = false;
 
     file_list dictionary_list;
     file_list text_list;

@@ -2,6 +2,7 @@
 
 #include "builder/builder_state.h"
 #include "builder/console_output.h"
+#include "builder/exit_status.h"
 #include "platform/pc_services.h"
 #include "platform/platform.h"
 
@@ -9,7 +10,7 @@ namespace kel {
 
 void fatal_error(builder_state& state, const char* message) {
     print_err("\n\n%s\n", message);
-    end_program(state, 1);
+    end_program(state, EXIT_NOTHING_WRITTEN);
 }
 
 void end_program(builder_state& state, uint8_t code) {

@@ -9,6 +9,7 @@
 #include "builder/file_names.h"
 #include "builder/sort_table.h"
 #include "platform/platform.h"
+#include "platform/program_arguments.h"
 
 namespace kel {
 
@@ -58,6 +59,29 @@ void append_name(builder_state& state, file_list& list, const char* name) {
     list.names[list.count++] = copy;
 }
 
+bool has_wildcard(const char* name) { return strpbrk(name, "*?") != nullptr; }
+
+// Expands one typed name; false when it matched nothing.  A host path has no
+// extension for the list's default to stand in for: written with slashes and without
+// one, a name that finds a file as it stands is that file, and in the text list a
+// wildcard so written matches the files without an extension too.  Whatever else it
+// finds is found with the default, as for every other name, and so is the name a
+// miss reports.
+bool take_name(builder_state& state, file_list& list, char* name) {
+    int16_t found = 0;
+    if (is_plainly_host_path(name) && !has_extension(name)) {
+        char as_given[NAME_BUFFER_SIZE];
+        normalise_name(name, as_given, sizeof as_given);
+        bool wildcard = has_wildcard(as_given);
+        if (!wildcard || !list.dictionary) found = expand_name(state, list, as_given);
+        if (found > 0 && !wildcard) return true;
+    }
+    apply_extension_rule(name, NAME_BUFFER_SIZE, list.dictionary);
+    found = int16_t(found + expand_name(state, list, name));
+    if (found == 0) print_err("\nFile '%s' not found\n", name);
+    return found > 0;
+}
+
 // Walks one answer; false when a name matched nothing (the rest is not used).
 bool take_answer(builder_state& state, file_list& list, const char* answer) {
     uint32_t at = 0;
@@ -68,11 +92,7 @@ bool take_answer(builder_state& state, file_list& list, const char* answer) {
         while (answer[at] && !is_name_separator(answer[at]) && length < NAME_MAX_CHARS)
             name[length++] = answer[at++];
         name[length] = '\0';
-        apply_extension_rule(name, NAME_BUFFER_SIZE, list.dictionary);
-        if (expand_name(state, list, name) == 0) {
-            print_err("\nFile '%s' not found\n", name);
-            return false;
-        }
+        if (!take_name(state, list, name)) return false;
     }
     return true;
 }
@@ -102,7 +122,11 @@ void fill_file_list(builder_state& state, file_list& list) {
         list.count = 0;
         char answer[ANSWER_SIZE];
         read_field(state, list.prompt, answer);
-        if (take_answer(state, list, answer) || state.line_mode) break;
+        bool whole = take_answer(state, list, answer);
+        if (whole || state.line_mode) {
+            if (!whole) state.input_unread = true;
+            break;
+        }
     }
     if (list.count >= 2) sort_table(list.names, list.count, compare_bytes, false);
 }

@@ -24,30 +24,35 @@ void reading_progress(const char* kind, const char* name, int32_t n) {
     if (n > 0) print_count(n, 5);
 }
 
-void report_end_of_file() { print_err("%s\n", "Unexpected End-of-file"); }
+// An input not read whole is reported and the run goes on; its exit status tells.
+void report_end_of_file(builder_state& state) {
+    print_err("%s\n", "Unexpected End-of-file");
+    state.input_unread = true;
+}
 
 // The header and the records; returns the number of records read.  The decoder is
 // shared by all dictionary files of the run, as a well-formed file begins whole.
 int32_t read_dictionary_words(builder_state& state, dos_stream* stream, word_decoder& coder, const char* name) {
     char record[WORD_BUFFER_SIZE];
     if (read_record(stream, record) < 0) {
-        report_end_of_file();
+        report_end_of_file(state);
         return 0;
     }
     int32_t count = read_header_field(record);
     if (count < 1) {
         print_err("Bad word count (%ld)\n", as_long(count));
+        state.input_unread = true;
         return 0;
     }
     if (read_record(stream, record) < 0) {
-        report_end_of_file();
+        report_end_of_file(state);
         return 0;
     }
     int32_t i = 0;
     while (i < count) {
         if (i % 100 == 0) reading_progress("dictionary", name, i);
         if (read_record(stream, record) < 0) {
-            report_end_of_file();
+            report_end_of_file(state);
             break;
         }
         // add_word trims in place; it works on a copy so that the decoder's previous
@@ -80,6 +85,7 @@ void read_file(builder_state& state, const file_list& list, const char* name, wo
     dos_stream* stream = stream_open(name, list.dictionary ? read_binary : read_text);
     if (!stream) {
         print_err("%s\n", "File not found");
+        state.input_unread = true;
         return;
     }
     int32_t n = list.dictionary ? read_dictionary_words(state, stream, coder, name)

@@ -5,6 +5,7 @@
 
 #include "builder/builder_state.h"
 #include "builder/console_output.h"
+#include "builder/exit_status.h"
 #include "builder/fatal_error.h"
 #include "builder/stages.h"
 #include "builder/word_input.h"
@@ -37,7 +38,7 @@ void writing_progress(const builder_state& state, int32_t n) {
 
 [[noreturn]] void cannot_open(builder_state& state, const char* name) {
     print_err("\n\nCan't open file %s\n", name);
-    end_program(state, 1);
+    end_program(state, EXIT_NOTHING_WRITTEN);
 }
 
 void open_output(builder_state& state, output_file& file, const char* name, stream_mode mode, char tag) {

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "host/pty_child.h"
 #include "host/resident_kernels.h"
+#include "host/session.h"
 #include "host/terminal.h"
 #include "host/terminal_host.h"
 #include "pc/machine.h"
@@ -38,6 +40,16 @@ std::vector<std::string> data_folders(const char* name) {
     return {folder, folder + "/../share/" + name};
 }
 
+// Ends the process before the program starts, as a shell reports a command it cannot
+// run: the program's name, the problem, the detail.
+[[noreturn]] void refuse(const program_card& card, const std::string& problem, const std::string& detail = "") {
+    if (detail.empty())
+        std::fprintf(stderr, "%s: %s\n", card.name, problem.c_str());
+    else
+        std::fprintf(stderr, "%s: %s (%s)\n", card.name, problem.c_str(), detail.c_str());
+    std::exit(1);
+}
+
 }  // namespace
 
 void run_dos_program(const program_card& card, dos_main program, int argc, char** argv) {
@@ -55,25 +67,34 @@ void run_dos_program(const program_card& card, dos_main program, int argc, char*
         const char* problem = terminal_problem();
         if (!problem && card.full_screen_word && has_own_word(argc, argv, card.full_screen_word))
             problem = terminal_size_problem_now();
-        if (problem) {
-            std::fprintf(stderr, "%s: %s\n", card.name, problem);
-            std::exit(1);
-        }
+        if (problem) refuse(card, problem);
+    }
+    dos_command_line line = dos_arguments(argc, argv, card.options);
+    if (!line.problem.empty()) refuse(card, line.problem, line.problem_word);
+    // What runs under the resident program is looked at as the terminal is, before
+    // the program signs on.
+    bool foreground = card.full_screen_word && has_own_word(argc, argv, card.full_screen_word);
+    std::vector<std::string> command = session_command(argc, argv);
+    if (card.runs_a_command && !foreground) {
+        std::string detail;
+        const char* problem =
+            pty_child::run_problem(command.empty() ? default_session_command() : command, detail);
+        if (problem) refuse(card, problem, detail);
     }
     // A write past a file size limit fails as on a full disk instead of killing the
     // process before it can clean up.
     signal(SIGXFSZ, SIG_IGN);
     terminal_host host(card.name);
-    host.set_session_command(session_command(argc, argv));
+    host.set_session_command(command);
     pc::machine_settings settings;
     if (card.data_folder) settings.read_search_folders = data_folders(card.data_folder);
     settings.memory_above_conventional = card.memory_above_conventional;
     settings.resident_kernel_ids = parse_kernel_ids(std::getenv(RESIDENT_KERNELS_VARIABLE));
+    settings.drive_folders = line.drive_folders;
     pc::machine machine(host, settings);
     pc::set_current(&machine);
-    std::vector<std::string> words = dos_arguments(argc, argv);
     std::vector<const char*> word_pointers;
-    for (const std::string& w : words) word_pointers.push_back(w.c_str());
+    for (const std::string& w : line.words) word_pointers.push_back(w.c_str());
     int code = program(int(word_pointers.size()), word_pointers.data());
     // End-program does not come back; the host ends the process.
     for (;;) {

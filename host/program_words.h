@@ -1,19 +1,32 @@
 // The process's arguments on their way to a DOS program.
 //
 // Words that ask about the program itself (--help, -h, /? and --version) are answered
-// here, before the program runs.  A word that names an existing host path written
-// with slashes (tab completion's form) goes to the program in DOS form, with a drive
-// for an absolute path: /tmp/x/mine becomes C:\tmp\x\mine.  It names one when the path
-// exists as given or with ".DCT" after it (the dictionary's extension, which the
-// program adds itself), and it has a slash after its first character, so an option
-// such as /D stays an option.  Every other word goes unchanged.  Words after "--" are
-// the host's and are left alone.
+// here, before the program runs.  A program that splits its words as DOS does (a '/'
+// after a character begins a new word) gets a host path among them in DOS form, with
+// a drive for an absolute path: /tmp/x/mine becomes C:\tmp\x\mine, ~/x/mine the same
+// from the home folder.  A word is taken for a path when it names an existing host
+// file or folder, as given or with ".DCT" after it (the dictionary's extension, which
+// the program adds itself), and has a slash after its first character (so /D stays
+// an option); or when it is plainly a path even though it names nothing (see
+// is_plainly_host_path), unless it is made of the program's own options run
+// together as DOS allows (KEEP/MB000).  A path whose folder holds a blank, which the
+// program would take for the end of a word, reaches it through a drive of its own
+// (D:, E:, ...) that stands for the folder, as DOS's SUBST makes one.  Every other
+// word goes unchanged.  Words after "--" are the host's and are left alone.
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace host {
+
+// The words a DOS program takes for options: its keywords, and the letters of its
+// slash options whose value is any text and of those whose value is hexadecimal.
+struct option_words {
+    const char* const* keywords;  // the last is null
+    const char* text_letters;
+    const char* hex_letters;
+};
 
 // What --help and --version print for a program.
 struct program_card {
@@ -32,6 +45,13 @@ struct program_card {
     const char* full_screen_word = nullptr;
     // The program may hold memory past the top of conventional memory (the builder).
     bool memory_above_conventional = false;
+    // A program that splits its words as DOS does: its host paths go to it in DOS
+    // form.  Null: every word goes as it is (the program reads '/' in a name itself).
+    const option_words* options = nullptr;
+    // The program stays resident over a command (the one after "--", or the user's
+    // shell), unless its full-screen word runs it in the foreground: a command that
+    // cannot be run is refused before the program starts.
+    bool runs_a_command = false;
 };
 
 // True when `word` is among the program's own words (those before "--"), in any case.
@@ -42,11 +62,17 @@ enum class self_question { none, help, version };
 // The first question about the program among its own words (those before "--").
 self_question asked_about_itself(int argc, const char* const* argv);
 
-// `word` as the DOS program should get it.
-std::string dos_form(const std::string& word);
+// The words as the DOS program gets them, and what they need of the machine.
+struct dos_command_line {
+    std::vector<std::string> words;          // argv[0], the program's own words, the host's
+    std::vector<std::string> drive_folders;  // the host folders drives D:, E:, ... stand for
+    // Why a word cannot reach the program, and the word; empty when every word can.
+    std::string problem;
+    std::string problem_word;
+};
 
-// The program's arguments: argv[0] as it is, its own words in DOS form, the host's
-// words after "--" unchanged.
-std::vector<std::string> dos_arguments(int argc, const char* const* argv);
+// The program's arguments: argv[0] as it is, its own words in DOS form when it has
+// `options` (unchanged when null), the host's words after "--" unchanged.
+dos_command_line dos_arguments(int argc, const char* const* argv, const option_words* options);
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <utmp.h>
@@ -17,6 +18,37 @@
 namespace host {
 
 namespace {
+
+const char CANNOT_RUN[] = "The program cannot be run";
+
+// Why exec would refuse the file at `path`, or 0: it must be a file that may be run.
+int exec_refusal(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return errno;
+    if (S_ISDIR(st.st_mode)) return EACCES;
+    return access(path.c_str(), X_OK) == 0 ? 0 : errno;
+}
+
+// As execvp looks a program up: a name with a slash is a path, any other is looked
+// for in each folder of PATH (the system's default path without one).  A program
+// found but not runnable is told apart from one found nowhere.
+int lookup_refusal(const std::string& program) {
+    if (program.empty()) return ENOENT;
+    if (program.find('/') != std::string::npos) return exec_refusal(program);
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/bin:/usr/bin";
+    int refusal = ENOENT;
+    size_t start = 0;
+    for (;;) {
+        size_t end = folders.find(':', start);
+        std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        int r = exec_refusal((folder.empty() ? "." : folder) + "/" + program);
+        if (r == 0) return 0;
+        if (r != ENOENT && r != ENOTDIR) refusal = r;
+        if (end == std::string::npos) return refusal;
+        start = end + 1;
+    }
+}
 
 // In the child after fork: nothing the parent set up for itself carries over.
 void clean_signal_state() {
@@ -105,7 +137,7 @@ const char* pty_child::start(const std::vector<std::string>& command, int rows, 
         close(program_side);
         waitpid(pid, nullptr, 0);
         problem_detail_ = command[0] + ": " + std::strerror(error);
-        return "The program cannot be run";
+        return CANNOT_RUN;
     }
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     // The program's side is held by an open file of its own: the program's shares
@@ -117,6 +149,14 @@ const char* pty_child::start(const std::vector<std::string>& command, int rows, 
     program_side_ = held;
     pid_ = pid;
     return nullptr;
+}
+
+const char* pty_child::run_problem(const std::vector<std::string>& command, std::string& detail) {
+    if (command.empty()) return "No program to run was given";
+    int refusal = lookup_refusal(command[0]);
+    if (refusal == 0) return nullptr;
+    detail = command[0] + ": " + std::strerror(refusal);
+    return CANNOT_RUN;
 }
 
 std::string pty_child::take_unread_input() {

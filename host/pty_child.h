@@ -31,6 +31,11 @@ public:
     const char* start(const std::vector<std::string>& command, int rows, int cols,
                       const std::vector<environment_setting>& environment);
 
+    // Whether start() could run `command`, asked before anything is started: null,
+    // or the problem it would give, with the program and the system's reason in
+    // `detail`.  The program is looked for as start() looks for it.
+    static const char* run_problem(const std::vector<std::string>& command, std::string& detail);
+
     // The terminal's controlling side, non-blocking; -1 before start.
     int master() const { return master_; }
     // Input written to the program that it has not read, taken out: once the program

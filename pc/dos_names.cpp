@@ -67,13 +67,23 @@ std::vector<std::string> components(const char* path, size_t length) {
     return parts;
 }
 
+// The host folder a drive stands for; empty for the host file system.
+std::string drive_folder(char drive, const drive_folders& drives) {
+    size_t index = size_t(kel::ascii_upper(drive) - FIRST_FOLDER_DRIVE);
+    return kel::ascii_upper(drive) >= FIRST_FOLDER_DRIVE && index < drives.size() ? drives[index] : "";
+}
+
 // Resolves a name's components; the last one is a directory when `last_is_directory`.
-std::string resolve(const char* name, size_t length, bool last_is_directory) {
+std::string resolve(const char* name, size_t length, bool last_is_directory, const drive_folders& drives) {
     size_t at = 0;
-    if (length >= 2 && has_drive(name)) at = 2;
+    std::string folder;
+    if (length >= 2 && has_drive(name)) {
+        at = 2;
+        folder = drive_folder(name[0], drives);
+    }
     bool absolute = at < length && is_separator(name[at]);
     std::vector<std::string> parts = components(name + at, length - at);
-    std::string path = absolute ? "/" : "";
+    std::string path = !folder.empty() ? folder : absolute ? "/" : "";
     for (size_t i = 0; i < parts.size(); ++i) {
         bool last = i + 1 == parts.size();
         std::string entry = parts[i] == "." || parts[i] == ".."
@@ -105,14 +115,16 @@ size_t directory_part_length(const char* dos_name) {
     return length;
 }
 
-std::string host_path(const char* dos_name) {
+std::string host_path(const char* dos_name, const drive_folders& drives) {
     size_t length = std::strlen(dos_name);
-    std::string path = resolve(dos_name, length, false);
+    std::string path = resolve(dos_name, length, false, drives);
     // A bare drive or a name ending in a separator names a directory.
     if (path.empty() && length > 0) return ".";
     return path;
 }
 
-std::string host_directory(const char* dos_name, size_t length) { return resolve(dos_name, length, true); }
+std::string host_directory(const char* dos_name, size_t length, const drive_folders& drives) {
+    return resolve(dos_name, length, true, drives);
+}
 
 }  // namespace pc

@@ -196,7 +196,7 @@ bool find_first(const char* pattern, uint16_t attribute) {
     size_t dir_length = pc::directory_part_length(pattern);
     const char* file_part = pattern + dir_length;
     std::vector<pc::found_entry> entries =
-        pc::matching_entries(pc::host_directory(pattern, dir_length), file_part, attribute);
+        pc::matching_entries(pc::host_directory(pattern, dir_length, pc::current().settings().drive_folders), file_part, attribute);
     if (entries.empty()) {
         pc::put_search_header(dta, file_part, attribute, 0);
         return false;

@@ -185,7 +185,8 @@ namespace kel {
 dos_stream* stream_open(const char* name, stream_mode mode) {
     if (!name || !name[0]) return nullptr;
     bool reading = mode == read_binary || mode == read_text;
-    std::string path = pc::host_path(name);
+    const pc::drive_folders& drives = pc::current().settings().drive_folders;
+    std::string path = pc::host_path(name, drives);
     int flags = reading ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
     int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0 && errno == ENOENT && reading && pc::directory_part_length(name) == 0) {
@@ -285,14 +286,15 @@ dos_stream* std_err() { return pc::console_stream(2); }
 
 bool file_rename(const char* from, const char* to) {
     if (!from || !to || !from[0] || !to[0]) return false;
-    std::string source = pc::host_path(from);
-    std::string target = pc::host_path(to);
+    const pc::drive_folders& drives = pc::current().settings().drive_folders;
+    std::string source = pc::host_path(from, drives);
+    std::string target = pc::host_path(to, drives);
     return std::rename(source.c_str(), target.c_str()) == 0;
 }
 
 bool file_remove(const char* name) {
     if (!name || !name[0]) return false;
-    return ::unlink(pc::host_path(name).c_str()) == 0;
+    return ::unlink(pc::host_path(name, pc::current().settings().drive_folders).c_str()) == 0;
 }
 
 }  // namespace kel

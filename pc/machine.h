@@ -69,6 +69,8 @@ struct machine_settings {
     // Host folders where a file opened for reading by a bare name (no drive, no
     // folder) is looked for, in order, when the current folder does not have it.
     std::vector<std::string> read_search_folders;
+    // Host folders that drives D:, E:, ... stand for (see dos_names.h).
+    std::vector<std::string> drive_folders;
 };
 
 class machine {

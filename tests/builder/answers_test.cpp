@@ -66,12 +66,13 @@ TEST_F(builder_machine, LongFieldsAreCut) {
 }
 
 TEST(BuilderVersion, NeedsDosTwo) {
-    const std::pair<uint8_t, int> cases[] = {{0, 1}, {1, 1}, {2, 0}, {3, 0}};
-    for (const auto& [major, code] : cases) {
+    const std::pair<uint8_t, bool> cases[] = {{0, true}, {1, true}, {2, false}, {3, false}};
+    for (const auto& [major, refused] : cases) {
         pc::machine_settings settings;
         settings.dos_major = major;
         pc::test_pc pc(settings);
-        // The line answers every question, so a passing check ends at once.
+        // The line answers every question, so a passing check ends at once, with
+        // nothing to write: the exit status is 1 either way, the message tells.
         const char* argv[] = {"kelbuild", ",,,"};
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
@@ -83,8 +84,8 @@ TEST(BuilderVersion, NeedsDosTwo) {
         }
         std::string err = testing::internal::GetCapturedStderr();
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(exit_code, code) << int(major);
-        EXPECT_EQ(err, code ? "\n\nBUILDER requires DOS 2.0 or greater\n" : "") << int(major);
+        EXPECT_EQ(exit_code, 1) << int(major);
+        EXPECT_EQ(err, refused ? "\n\nBUILDER requires DOS 2.0 or greater\n" : "") << int(major);
     }
 }
 

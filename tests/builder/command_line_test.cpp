@@ -43,6 +43,7 @@ struct answer_case {
     std::string err;        // all of standard error
     std::vector<std::string> created;  // files made beside the inputs
     std::string words;      // NEW.TXT, when it is made
+    int status = 0;         // 2: written without a file named
 };
 
 const answer_case ANSWER_CASES[] = {
@@ -61,8 +62,8 @@ const answer_case ANSWER_CASES[] = {
     {"console asks again after a missing file", {}, "a missing b\nb\n\n\nnew\n", "DDTOX",
      "\nFile 'MISSING.DCT' not found\n", {"NEW.TXT"}, "BETA\r\n"},
     {"line mode keeps the names found", {"a missing b,,,new"}, "", "",
-     "\nFile 'MISSING.DCT' not found\n", {"NEW.TXT"}, "ALPHA\r\n"},
-    {"name ending in a plus", {"a+,,new,"}, "", "", "\nFile '.DCT' not found\n", {"NEW.DCT"}, ""},
+     "\nFile 'MISSING.DCT' not found\n", {"NEW.TXT"}, "ALPHA\r\n", 2},
+    {"name ending in a plus", {"a+,,new,"}, "", "", "\nFile '.DCT' not found\n", {"NEW.DCT"}, "", 2},
     {"long console answer cut, its rest dropped", {"a.dct"}, "notes1" + std::string(80, ' ') + "notes2\n\nnew\n",
      "TOX", "", {"NEW.TXT"}, "ALPHA\r\nGAMMA\r\n"},
     {"text name keeps its extension", {",notes1.txt notes2.TXT,,new"}, "", "", "", {"NEW.TXT"},
@@ -75,7 +76,7 @@ TEST(BuilderAnswers, QuestionsFilesAndWords) {
         temp_folder folder;
         write_inputs(folder);
         program_result r = run_kelbuild(folder, c.args, c.input);
-        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.exit_code, c.status);
         EXPECT_EQ(prompts_in(r.out), c.prompts);
         EXPECT_EQ(r.err, c.err);
         std::vector<std::string> expected = {"a.dct", "b.dct", "notes1.txt", "notes2.txt"};
@@ -118,10 +119,43 @@ TEST(BuilderAnswers, EarlyEndingsTouchNothing) {
         temp_folder folder;
         write_inputs(folder);
         program_result r = run_kelbuild(folder, c.args, c.input);
-        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.exit_code, 1);  // nothing was written
         EXPECT_EQ(r.out, BANNER + c.out);
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(folder.files(), (std::vector<std::string>{"a.dct", "b.dct", "notes1.txt", "notes2.txt"}));
+    }
+}
+
+// The exit status says whether the files asked for were written, and from every file
+// named: 0 they were, 2 they were without a file that was missing or damaged, 1
+// nothing was; the messages are the same either way.
+TEST(BuilderAnswers, TheExitStatusSaysWhatWasWritten) {
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> created;
+        std::string err;
+    } cases[] = {
+        {"every file read", {",", "notes1.txt notes2.txt,", "x,"}, 0, {"X.DCT"}, ""},
+        {"one of two missing", {",", "notes1.txt nosuch.txt,", "y,"}, 2, {"Y.DCT"},
+         "\nFile 'NOSUCH.TXT' not found\n"},
+        {"the only one missing", {",", "nosuch.txt,", "x,"}, 1, {}, "\nFile 'NOSUCH.TXT' not found\n"},
+        {"a damaged dictionary", {"bad,,z,"}, 2, {"Z.DCT"}, "Unexpected End-of-file\n"},
+        {"no output named", {"a,,,"}, 1, {}, "\nNo output files specified\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_folder folder;
+        write_inputs(folder);
+        folder.write("bad.dct", "5\0" "11\0" "CAT\0"s);
+        program_result r = run_kelbuild(folder, c.args);
+        EXPECT_EQ(r.exit_code, c.status);
+        EXPECT_EQ(r.err, c.err);
+        std::vector<std::string> expected = {"a.dct", "b.dct", "bad.dct", "notes1.txt", "notes2.txt"};
+        expected.insert(expected.end(), c.created.begin(), c.created.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(folder.files(), expected);
     }
 }
 

@@ -65,7 +65,9 @@ TEST(BuilderDamagedInput, DictionaryFiles) {
         temp_folder folder;
         folder.write("BAD.DCT", c.file);
         program_result r = run_kelbuild(folder, {"bad,,,new"});
-        ASSERT_EQ(r.exit_code, 0);
+        // Written, and whether the file was read whole: only a file that ends before
+        // its count or has a bad one was not.
+        ASSERT_EQ(r.exit_code, r.err.empty() ? 0 : 2) << r.err;
         if (!c.err.empty() || c.words) {
             EXPECT_EQ(r.err, c.err);
         }
@@ -106,7 +108,7 @@ TEST(BuilderDamagedInput, BinaryGarbage) {
         folder.write("JUNK.TXT", garbage(seed, 100000));
         folder.write("JUNK.DCT", std::to_string(seed * 400) + "\0"s + garbage(seed + 10, 20000));
         program_result r = run_kelbuild(folder, {"junk,junk.txt,new,new"});
-        ASSERT_EQ(r.exit_code, 0) << r.err;
+        ASSERT_EQ(r.exit_code, 2) << r.err;  // the dictionary ends before its count
         std::vector<std::string> words = lines_of(folder.read("NEW.TXT"));
         EXPECT_GT(words.size(), 100u);
         for (size_t k = 0; k < words.size() && k < 5000; ++k) {

@@ -1,6 +1,7 @@
 // Which files a run reads, and in which order: wildcards, folders, default extensions.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,44 @@ TEST(BuilderInputLists, FilesReadInOrder) {
     temp_folder folder;
     write_inputs(folder);
     for (const auto& c : LIST_CASES) {
+        SCOPED_TRACE(c.what);
+        program_result r = run_kelbuild(folder, {c.args});
+        EXPECT_EQ(files_read(r.out), c.read);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+// A host path written with slashes names a file without an extension as it stands,
+// in any case; a wildcard so written in the text list matches the files without an
+// extension as well as those with .TXT.  A DOS name keeps its default extension, and
+// a dictionary wildcard its .DCT.
+TEST(BuilderInputLists, HostPathsWithoutAnExtension) {
+    temp_folder folder;
+    const std::string dictionary = "1\0" "4\0" "DOG\0"s;
+    folder.write("dict/words-large", "cat");
+    folder.write("dict/words-small", "cat");
+    folder.write("dict/words-old.txt", "cat");
+    folder.write("dict/words.bak", "cat");
+    folder.write("dict/mine", dictionary);
+    folder.write("dict/other.dct", dictionary);
+    std::string root;  // the folder's name as the builder shows it
+    for (char ch : folder.path.string()) root += ch == '/' ? '\\' : char(toupper(ch));
+    const std::string host = folder.path.string();
+    const list_case cases[] = {
+        {"an existing one", "," + host + "/dict/words-large,,new", {root + "\\DICT\\words-large"}, ""},
+        {"in another case", "," + host + "/DICT/Words-LARGE,,new", {root + "\\DICT\\words-large"}, ""},
+        {"relative", ",dict/words-large,,new", {"DICT\\words-large"}, ""},
+        {"from here", ",./dict/words-large,,new", {".\\DICT\\words-large"}, ""},
+        {"a wildcard over a host folder", "," + host + "/dict/words-*,,new",
+         {root + "\\DICT\\words-large", root + "\\DICT\\words-old.txt", root + "\\DICT\\words-small"}, ""},
+        {"a missing one", "," + host + "/dict/nosuch,,new", {},
+         "\nFile '" + root + "\\DICT\\NOSUCH.TXT' not found\n"},
+        {"a DOS name without an extension", ",dict\\words-large,,new", {},
+         "\nFile 'DICT\\WORDS-LARGE.TXT' not found\n"},
+        {"a dictionary", host + "/dict/mine,,,new", {root + "\\DICT\\mine"}, ""},
+        {"a dictionary wildcard", host + "/dict/*,,,new", {root + "\\DICT\\other.dct"}, ""},
+    };
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         program_result r = run_kelbuild(folder, {c.args});
         EXPECT_EQ(files_read(r.out), c.read);

@@ -5,7 +5,8 @@
 // Shell-sorted with the halving gaps, neighbours removed, front-coded and written.
 // Equal-comparing words (CURAC'AOS and CURACAO'S) keep the order that sort gives,
 // so any change to a comparison's sign or to the sort's moves shows as a difference
-// in the files.  The console lines are built here too, every progress step with them.
+// in the files.  The console lines are built here too, every progress step with them,
+// and the warning a dictionary too large for conventional memory brings.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "builder/utf8_text.h"
+#include "common/dictionary_limits.h"
 #include "program_run.h"
 
 namespace builder_test {
@@ -56,7 +58,16 @@ struct plain_build {
     std::string out;  // everything after the banner
     std::string dictionary;
     std::string text;
+    long stored_bytes = 0;  // the dictionary's byte size
 };
+
+// What the builder says after a run that wrote `name` of `stored_bytes`.
+std::string size_warning(const std::string& name, long stored_bytes) {
+    if (stored_bytes <= kel::CONVENTIONAL_BYTE_SIZE_MAX) return "";
+    return "\nWarning: " + name + " has " + std::to_string(stored_bytes) + " bytes of words; keldict holds at most " +
+           std::to_string(kel::CONVENTIONAL_BYTE_SIZE_MAX) +
+           " in conventional memory,\nso it loads only into extended memory (an XMS driver, and no NOXMS)\n";
+}
 
 void progress(std::string& out, const std::string& line, long n) {
     out += "\r" + line;
@@ -183,6 +194,7 @@ plain_build build_plainly(const std::string& file) {
     }
     b.out += "\rCompressing words --> " + std::to_string(unique) + " <-- Done\n\n";
     b.out += std::to_string(records.size()) + " total bytes in compressed dictionary\n\n";
+    b.stored_bytes = long(records.size());
     b.dictionary = std::to_string(unique) + "\0"s + std::to_string(records.size()) + "\0"s + records;
 
     const std::string writing = "Writing new files NEW.DCT and NEW.TXT -->";
@@ -210,7 +222,7 @@ TEST_P(BuilderWordLists, MatchThePlainBuildByteForByte) {
     folder.write("WORDS.TXT", bytes);
     program_result r = run_kelbuild(folder, {",words,new,new"});
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, size_warning("NEW.DCT", expected.stored_bytes));
     // Compared as flags first, so a failure does not print megabytes.
     EXPECT_TRUE(r.out == BANNER + expected.out) << "console output differs";
     EXPECT_TRUE(folder.read("NEW.DCT") == expected.dictionary) << "NEW.DCT differs";
@@ -219,7 +231,7 @@ TEST_P(BuilderWordLists, MatchThePlainBuildByteForByte) {
     // Read back as a dictionary, the list is already in order and comes out the same.
     r = run_kelbuild(folder, {"new,,again,again"});
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, size_warning("AGAIN.DCT", expected.stored_bytes));
     EXPECT_TRUE(folder.read("AGAIN.DCT") == expected.dictionary) << "AGAIN.DCT differs";
     EXPECT_TRUE(folder.read("AGAIN.TXT") == expected.text) << "AGAIN.TXT differs";
 }

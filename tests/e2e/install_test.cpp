@@ -1,5 +1,6 @@
 // The installed programs: a staged `cmake --install` that runs from any folder with
-// its own dictionary, and the Debian package's contents and dependencies.
+// its own dictionary, and the Debian package's contents and dependencies, as Debian
+// ships a package: stripped programs, compressed manual pages, a copyright file.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -47,8 +48,9 @@ TEST(Install, AStagedInstallRunsFromAnyFolderWithItsOwnDictionary) {
                                     " --prefix " + e2e::shell_quote(prefix.path.string()),
                                 status);
     ASSERT_EQ(status, 0) << log;
-    for (const char* file : {"bin/keldict", "bin/kelbuild", "share/keldict/KELSMALL.DCT", "share/man/man1/keldict.1",
-                             "share/man/man1/kelbuild.1"})
+    for (const char* file : {"bin/keldict", "bin/kelbuild", "share/keldict/KELSMALL.DCT", "share/man/man1/keldict.1.gz",
+                             "share/man/man1/kelbuild.1.gz", "share/doc/keldict/copyright",
+                             "share/doc/keldict/changelog.gz"})
         EXPECT_TRUE(fs::exists(prefix.path / file)) << file;
     const std::string keldict = (prefix.path / "bin/keldict").string();
     EXPECT_EQ(output_of(e2e::shell_quote(keldict) + " --version", status), "keldict 1.02\n");
@@ -80,8 +82,11 @@ TEST(Install, TheDebianPackageHoldsTheProgramsAndNamesWhatTheyNeed) {
 
     std::string contents = output_of("dpkg-deb -c " + e2e::shell_quote(package), status);
     for (const char* file : {"./usr/bin/keldict", "./usr/bin/kelbuild", "./usr/share/keldict/KELSMALL.DCT",
-                             "./usr/share/man/man1/keldict.1", "./usr/share/man/man1/kelbuild.1"})
-        EXPECT_NE(contents.find(file), std::string::npos) << file << "\n" << contents;
+                             "./usr/share/man/man1/keldict.1.gz", "./usr/share/man/man1/kelbuild.1.gz",
+                             "./usr/share/doc/keldict/copyright", "./usr/share/doc/keldict/changelog.gz"})
+        EXPECT_NE(contents.find(file), std::string::npos)
+            << file << "\n" << contents;
+    EXPECT_EQ(contents.find(".1\n"), std::string::npos) << "a manual page not compressed\n" << contents;
     std::string depends = output_of("dpkg-deb -f " + e2e::shell_quote(package) + " Depends", status);
     for (const char* library : {"libvterm0", "libncursesw6", "libtinfo6", "libstdc++6"})
         EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
@@ -91,6 +96,32 @@ TEST(Install, TheDebianPackageHoldsTheProgramsAndNamesWhatTheyNeed) {
     ASSERT_EQ(status, 0);
     EXPECT_EQ(output_of(e2e::shell_quote((root.path / "usr/bin/kelbuild").string()) + " --version", status),
               "kelbuild 1.01\n");
+
+    // The programs hold no symbol table and no debugging information.
+    for (const char* program : {"usr/bin/keldict", "usr/bin/kelbuild"}) {
+        std::string sections = output_of("readelf -S -W " + e2e::shell_quote((root.path / program).string()), status);
+        ASSERT_EQ(status, 0) << sections;
+        EXPECT_NE(sections.find(".text"), std::string::npos) << sections;
+        EXPECT_EQ(sections.find(".symtab"), std::string::npos) << program << " is not stripped";
+        EXPECT_EQ(sections.find(".debug_"), std::string::npos) << program << " has debugging information";
+    }
+    // The manual pages are the pages of man/, compressed without a name or a time in
+    // them (gzip -9n), so the same page gives the same bytes.
+    for (const char* page : {"keldict.1", "kelbuild.1"}) {
+        const fs::path compressed = root.path / "usr/share/man/man1" / (std::string(page) + ".gz");
+        EXPECT_EQ(output_of("gzip -dc " + e2e::shell_quote(compressed.string()), status),
+                  output_of(std::string("cat ") + e2e::shell_quote(std::string(SOURCE_DIR) + "/man/" + page), status))
+            << page;
+        std::string header = output_of("head -c 8 " + e2e::shell_quote(compressed.string()) + " | od -An -tx1", status);
+        EXPECT_EQ(header, " 1f 8b 08 00 00 00 00 00\n") << page << ": a name or a time in the header";
+    }
+    // The copyright file is in Debian's machine-readable form, and carries the notice
+    // of the word list the default dictionary is made from.
+    std::string copyright = output_of("cat " + e2e::shell_quote((root.path / "usr/share/doc/keldict/copyright").string()), status);
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u)
+        << copyright;
+    EXPECT_NE(copyright.find("\nFiles: usr/share/keldict/KELSMALL.DCT\n"), std::string::npos) << copyright;
+    EXPECT_NE(copyright.find("Kevin Atkinson"), std::string::npos) << copyright;
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 
 #include "tests/e2e/tmux_session.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -95,14 +97,22 @@ TEST(Keldict, ASignalInTestModeStillGivesTheTerminalBack) {
     EXPECT_TRUE(e2e::find_text(s.screen(), "terminal modes kept", row, col)) << s.last_screen_text();
 }
 
+// A Linux path that names nothing is still taken for a path, so the message names
+// the file meant; a program that cannot run, or a name that cannot reach keldict, is
+// refused before the sign-on.
 TEST(Keldict, ALoadingFaultOrAProgramThatCannotRunSaysSoInTheTerminalAndFails) {
     struct fault_case {
         std::string args;
         std::string message;
+        bool signs_on;
     };
     const fault_case cases[] = {
-        {"/D nowhere", "File NOWHERE.DCT not found"},
-        {"-- /nonexistent/x", "keldict: The program cannot be run (/nonexistent/x: No such file or directory)"},
+        {"/D nowhere", "File NOWHERE.DCT not found", true},
+        {"/D /srv/kb/nonexistent", "File C:\\SRV\\KB\\NONEXISTENT.DCT not found", true},
+        {"/D kb/nosuch", "File KB\\NOSUCH.DCT not found", true},
+        {"-- /nonexistent/x", "keldict: The program cannot be run (/nonexistent/x: No such file or directory)", false},
+        {"/D nowhere -- /nonexistent/x", "keldict: The program cannot be run (/nonexistent/x: No such", false},
+        {"/D '/tmp/no such folder/mine'", "keldict: No such folder (/tmp/no such folder/mine)", false},
     };
     for (const fault_case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -111,8 +121,27 @@ TEST(Keldict, ALoadingFaultOrAProgramThatCannotRunSaysSoInTheTerminalAndFails) {
         ASSERT_TRUE(s.wait_for("keldict ended with 1")) << s.last_screen_text();
         int row = -1, col = -1;
         EXPECT_TRUE(e2e::find_text(s.screen(), c.message, row, col)) << s.last_screen_text();
+        EXPECT_EQ(e2e::find_text(s.screen(), "Scrivlet's Dictionary", row, col), c.signs_on) << s.last_screen_text();
         EXPECT_TRUE(e2e::find_text(s.screen(), "terminal modes kept", row, col)) << s.last_screen_text();
     }
+}
+
+// A dictionary in a folder whose name holds a blank: the folder reaches keldict as a
+// drive of its own, and the dictionary loads from it.
+TEST(Keldict, ADictionaryInAFolderWithABlankLoadsThroughADrive) {
+    kel_test::temp_folder folder;
+    const std::filesystem::path dicts = folder.path / "my dicts";
+    std::filesystem::create_directory(dicts);
+    std::filesystem::copy_file(BUILD_DIR + "/KELSMALL.DCT", dicts / "Mine.dct");
+    e2e::tmux_session s(keldict_command("/D " + e2e::shell_quote((dicts / "Mine").string()) + " TEST"), 80, 25);
+    ASSERT_TRUE(s.started());
+    EXPECT_TRUE(s.wait_for("Press Alt-P to activate")) << s.last_screen_text();
+    int row = -1, col = -1;
+    EXPECT_TRUE(e2e::find_text(s.screen(), "Reading dictionary D:\\MINE.DCT", row, col)) << s.last_screen_text();
+    s.send_keys({"M-p"});
+    EXPECT_TRUE(s.wait_for(TITLE_ROW)) << s.last_screen_text();
+    s.send_keys({"Escape"});
+    EXPECT_TRUE(s.wait_for("keldict ended with 0")) << s.last_screen_text();
 }
 
 // Asked about itself, keldict answers on standard output, with no terminal needed,

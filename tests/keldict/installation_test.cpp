@@ -3,6 +3,7 @@
 // resident size and test mode.
 #include <gtest/gtest.h>
 
+#include "common/dictionary_limits.h"
 #include "dictapp/keldict_main.h"
 #include "dictapp/record_index.h"
 #include "platform/pc_services.h"
@@ -377,6 +378,22 @@ TEST(Installation, ADictionaryTooLargeToStayResidentIsRefusedAndUnhooked) {
     ASSERT_GE(shown.size(), text.size());
     EXPECT_EQ(shown.substr(shown.size() - text.size()), text);
     EXPECT_EQ(pc.keyboard_vector(), vector_before);
+}
+
+// The builder warns of a dictionary larger than CONVENTIONAL_BYTE_SIZE_MAX: that is
+// exactly the largest that stays resident in conventional memory, without a driver
+// or with NOXMS.
+TEST(Installation, TheBuildersSizeWarningIsWhereConventionalMemoryEnds) {
+    for (bool noxms : {false, true}) {
+        for (int32_t past : {0, 1}) {
+            SCOPED_TRACE(std::string(noxms ? "NOXMS" : "no driver") + (past ? ", one byte past" : ", at the limit"));
+            keldict_pc pc(noxms ? pc::machine_settings{} : without_xms());
+            std::vector<std::string> args = {"/D", write_sized_dictionary(pc, kel::CONVENTIONAL_BYTE_SIZE_MAX + past)};
+            if (noxms) args.push_back("NOXMS");
+            run_result r = pc.run(args);
+            EXPECT_EQ(r.how, past ? run_result::ended : run_result::kept) << plain(pc.host.teletype);
+        }
+    }
 }
 
 // Without extended memory the word area must fit in conventional memory with the

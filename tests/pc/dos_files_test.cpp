@@ -252,6 +252,37 @@ TEST_F(dos_files_pc, DosNamesFindHostFilesWithoutRegardToCase) {
     EXPECT_EQ(search((dos_absolute + "\\sub\\*.dct").c_str()), strings{"new.dct"});
 }
 
+// A drive that stands for a host folder starts every name on it there, with or
+// without a separator after the drive; the drives it does not have name the host's
+// file system as C: does.
+TEST_F(dos_files_pc, ADriveStandsForItsHostFolder) {
+    put("my dicts/Mine.dct", "mine");
+    put("my dicts/sub/Deep.txt", "deep");
+    put("other/Mine.dct", "other");
+    const std::string root = folder_.path.string();
+    pc_.m.settings().drive_folders = {root + "/my dicts", root + "/other"};
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"D:\\MINE.DCT", "mine"},
+        {"d:mine.dct", "mine"},
+        {"D:\\SUB\\DEEP.TXT", "deep"},
+        {"E:\\MINE.DCT", "other"},
+        {"F:" + root + "/other/MINE.DCT", "other"},  // no folder of its own
+        {"C:" + root + "/my dicts/MINE.DCT", "mine"},
+        {"D:\\OTHER.DCT", "<none>"},
+    };
+    for (const auto& [name, content] : cases) EXPECT_EQ(read_all(name.c_str()), content) << name;
+    EXPECT_EQ(search("D:\\*.DCT"), strings{"Mine.dct"});
+    EXPECT_EQ(search("D:SUB\\*.*"), strings{"Deep.txt"});
+
+    ASSERT_TRUE(write_all("E:\\NEW.TXT", "new"));
+    EXPECT_EQ(host_bytes("other/NEW.TXT"), "new");
+    EXPECT_TRUE(kel::file_rename("E:\\NEW.TXT", "D:\\MOVED.TXT"));
+    EXPECT_EQ(host_bytes("my dicts/MOVED.TXT"), "new");
+    EXPECT_TRUE(kel::file_remove("d:\\moved.txt"));
+    EXPECT_FALSE(fs::exists(folder_.path / "my dicts/MOVED.TXT"));
+}
+
 TEST_F(dos_files_pc, AnExactCaseEntryWinsOverOthers) {
     put("case.txt", "lower");
     put("CASE.TXT", "upper");
