@@ -47,7 +47,9 @@ terminal_window::terminal_window(const x_server& x, const emulator& e, int cols,
     argv.insert(argv.end(), command.begin(), command.end());
     const char* path = std::getenv("PATH");
     std::vector<std::string> env = {"PATH=" + std::string(path ? path : "/usr/bin:/bin"), "DISPLAY=" + display_,
-                                    "HOME=" + home, "LANG=C.UTF-8"};
+                                    "HOME=" + home, "LANG=C.UTF-8",
+                                    // as in tmux panes: no leak check where the terminal goes first
+                                    "ASAN_OPTIONS=detect_leaks=0"};
     env.insert(env.end(), environment.begin(), environment.end());
     program_ = std::make_unique<background_program>(argv, env, shots + "/" + e.name + ".log", folder);
     if (!program_->started()) {

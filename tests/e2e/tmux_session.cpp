@@ -65,8 +65,11 @@ tmux_session::tmux_session(const std::string& command, int cols, int rows, const
 
 void tmux_session::start(const std::string& command, int cols, int rows, const std::string& name) {
     // A private server with no user configuration, in a UTF-8 locale so that the
-    // screen's glyphs come back as they were drawn.
-    std::string start = "LC_ALL=C.UTF-8 tmux -L " + socket_ + " -f /dev/null new-session -d" +
+    // screen's glyphs come back as they were drawn.  Under AddressSanitizer the leak
+    // check at exit can deadlock in a program whose terminal has just gone (its
+    // stop-the-world tracer waits for ever, and the program spins): programs in a
+    // pane leave leak checking to the unit tests.
+    std::string start = "LC_ALL=C.UTF-8 ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" tmux -L " + socket_ + " -f /dev/null new-session -d" +
                         (name.empty() ? "" : " -s " + name) + " -x " + std::to_string(cols) + " -y " +
                         std::to_string(rows) + " " + shell_quote(command) +
                         // In a shared server a pane whose program has ended stays, to say
