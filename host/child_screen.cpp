@@ -237,7 +237,7 @@ void child_screen::on_control(const control_sequence& s, std::string& out) {
     };
     keep(s.leader, r.leader);
     keep(s.markers, r.markers);
-    r.count = uint8_t(std::min(s.count, output_guard::PARAMETERS_MAX));
+    r.count = uint8_t(std::min(s.count, output_guard::PARAMETERS_READ_MAX));
     std::copy(s.parameters, s.parameters + r.count, r.parameters);
     controls_.push_back(r);
 }

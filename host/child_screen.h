@@ -174,7 +174,7 @@ private:
         uint8_t final_byte;
         char leader[4];   // "" or the leader, "\x01" for one longer than kept
         char markers[4];  // the same for intermediate bytes
-        control_parameter parameters[output_guard::PARAMETERS_MAX];
+        control_parameter parameters[output_guard::PARAMETERS_READ_MAX];
         uint8_t count;
         bool after_text;
     };

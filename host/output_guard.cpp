@@ -39,6 +39,7 @@ const uint32_t MODE_LEFT_RIGHT_MARGINS = 69;
 const uint32_t MODE_COLUMNS = 3;
 const uint32_t MODE_ALTERNATE_SCREEN_OLD = 47;
 const uint32_t MODE_ALTERNATE_SCREEN = 1047;
+const size_t TMUX_PARAMETERS_MAX = 24;
 
 bool is_intermediate(uint8_t c) { return c >= 0x20 && c <= 0x2F; }
 
@@ -372,7 +373,7 @@ void output_guard::take_csi(uint8_t c, std::string& out) {
         if (c == ':' || c == ';') {
             digits_value_ = 0;
             if (c == ':') sub_parameters_ = true;
-            if (parameter_count_ == PARAMETERS_MAX) parameters_full_ = true;
+            if (parameter_count_ == PARAMETERS_READ_MAX) parameters_full_ = true;
             if (parameters_full_) return;
             p.more = c == ':';
             parameters_[parameter_count_++] = {};
@@ -407,6 +408,12 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
     // anywhere but in SGR.
     if (traits_of(flavour_).drops_odd_parameters && (parameter_out_of_range_ || (sub_parameters_ && final_byte != 'm')))
         return;
+    // ... and one of more than 24 parameters (sub-parameters are one with theirs).
+    if (traits_of(flavour_).drops_odd_parameters) {
+        size_t whole = 0;
+        for (size_t i = 0; i < parameter_count_; ++i) whole += parameters_[i].more ? 0 : 1;
+        if (parameters_full_ || whole > TMUX_PARAMETERS_MAX) return;
+    }
     // tmux and rxvt-unicode know no selective erase.
     if (traits_of(flavour_).ignores_selective_erase && leader_ == "?" && markers_.empty() &&
         (final_byte == 'K' || final_byte == 'J'))
@@ -431,7 +438,9 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
                 left_right_margins_ = final_byte == 'h';
     // A colour selection left without its palette gets an empty one, or goes when
     // there is no room for it.
-    size_t count = parameter_count_;
+    // libvterm gets the first 16; the records read a rendition whole, as terminals do.
+    size_t read = parameter_count_;
+    size_t count = std::min(parameter_count_, PARAMETERS_MAX);
     bool dangling_colour = plain && final_byte == 'm' && sgr_reads_past_its_end();
     bool empty_palette = dangling_colour && count < PARAMETERS_MAX;
     if (dangling_colour && !empty_palette) --count;
@@ -458,7 +467,7 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
         if (final_byte == 'h') saved_cursor();
         if (final_byte == 'l') restored_cursor(out);
     }
-    parameter_count_ = count;
+    parameter_count_ = plain && final_byte == 'm' && read > PARAMETERS_MAX ? read : count;
     bool after_text = text_last_;
     if (!leaves_cursor_be(final_byte)) text_last_ = false;
     tell(control_sequence::csi, final_byte, leader_.c_str(), markers_.c_str(), start, after_text, out);
@@ -494,7 +503,7 @@ bool output_guard::leaves_cursor_be(uint8_t final_byte) const {
 // Walks the parameters as libvterm's SGR does; true when a colour selection is the
 // last parameter, where libvterm reads its palette from past the end.
 bool output_guard::sgr_reads_past_its_end() const {
-    size_t n = parameter_count_;
+    size_t n = std::min(parameter_count_, PARAMETERS_MAX);
     auto value = [&](size_t i) { return parameters_[i].present ? parameters_[i].value : UINT32_MAX; };
     size_t i = 0;
     while (i < n) {

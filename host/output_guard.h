@@ -53,7 +53,8 @@ public:
 
 class output_guard {
 public:
-    static constexpr size_t PARAMETERS_MAX = 16;
+    static constexpr size_t PARAMETERS_MAX = 16;       // what libvterm takes
+    static constexpr size_t PARAMETERS_READ_MAX = 64;  // what a rendition is read from
     static constexpr uint32_t PARAMETER_VALUE_MAX = 65535;
     static constexpr size_t MARKERS_MAX = 15;  // leader or intermediate bytes
     static constexpr size_t STRING_BYTES_MAX = 256;
@@ -127,7 +128,7 @@ private:
     // A control sequence: leader bytes, parameters, intermediate bytes.
     std::string leader_;
     std::string markers_;
-    parameter parameters_[PARAMETERS_MAX] = {};
+    parameter parameters_[PARAMETERS_READ_MAX] = {};
     size_t parameter_count_ = 0;
     bool parameters_full_ = false;
 

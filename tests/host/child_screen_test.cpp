@@ -507,6 +507,19 @@ TEST(ChildScreen, TheAlternateScreenIsClearedAsTheTerminalClearsIt) {
     }
 }
 
+// A rendition of more parameters than libvterm takes is read whole, as terminals read
+// it; tmux drops one of more than 24.
+TEST(ChildScreen, ARenditionIsReadWholePastWhatLibvtermTakes) {
+    child_screen mine(5, 40);
+    mine.set_flavour(terminal_flavour::tmux);
+    std::string bytes = CSI + ":::3::79;:2::7:8:;58;5;0;4:0mu" + CSI + "0m" + CSI + "1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;3m" +
+                        "i" + CSI + "0m" + CSI + std::string(24, '1') + ";" + std::string(24, ';') + "4mx";
+    mine.write(bytes.data(), bytes.size());
+    EXPECT_EQ(mine.pen_of(mine.row(0)[0]).underline, 0);
+    EXPECT_TRUE(mine.pen_of(mine.row(0)[1]).flags & sgr_pen::ITALIC);
+    EXPECT_EQ(mine.pen_of(mine.row(0)[2]).underline, 0);
+}
+
 TEST(ChildScreen, FollowsTheTerminalBetween25And24Rows) {
     struct resize_case {
         const char* name;
