@@ -202,17 +202,18 @@ void terminal_painter::program_pen(const sgr_pen& pen) {
 
 void terminal_painter::glyphs(const child_screen& program, const screen_cell& cell) {
     program_pen(program.pen_of(cell));
+    uint32_t chars[CELL_CHARS_MAX];
+    size_t n = program.chars_of(cell, chars);
     if (cell.line_drawing) {
         char byte = line_drawing_byte(cell.ch);
         if (byte != '\0') {
             g0_line_drawing(true);
             out_.push_back(byte);
+            for (size_t i = 1; i < n; ++i) append_utf8(chars[i], out_);  // its marks
             return;
         }
     }
     g0_line_drawing(false);
-    uint32_t chars[CELL_CHARS_MAX];
-    size_t n = program.chars_of(cell, chars);
     for (size_t i = 0; i < n; ++i) append_utf8(chars[i], out_);
 }
 
