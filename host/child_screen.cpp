@@ -681,8 +681,7 @@ int child_screen::on_glyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
     c.pc_color = s.plain_glyphs_ ? 0x07 : s.pen_color_;
     c.pc_mono = s.plain_glyphs_ ? 0x07 : s.pen_mono_;
     screen_cell* cells = s.row_cells(pos.row);
-    // The row's, whatever is drawn in it; the alignment test's fill leaves none.
-    bool runs_on = cells[s.cols_ - 1].runs_on && !s.plain_glyphs_;
+    bool runs_on = cells[s.cols_ - 1].runs_on;  // the row's, whatever is drawn in it
     cells[pos.col] = c;
     // The second half of a wide character shows blank in the character's colours.
     for (int col = pos.col + 1; col < pos.col + info->width && col < s.cols_; ++col) {

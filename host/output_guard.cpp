@@ -283,7 +283,7 @@ bool output_guard::code_point(uint32_t cp, const char* bytes, size_t length, std
     // A C1 control written as a character has the width -1 in libvterm: dropped.
     if (cp >= 0x80 && cp < 0xA0) return false;
     out.append(bytes, length);
-    repeatable_ = !is_combining_mark(cp);
+    repeatable_ = !is_combining_mark(cp) && !traits_of(flavour_).repeats_only_ascii;
     return true;
 }
 

@@ -76,6 +76,8 @@ struct flavour_traits {
     // tmux drops a control sequence with a parameter past 32 bits, or with
     // sub-parameters (":") anywhere but in SGR.
     bool drops_odd_parameters;
+    // tmux repeats (REP) only an ASCII character printed right before.
+    bool repeats_only_ascii;
     // tmux passes over bytes of 80h and more inside a control sequence, and the
     // sequence goes on; the others end it there.
     bool passes_over_high_bytes_in_sequences;

@@ -472,7 +472,7 @@ TEST(ChildScreen, KnowsWhichRowsRanOnIntoTheNext) {
         {"not one erased in part", "abcdefghijklm" + CSI + "1;5H" + CSI + "K" + CSI + "2;3H" + CSI + "1K",
          {true, false, false}},
         {"a column written over keeps it", "abcdefghijklm" + CSI + "1;10HZ\r", {true, false, false}},
-        {"the alignment test", "abcdefghijklm\x1b#8", {false, false, false}},
+        {"the alignment test's fill leaves them be", "abcdefghijklm\x1b#8", {true, false, false}},
         {"no wrapping, no mark", CSI + "?7labcdefghijklm", {false, false, false}},
     };
     for (const auto& c : cases) {

@@ -170,6 +170,18 @@ TEST(OutputGuard, RewritesWhatLibvtermGetsWrong) {
 
 // tmux knows no HPR, VPR, CHT or soft reset and leaves the cursor and the modes be:
 // they go, where libvterm would act on them.  Other terminals get them.
+// tmux repeats only an ASCII character.
+TEST(OutputGuard, TmuxRepeatsOnlyAscii) {
+    for (terminal_flavour flavour : {terminal_flavour::tmux, terminal_flavour::xterm}) {
+        output_guard g(25, 80);
+        g.set_flavour(flavour);
+        std::string wide = "\xea\xb0\x80";
+        bool tmux = flavour == terminal_flavour::tmux;
+        EXPECT_EQ(guarded(wide + CSI + "3b", g), tmux ? wide : wide + CSI + "3b");
+        EXPECT_EQ(guarded("a" + CSI + "3b", g), "a" + CSI + "3b");
+    }
+}
+
 TEST(OutputGuard, WhatTmuxDoesNotKnowGoes) {
     // HPR, VPR, CHT, DECSTR; a parameter past 32 bits; sub-parameters outside SGR;
     // selective erases; screen's title string.
