@@ -370,8 +370,10 @@ void terminal_painter::hand_back(const child_screen& program, const VTermPos* at
         cursor = {at->row, std::min(at->col, program.cols() - 1)};
     }
     // A glyph that is a mark alone would be drawn onto what the terminal shows there,
-    // not in its place: the wait is lost rather than the cell.
-    if (wrap_pending && is_combining_mark(program.row(glyph.row)[glyph.col].ch)) wrap_pending = false;
+    // not in its place, and tmux loses the marks of a glyph drawn again in the last
+    // column: the wait is lost rather than the cell.
+    const screen_cell& waited = program.row(glyph.row)[glyph.col];
+    if (wrap_pending && (is_combining_mark(waited.ch) || waited.marks != 0)) wrap_pending = false;
     // tmux's 1049 puts the cursor back but not its wait to wrap, which only the glyph
     // drawn again gives back.
     if (wrap_pending) cursor_in_place = false;
