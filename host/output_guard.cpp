@@ -253,6 +253,8 @@ void output_guard::take_text(uint8_t c, std::string& out) {
 // towards its length, and a sequence of the wrong bytes or of no character goes
 // unseen, as does a byte that starts nothing.
 void output_guard::take_utf8_dropping_malformed(uint8_t c, std::string& out) {
+    // Any byte past ASCII, shown or not, leaves tmux nothing to repeat.
+    if (traits_of(flavour_).repeats_only_ascii) repeatable_ = false;
     if (!utf8_needed_) {
         utf8_interrupted_ = false;
         utf8_needed_ = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
@@ -332,6 +334,13 @@ void output_guard::take_escape(uint8_t c, std::string& out) {
     if (intermediates_ == 0 && c == '7') saved_cursor();
     if (intermediates_ == 0 && c == '8') restored_cursor(out);
     if (intermediates_ == 0 && c == 'c') top_ = left_ = 0, bottom_ = right_ = -1, left_right_margins_ = false;  // RIS
+    // The alignment test (DECALN) also sets the margins to the whole screen and homes
+    // the cursor, where libvterm leaves both be.
+    if (intermediates_ == 1 && held_[1] == '#' && c == '8') {
+        if (left_right_margins_ && traits_of(flavour_).left_right_margins) out += "\x1b[s";
+        out += "\x1b[r";
+        top_ = left_ = 0, bottom_ = right_ = -1;
+    }
     if (intermediates_ == 0) text_last_ = false;  // a designation leaves the cursor be
     if (listener_) tell(control_sequence::escape, c, "", held_.substr(1, held_.size() - 2).c_str(), start, after_text, out);
 }

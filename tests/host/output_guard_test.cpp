@@ -179,6 +179,9 @@ TEST(OutputGuard, TmuxRepeatsOnlyAscii) {
         bool tmux = flavour == terminal_flavour::tmux;
         EXPECT_EQ(guarded(wide + CSI + "3b", g), tmux ? wide : wide + CSI + "3b");
         EXPECT_EQ(guarded("a" + CSI + "3b", g), "a" + CSI + "3b");
+        if (tmux) {
+            EXPECT_EQ(guarded("a\x9e" + CSI + "3b", g), "a");  // after a byte that shows nothing
+        }
     }
 }
 
