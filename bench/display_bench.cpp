@@ -40,7 +40,7 @@ struct displayed_pc {
     displayed_pc() {
         pc::set_current(&m);
         kel::detect_video(s);
-        for (uint16_t i = 0; i < host::SCREEN_ROWS * host::SCREEN_COLS; ++i) {
+        for (uint16_t i = 0; i < host::SCREEN_ROWS * kel::TEXT_COLUMNS; ++i) {
             kel::poke_byte(kel::COLOR_TEXT_SEGMENT, uint16_t(i * 2), uint8_t('a' + i % 26));
             kel::poke_byte(kel::COLOR_TEXT_SEGMENT, uint16_t(i * 2 + 1), 0x07);
         }

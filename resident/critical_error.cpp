@@ -98,14 +98,14 @@ void read_screen_state(critical_error_state& c) {
 }
 
 void save_bottom_line(critical_error_state& c) {
-    for (c.column = 0; c.column < BOTTOM_LINE_CELLS; ++c.column) {
+    for (c.column = 0; c.column < TEXT_COLUMNS; ++c.column) {
         set_cursor(c.video_page, PROMPT_ROW, c.column);
         c.saved_line[c.column] = read_cell(c.video_page);
     }
 }
 
 void restore_bottom_line(critical_error_state& c) {
-    for (c.column = 0; c.column < BOTTOM_LINE_CELLS; ++c.column) {
+    for (c.column = 0; c.column < TEXT_COLUMNS; ++c.column) {
         set_cursor(c.video_page, PROMPT_ROW, c.column);
         uint16_t cell = c.saved_line[c.column];
         write_cells(c.video_page, uint8_t(cell), uint8_t(cell >> 8), 1);
@@ -131,7 +131,7 @@ void show_device(const critical_error_state& c) {
 
 void show_prompt(const critical_error_state& c) {
     set_cursor(c.video_page, PROMPT_ROW, 0);
-    write_cells(c.video_page, BLANK, PROMPT_ATTR, BOTTOM_LINE_CELLS);
+    write_cells(c.video_page, BLANK, PROMPT_ATTR, TEXT_COLUMNS);
     set_cursor(c.video_page, PROMPT_ROW, 0);
     uint8_t code = uint8_t(c.error_di);
     if (code >= CRITICAL_ERROR_TEXT_COUNT) code = CRITICAL_ERROR_TEXT_COUNT - 1;
