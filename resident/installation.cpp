@@ -7,6 +7,7 @@
 #include "kernel/key_codes.h"
 #include "kernel/options.h"
 #include "platform/ascii.h"
+#include "platform/dos_calls.h"
 #include "platform/pc_services.h"
 #include "resident/activation.h"
 #include "resident/keyboard_service.h"
@@ -31,17 +32,6 @@ const char* const PROPRIETARY_NOTICE[4] = {
     "reproduced or passed on, in whole or in part, except as the license",
     "allows or with the written permission of The Kelvane Project.",
 };
-
-// Ends the program through DOS with `code`; end-program does not come back, and
-// should a handler return anyway it is asked again.
-[[noreturn]] void end_program(uint8_t code) {
-    for (;;) {
-        regs r;
-        r.set_ah(DOS_END_PROGRAM);
-        r.set_al(code);
-        int86(DOS_SERVICE, r);
-    }
-}
 
 uint8_t dos_major_version() {
     regs r;
