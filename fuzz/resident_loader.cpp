@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/char_class.h"
 #include "common/collation.h"
 #include "common/word_area.h"
 #include "common/word_stepping.h"
@@ -106,7 +107,7 @@ void typed_text_from_tail(const uint8_t* data, size_t size, char out[INPUT_MAX +
     size_t n = 0;
     for (size_t i = start; i < size && data[i] != 0; ++i) out[n++] = char(data[i]);
     out[n] = '\0';
-    upper_in_place(out);
+    upper_case_word(out);
 }
 
 void look_up(dict_state& s, const std::vector<word_entry>& words, const char* target) {
