@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dict_state s;
     try {
         load_dictionary(s.dict, words);
-    } catch (const fuzz::program_end&) {
+    } catch (const pc::program_end&) {
         return 0;  // a file the loader refuses: its message was the whole job
     }
 
