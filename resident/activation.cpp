@@ -102,7 +102,7 @@ void activate_app(kernel_state& k, uint16_t n) {
     open_window(k.screen, app->window);
     prepare_app_colors(k.screen, app);
     draw_status_line(k.screen, k.chain);
-    app->run_entry(k, app->data);
+    app->run_entry(&k, app->data);
     close_windows_to(k.screen, app->window);
     k.chain.current_app->active = 0;
     k.chain.current_app = app->prev_app;

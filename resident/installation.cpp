@@ -106,7 +106,7 @@ void install(kernel_state& k, uint16_t kernel_id) {
     read_options(k);
     sign_on();
     create_app_windows(k);
-    for (uint16_t i = 0; i < k.apps.app_count; ++i) k.apps.apps[i]->init_entry(k, k.apps.apps[i]->data);
+    for (uint16_t i = 0; i < k.apps.app_count; ++i) k.apps.apps[i]->init_entry(&k, k.apps.apps[i]->data);
     if (k.settings.graphics_option) reserve_graphics_save_area(k.screen, k.settings);
     if (resident) {
         if (!hook_keyboard(k, hotkey_word(k.apps.apps[0]), kernel_id)) already_installed(k);

@@ -8,6 +8,7 @@
 #include "kernel/command_words.h"
 #include "kernel/kernel_records.h"
 #include "platform/platform.h"
+#include "screen/popup_records.h"
 #include "screen/screen_state.h"
 #include "platform/text_modes.h"
 
@@ -97,5 +98,8 @@ struct kernel_state {
                           .data = nullptr};
     uint8_t rom_copy[ROM_COPY_SIZE] = {};  // find_rom_text's buffer
 };
+
+// The kernel an application's entry is called by (its `kernel`).
+inline kernel_state& calling_kernel(void* kernel) { return *static_cast<kernel_state*>(kernel); }
 
 }  // namespace kel
