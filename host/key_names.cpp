@@ -1,6 +1,8 @@
 // Terminal key forms to PC key words.
 #include "host/key_names.h"
 
+#include <iterator>
+
 #include "pc/cp437.h"
 #include "platform/pc_key_table.h"
 
@@ -13,8 +15,6 @@ using kel::pc_key;
 using kel::PC_KEYS;
 using kel::key_modifier;
 
-const uint8_t ESC = 0x1B;
-
 bool is_alnum(uint8_t c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -25,7 +25,7 @@ struct modifiers {
     bool shift, alt, ctrl;
 };
 
-modifiers modifiers_of(uint32_t parameter) {
+constexpr modifiers modifiers_of(uint32_t parameter) {
     uint32_t bits = parameter > 0 ? parameter - 1 : 0;
     return {(bits & 1) != 0, (bits & (2 | 8 | 32)) != 0, (bits & 4) != 0};
 }
@@ -40,31 +40,49 @@ key_modifier strongest(const modifiers& m) {
 
 uint16_t with_modifier(const pc_key* k, uint32_t modifier) { return k ? k->word(strongest(modifiers_of(modifier))) : 0; }
 
-// --- Keys with a character -------------------------------------------------------------
+// --- The table, indexed ----------------------------------------------------------------
+//
+// Every byte and every name a sequence can hold is looked up in the key table once,
+// as the program is compiled, so that decoding a key is an index.
 
 // The key a terminal sends control byte `c` for, alone.
-const pc_key* key_sending(uint8_t c) {
+constexpr const pc_key* key_sending(uint8_t c) {
     return c == 0 ? nullptr : kel::find_pc_key([c](const pc_key& k) { return k.sends[0] == c || k.sends[1] == c; });
 }
 
-const pc_key* key_typing(uint8_t c) { return c >= 0x20 && c < 0x7F ? kel::key_typing(char(c)) : nullptr; }
+constexpr const pc_key* key_typing(uint8_t c) { return c >= 0x20 && c < 0x7F ? kel::key_typing(char(c)) : nullptr; }
 
 // The key whose Ctrl word is the control character `c` (NUL is Ctrl-2's).
-const pc_key* key_with_control(uint8_t c) {
+constexpr const pc_key* key_with_control(uint8_t c) {
     return kel::find_pc_key(
         [c](const pc_key& k) { return k.types_character() && k.ctrl != 0 && kel::key_character(k.ctrl) == c; });
 }
 
-// What Shift makes of ASCII `c` on the US layout.
-uint8_t shifted(uint8_t c) {
+// One ASCII byte typed without Alt: the key that sends it, else (a control byte) Ctrl
+// with the key whose control character it is, else (printable) the key that types
+// it, with Shift or without.
+constexpr uint16_t plain_rule(uint8_t c) {
+    if (const pc_key* k = key_sending(c)) return k->normal;
+    if (c < 0x20) {
+        const pc_key* k = key_with_control(c);
+        return k ? k->ctrl : 0;
+    }
     const pc_key* k = key_typing(c);
-    return k && k->plain_character() == char(c) ? uint8_t(k->shifted_character()) : c;
+    if (k == nullptr) return 0;
+    return k->plain_character() == char(c) ? k->normal : k->shift;
 }
 
-// Ctrl with the key that types ASCII `c`, as a terminal forms it: with a letter of
-// either case or a character of @ to _, whose control character the PC key gives;
-// 2, 6 and - stand for the @, ^ and _ above them.
-uint16_t ctrl_word(uint8_t c) {
+// The Alt word of the key that sends or types `c`; the PC has none for Ctrl with Alt.
+constexpr uint16_t alt_rule(uint8_t c) {
+    const pc_key* k = key_sending(c);
+    if (k == nullptr) k = key_typing(c);
+    return k ? k->alt : 0;
+}
+
+// Ctrl with the key that types `c`, as a terminal forms it: with a letter of either
+// case or a character of @ to _, whose control character the PC key gives; 2, 6 and
+// - stand for the @, ^ and _ above them.
+constexpr uint16_t ctrl_rule(uint8_t c) {
     const pc_key* k = key_typing(c);
     if (k == nullptr) return 0;
     if (c >= 'a' && c <= 'z') c = uint8_t(c - 0x20);
@@ -73,6 +91,59 @@ uint16_t ctrl_word(uint8_t c) {
     return c >= '@' && c <= '_' ? k->ctrl : 0;
 }
 
+// What Shift makes of `c` on the US layout.
+constexpr uint8_t shifted_rule(uint8_t c) {
+    const pc_key* k = key_typing(c);
+    return k && k->plain_character() == char(c) ? uint8_t(k->shifted_character()) : c;
+}
+
+const size_t ASCII = 0x80;
+// ESC [ n ~ numbers run below this.
+const size_t TILDES = 32;
+const int8_t NO_ROW = -1;
+static_assert(std::size(PC_KEYS) < 127, "a row of the key table fits an int8_t");
+
+struct key_index {
+    uint16_t plain[ASCII] = {};
+    uint16_t alt[ASCII] = {};
+    uint16_t ctrl[ASCII] = {};
+    uint8_t shifted[ASCII] = {};
+    // Rows of the key table by the final byte of ESC [ / ESC O, by the letter of
+    // ESC O in the application keypad mode, by the Linux console's ESC [ [ letter,
+    // and by the number of ESC [ n ~.
+    int8_t final_row[ASCII] = {};
+    int8_t keypad_row[ASCII] = {};
+    int8_t linux_row[ASCII] = {};
+    int8_t tilde_row[TILDES] = {};
+};
+
+constexpr key_index make_key_index() {
+    key_index x;
+    for (size_t c = 0; c < ASCII; ++c) {
+        x.plain[c] = plain_rule(uint8_t(c));
+        x.alt[c] = alt_rule(uint8_t(c));
+        x.ctrl[c] = ctrl_rule(uint8_t(c));
+        x.shifted[c] = shifted_rule(uint8_t(c));
+        x.final_row[c] = x.keypad_row[c] = x.linux_row[c] = NO_ROW;
+    }
+    for (size_t n = 0; n < TILDES; ++n) x.tilde_row[n] = NO_ROW;
+    for (size_t i = 0; i < std::size(PC_KEYS); ++i) {
+        const pc_key& k = PC_KEYS[i];
+        if (k.final) x.final_row[uint8_t(k.final)] = int8_t(i);
+        if (k.keypad_final) x.keypad_row[uint8_t(k.keypad_final)] = int8_t(i);
+        if (k.linux_final) x.linux_row[uint8_t(k.linux_final)] = int8_t(i);
+        for (uint8_t n : k.tilde)
+            if (n) x.tilde_row[n] = int8_t(i);
+    }
+    return x;
+}
+
+constexpr key_index INDEX = make_key_index();
+
+const pc_key* row(int8_t i) { return i == NO_ROW ? nullptr : &PC_KEYS[size_t(i)]; }
+
+// --- Keys with a character -------------------------------------------------------------
+
 // A key named by its character `code` (Unicode) with a modifier parameter.
 uint16_t character_with_modifier(uint32_t code, uint32_t modifier) {
     modifiers m = modifiers_of(modifier);
@@ -80,30 +151,24 @@ uint16_t character_with_modifier(uint32_t code, uint32_t modifier) {
     uint8_t c = uint8_t(code);
     // Shift-Tab has a word of its own, whatever else is held.
     if (m.shift && c == '\t') return key_sending(uint8_t(c))->shift;
-    if (m.shift) c = shifted(c);
-    if (m.alt) return alt_key_word(c);
-    if (m.ctrl) return ctrl_word(c);
-    return ascii_key_word(c);
+    if (m.shift) c = INDEX.shifted[c];
+    if (m.alt) return INDEX.alt[c];
+    if (m.ctrl) return INDEX.ctrl[c];
+    return INDEX.plain[c];
 }
 
 // --- Keys that escape sequences name ------------------------------------------------
 
 // The key of a final letter shared by the CSI and SS3 forms.
-const pc_key* letter_key(uint8_t final) {
-    return kel::find_pc_key([final](const pc_key& k) { return k.final != 0 && k.final == char(final); });
-}
+const pc_key* letter_key(uint8_t final) { return final < ASCII ? row(INDEX.final_row[final]) : nullptr; }
 
 // The key of ESC [ n ~.
-const pc_key* tilde_key(uint32_t n) {
-    if (n == 0) return nullptr;
-    return kel::find_pc_key([n](const pc_key& k) { return k.tilde[0] == n || k.tilde[1] == n; });
-}
+const pc_key* tilde_key(uint32_t n) { return n < TILDES ? row(INDEX.tilde_row[n]) : nullptr; }
 
 // The keypad in application mode (ESC O and a letter): its keys as a PC with Num Lock
 // on gives them.
 uint16_t keypad_word(uint8_t final) {
-    const pc_key* k =
-        kel::find_pc_key([final](const pc_key& k) { return k.keypad_final != 0 && k.keypad_final == char(final); });
+    const pc_key* k = final < ASCII ? row(INDEX.keypad_row[final]) : nullptr;
     return k ? k->keypad_word() : 0;
 }
 
@@ -126,25 +191,9 @@ const uint32_t MODIFY_OTHER_KEYS = 27;
 
 }  // namespace
 
-// A control byte: the key that sends it, else Ctrl with the key whose control
-// character it is.  A printable one: the key that types it, with Shift or without.
-uint16_t ascii_key_word(uint8_t c) {
-    if (const pc_key* k = key_sending(c)) return k->normal;
-    if (c < 0x20) {
-        const pc_key* k = key_with_control(c);
-        return k ? k->ctrl : 0;
-    }
-    const pc_key* k = key_typing(c);
-    if (k == nullptr) return 0;
-    return k->plain_character() == char(c) ? k->normal : k->shift;
-}
+uint16_t ascii_key_word(uint8_t c) { return c < ASCII ? INDEX.plain[c] : 0; }
 
-// The Alt word of the key that sends or types `c`; the PC has none for Ctrl with Alt.
-uint16_t alt_key_word(uint8_t c) {
-    const pc_key* k = key_sending(c);
-    if (k == nullptr) k = key_typing(c);
-    return k ? k->alt : 0;
-}
+uint16_t alt_key_word(uint8_t c) { return c < ASCII ? INDEX.alt[c] : 0; }
 
 uint16_t meta_key_word(uint8_t byte) {
     uint8_t c = byte & 0x7F;
@@ -188,7 +237,7 @@ uint16_t ss3_key_word(const input_sequence& s) {
 }
 
 uint16_t linux_console_key_word(uint8_t letter) {
-    const pc_key* k = kel::find_pc_key([letter](const pc_key& k) { return k.linux_final != 0 && k.linux_final == char(letter); });
+    const pc_key* k = letter < ASCII ? row(INDEX.linux_row[letter]) : nullptr;
     return k ? k->normal : 0;
 }
 
