@@ -45,16 +45,17 @@ uint16_t with_modifier(const pc_key* k, uint32_t modifier) { return k ? k->word(
 // Every byte and every name a sequence can hold is looked up in the key table once,
 // as the program is compiled, so that decoding a key is an index.
 
-// The key a terminal sends control byte `c` for, alone.
-constexpr const pc_key* key_sending(uint8_t c) {
-    return c == 0 ? nullptr : kel::find_pc_key([c](const pc_key& k) { return k.sends[0] == c || k.sends[1] == c; });
+// The row of the key a terminal sends control byte `c` for, alone.
+constexpr int key_sending(uint8_t c) {
+    if (c == 0) return kel::NO_KEY_ROW;
+    return kel::find_pc_key_row([c](const pc_key& k) { return k.sends[0] == c || k.sends[1] == c; });
 }
 
-constexpr const pc_key* key_typing(uint8_t c) { return c >= 0x20 && c < 0x7F ? kel::key_typing(char(c)) : nullptr; }
+constexpr int key_typing(uint8_t c) { return c >= 0x20 && c < 0x7F ? kel::key_typing_row(char(c)) : kel::NO_KEY_ROW; }
 
-// The key whose Ctrl word is the control character `c` (NUL is Ctrl-2's).
-constexpr const pc_key* key_with_control(uint8_t c) {
-    return kel::find_pc_key(
+// The row of the key whose Ctrl word is the control character `c` (NUL is Ctrl-2's).
+constexpr int key_with_control(uint8_t c) {
+    return kel::find_pc_key_row(
         [c](const pc_key& k) { return k.types_character() && k.ctrl != 0 && kel::key_character(k.ctrl) == c; });
 }
 
@@ -62,45 +63,50 @@ constexpr const pc_key* key_with_control(uint8_t c) {
 // with the key whose control character it is, else (printable) the key that types
 // it, with Shift or without.
 constexpr uint16_t plain_rule(uint8_t c) {
-    if (const pc_key* k = key_sending(c)) return k->normal;
+    if (int row = key_sending(c); row != kel::NO_KEY_ROW) return PC_KEYS[row].normal;
     if (c < 0x20) {
-        const pc_key* k = key_with_control(c);
-        return k ? k->ctrl : 0;
+        int row = key_with_control(c);
+        return row == kel::NO_KEY_ROW ? 0 : PC_KEYS[row].ctrl;
     }
-    const pc_key* k = key_typing(c);
-    if (k == nullptr) return 0;
-    return k->plain_character() == char(c) ? k->normal : k->shift;
+    int row = key_typing(c);
+    if (row == kel::NO_KEY_ROW) return 0;
+    const pc_key& k = PC_KEYS[row];
+    return k.plain_character() == char(c) ? k.normal : k.shift;
 }
 
 // The Alt word of the key that sends or types `c`; the PC has none for Ctrl with Alt.
 constexpr uint16_t alt_rule(uint8_t c) {
-    const pc_key* k = key_sending(c);
-    if (k == nullptr) k = key_typing(c);
-    return k ? k->alt : 0;
+    int row = key_sending(c);
+    if (row == kel::NO_KEY_ROW) row = key_typing(c);
+    return row == kel::NO_KEY_ROW ? 0 : PC_KEYS[row].alt;
 }
 
 // Ctrl with the key that types `c`, as a terminal forms it: with a letter of either
 // case or a character of @ to _, whose control character the PC key gives; 2, 6 and
 // - stand for the @, ^ and _ above them.
 constexpr uint16_t ctrl_rule(uint8_t c) {
-    const pc_key* k = key_typing(c);
-    if (k == nullptr) return 0;
+    int row = key_typing(c);
+    if (row == kel::NO_KEY_ROW) return 0;
+    const pc_key& k = PC_KEYS[row];
     if (c >= 'a' && c <= 'z') c = uint8_t(c - 0x20);
-    uint8_t above = uint8_t(k->shifted_character());
-    if (k->plain_character() == char(c) && above >= '@' && above <= '_') c = above;
-    return c >= '@' && c <= '_' ? k->ctrl : 0;
+    uint8_t above = uint8_t(k.shifted_character());
+    if (k.plain_character() == char(c) && above >= '@' && above <= '_') c = above;
+    return c >= '@' && c <= '_' ? k.ctrl : 0;
 }
 
 // What Shift makes of `c` on the US layout.
 constexpr uint8_t shifted_rule(uint8_t c) {
-    const pc_key* k = key_typing(c);
-    return k && k->plain_character() == char(c) ? uint8_t(k->shifted_character()) : c;
+    int row = key_typing(c);
+    if (row == kel::NO_KEY_ROW || PC_KEYS[row].plain_character() != char(c)) return c;
+    return uint8_t(PC_KEYS[row].shifted_character());
 }
+
+// Shift-Tab has a word of its own, whatever else is held.
+constexpr uint16_t SHIFT_TAB = PC_KEYS[key_sending('\t')].shift;
 
 const size_t ASCII = 0x80;
 // ESC [ n ~ numbers run below this.
 const size_t TILDES = 32;
-const int8_t NO_ROW = -1;
 static_assert(std::size(PC_KEYS) < 127, "a row of the key table fits an int8_t");
 
 struct key_index {
@@ -124,9 +130,9 @@ constexpr key_index make_key_index() {
         x.alt[c] = alt_rule(uint8_t(c));
         x.ctrl[c] = ctrl_rule(uint8_t(c));
         x.shifted[c] = shifted_rule(uint8_t(c));
-        x.final_row[c] = x.keypad_row[c] = x.linux_row[c] = NO_ROW;
+        x.final_row[c] = x.keypad_row[c] = x.linux_row[c] = kel::NO_KEY_ROW;
     }
-    for (size_t n = 0; n < TILDES; ++n) x.tilde_row[n] = NO_ROW;
+    for (size_t n = 0; n < TILDES; ++n) x.tilde_row[n] = kel::NO_KEY_ROW;
     for (size_t i = 0; i < std::size(PC_KEYS); ++i) {
         const pc_key& k = PC_KEYS[i];
         if (k.final) x.final_row[uint8_t(k.final)] = int8_t(i);
@@ -140,7 +146,7 @@ constexpr key_index make_key_index() {
 
 constexpr key_index INDEX = make_key_index();
 
-const pc_key* row(int8_t i) { return i == NO_ROW ? nullptr : &PC_KEYS[size_t(i)]; }
+const pc_key* row(int8_t i) { return i == kel::NO_KEY_ROW ? nullptr : &PC_KEYS[size_t(i)]; }
 
 // --- Keys with a character -------------------------------------------------------------
 
@@ -149,8 +155,7 @@ uint16_t character_with_modifier(uint32_t code, uint32_t modifier) {
     modifiers m = modifiers_of(modifier);
     if (code >= 0x80) return m.alt || m.ctrl ? 0 : character_key_word(char32_t(code));
     uint8_t c = uint8_t(code);
-    // Shift-Tab has a word of its own, whatever else is held.
-    if (m.shift && c == '\t') return key_sending(uint8_t(c))->shift;
+    if (m.shift && c == '\t') return SHIFT_TAB;
     if (m.shift) c = INDEX.shifted[c];
     if (m.alt) return INDEX.alt[c];
     if (m.ctrl) return INDEX.ctrl[c];
@@ -221,7 +226,7 @@ uint16_t csi_key_word(const input_sequence& s) {
             if (code >= PRIVATE_USE_FIRST && code < PRIVATE_USE_END) return kitty_key_word(code, modifier);
             return character_with_modifier(code, modifier);
         }
-        case 'Z': return s.count <= 2 ? key_sending('\t')->shift : 0;  // Shift-Tab
+        case 'Z': return s.count <= 2 ? SHIFT_TAB : 0;
         default:
             if (s.count > 2 || s.sub[0] || s.sub[1]) return 0;
             return with_modifier(letter_key(s.final_byte), modifier);

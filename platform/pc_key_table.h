@@ -312,25 +312,35 @@ static_assert(keypad_digits_where_pc_keys_has_them(), "the keypad digits stand w
 
 }  // namespace key_rows
 
-// The key whose row satisfies `pred`; null when none does.
+// The row of the key that satisfies `pred`; NO_KEY_ROW when none does.  Rows, not
+// pointers, so that the lookups also hold in constant expressions of a sanitizer build.
+const int NO_KEY_ROW = -1;
+
 template <class Pred>
-constexpr const pc_key* find_pc_key(Pred pred) {
-    for (const pc_key& k : PC_KEYS)
-        if (pred(k)) return &k;
-    return nullptr;
+constexpr int find_pc_key_row(Pred pred) {
+    for (size_t i = 0; i < sizeof PC_KEYS / sizeof PC_KEYS[0]; ++i)
+        if (pred(PC_KEYS[i])) return int(i);
+    return NO_KEY_ROW;
 }
 
-// The key that types printable ASCII `c`, plain or with Shift; null when none does.
-constexpr const pc_key* key_typing(char c) {
-    return find_pc_key([c](const pc_key& k) {
+// The key that satisfies `pred`; null when none does.
+template <class Pred>
+const pc_key* find_pc_key(Pred pred) {
+    int row = find_pc_key_row(pred);
+    return row == NO_KEY_ROW ? nullptr : &PC_KEYS[row];
+}
+
+// The row of the key that types printable ASCII `c`, plain or with Shift.
+constexpr int key_typing_row(char c) {
+    return find_pc_key_row([c](const pc_key& k) {
         return k.types_character() && (k.plain_character() == c || k.shifted_character() == c);
     });
 }
 
 // The scan code of the key that types `c`, 0 when no key of the layout does.
 constexpr uint8_t scan_of(char c) {
-    const pc_key* k = key_typing(c);
-    return k ? k->scan : 0;
+    int row = key_typing_row(c);
+    return row == NO_KEY_ROW ? 0 : PC_KEYS[row].scan;
 }
 
 }  // namespace kel
