@@ -24,7 +24,6 @@ namespace host {
 namespace {
 
 const int MIN_ROWS = 24;
-const int CELLS = SCREEN_ROWS * kel::TEXT_COLUMNS;
 
 const uint32_t MONO_FLAG = 0x10000;
 
