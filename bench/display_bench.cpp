@@ -10,7 +10,7 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 
-#include "bench/bench_pc.h"
+#include "tests/support/test_host.h"
 #include "host/display.h"
 #include "pc/machine.h"
 #include "platform/platform.h"
@@ -29,7 +29,7 @@ const int16_t WINDOW_HEIGHT = 15;
 
 // A mode 3 PC full of text, with its display on a terminal that nobody reads.
 struct displayed_pc {
-    bench::bench_host host;
+    pc::test_host host;
     pc::machine m{host};
     kel::screen_state s;
     std::FILE* out = nullptr;
@@ -40,7 +40,7 @@ struct displayed_pc {
     displayed_pc() {
         pc::set_current(&m);
         kel::detect_video(s);
-        for (uint16_t i = 0; i < host::SCREEN_ROWS * host::SCREEN_COLS; ++i) {
+        for (uint16_t i = 0; i < host::SCREEN_ROWS * kel::TEXT_COLUMNS; ++i) {
             kel::poke_byte(kel::COLOR_TEXT_SEGMENT, uint16_t(i * 2), uint8_t('a' + i % 26));
             kel::poke_byte(kel::COLOR_TEXT_SEGMENT, uint16_t(i * 2 + 1), 0x07);
         }

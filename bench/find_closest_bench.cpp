@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_pc.h"
+#include "bench/default_dictionary.h"
 #include "common/collation.h"
 #include "common/word_stepping.h"
 #include "dictapp/dict_state.h"
@@ -56,7 +56,7 @@ const size_t TYPED_TEXTS = 4096;
 bool word_less(const std::string& a, const std::string& b) { return kel::word_compare(a.c_str(), b.c_str()) < 0; }
 
 struct loaded_dictionary {
-    bench::bench_pc pc;
+    pc::test_pc machine;
     kel::dict_state state;
     std::vector<std::string> words;  // the peer's list: every word expanded
     std::vector<std::string> typed;
@@ -64,7 +64,7 @@ struct loaded_dictionary {
     bool ok = false;
 
     loaded_dictionary() {
-        if (!bench::load_default_dictionary(pc, state.dict)) return;
+        if (!bench::load_default_dictionary(machine, state.dict)) return;
 
         kel::dictionary& d = state.dict;
         for (const char* w = kel::expand_first(d.steps, d.first_word); w; w = kel::expand_next(d.steps))

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "bench/bench_pc.h"
+#include "tests/support/test_host.h"
 #include "dictapp/keldict_main.h"
 #include "pc/machine.h"
 #include "platform/pc_services.h"
@@ -19,7 +19,7 @@ using clock_type = std::chrono::steady_clock;
 
 // Hands out Alt-P, notes when, and stops the clock at the next wait: the window is
 // drawn and the dictionary waits for its first key.
-struct timing_host : bench::bench_host {
+struct timing_host : pc::test_host {
     clock_type::time_point alt_p_given;
     clock_type::duration drawn_after{};
     bool waiting_for_draw = false;
@@ -32,7 +32,7 @@ struct timing_host : bench::bench_host {
             waiting_for_draw = true;
             alt_p_given = clock_type::now();
         }
-        bench_host::wait_for_key(m);
+        test_host::wait_for_key(m);
     }
 };
 
@@ -50,9 +50,9 @@ struct resident_keldict {
         std::filesystem::current_path(build);  // where KELSMALL.DCT is
         try {
             kel::keldict_start(k, dictionary, int(argv.size()), argv.data(), 0x4B44);
-        } catch (const bench::program_kept& kept) {
+        } catch (const pc::program_kept& kept) {
             paragraphs = kept.paragraphs;
-        } catch (const bench::program_end&) {
+        } catch (const pc::program_end&) {
             std::fprintf(stderr, "keldict did not install:\n%s\n", host.teletype.c_str());
         }
         std::filesystem::current_path(previous);

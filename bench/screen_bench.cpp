@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "bench/bench_pc.h"
+#include "tests/support/test_host.h"
 #include "pc/machine.h"
 #include "screen/cursor.h"
 #include "screen/draw.h"
@@ -17,7 +17,7 @@
 namespace {
 
 struct direct_screen {
-    bench::bench_host host;
+    pc::test_host host;
     pc::machine m{host};
     kel::screen_state s;
     direct_screen() {

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_pc.h"
+#include "bench/default_dictionary.h"
 #include "common/char_class.h"
 #include "common/word_stepping.h"
 #include "dictapp/dict_state.h"
@@ -61,10 +61,10 @@ int main(int argc, char** argv) {
     const bool show_misses = argc > 2 && std::strcmp(argv[argc - 1], "--misses") == 0;
     const char* kept_name = argc > 2 && std::strcmp(argv[2], "--misses") != 0 ? argv[2] : nullptr;
 
-    bench::bench_pc pc;
+    pc::test_pc machine;
     kel::dict_state state;
     const std::filesystem::path list_file = std::filesystem::absolute(argv[1]);
-    if (!bench::load_default_dictionary(pc, state.dict)) return 1;
+    if (!bench::load_default_dictionary(machine, state.dict)) return 1;
     kel::dictionary& d = state.dict;
     std::set<std::string> words;
     for (const char* w = kel::expand_first(d.steps, d.first_word); w; w = kel::expand_next(d.steps)) words.insert(w);

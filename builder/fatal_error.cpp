@@ -3,7 +3,7 @@
 #include "builder/builder_state.h"
 #include "builder/console_output.h"
 #include "builder/exit_status.h"
-#include "platform/pc_services.h"
+#include "platform/dos_calls.h"
 #include "platform/platform.h"
 
 namespace kel {
@@ -19,12 +19,7 @@ void end_program(builder_state& state, uint8_t code) {
     output_discard(state.text_file);
     stream_flush(std_out());
     stream_flush(std_err());
-    regs r;
-    r.set_ah(DOS_END_PROGRAM);
-    r.set_al(code);
-    int86(DOS_SERVICE, r);
-    // DOS end-program does not come back; a machine without DOS must not run on.
-    __builtin_trap();
+    end_program(code);
 }
 
 }  // namespace kel

@@ -2,6 +2,7 @@
 #include "builder/utf8_text.h"
 
 #include "builder/word_input.h"
+#include "platform/utf8.h"
 
 namespace kel {
 
@@ -35,20 +36,12 @@ void utf8_check::feed(uint8_t byte) {
         beyond_ascii_ = true;
         lead_ = byte;
         seen_ = 1;
-        needed_ = byte >= 0xC2 && byte <= 0xDF ? 1 : byte >= 0xE0 && byte <= 0xEF ? 2 : byte >= 0xF0 && byte <= 0xF4 ? 3 : 0;
-        if (needed_ == 0) valid_ = false;
+        const uint8_t length = utf8_length(byte);
+        if (length == 0) valid_ = false;
+        needed_ = length > 0 ? uint8_t(length - 1) : 0;
         return;
     }
-    // The second byte's narrower ranges shut out overlong forms, surrogates and code
-    // points past 10FFFFh.
-    uint8_t low = 0x80, high = 0xBF;
-    if (seen_ == 1) {
-        if (lead_ == 0xE0) low = 0xA0;
-        if (lead_ == 0xED) high = 0x9F;
-        if (lead_ == 0xF0) low = 0x90;
-        if (lead_ == 0xF4) high = 0x8F;
-    }
-    if (byte < low || byte > high) {
+    if (!utf8_follows(lead_, seen_, byte)) {
         valid_ = false;
         return;
     }
@@ -62,11 +55,13 @@ bool utf8_decoder::feed(uint8_t byte, uint32_t& code_point) {
             code_point = byte;
             return true;
         }
-        needed_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
-        partial_ = byte & (0x3F >> needed_);
+        // Only well-formed text comes here, so the lead starts a sequence.
+        const uint8_t length = utf8_length(byte);
+        needed_ = length > 1 ? uint8_t(length - 1) : 1;
+        partial_ = utf8_lead_bits(byte, uint8_t(needed_ + 1));
         return false;
     }
-    partial_ = partial_ << 6 | (byte & 0x3F);
+    partial_ = utf8_add_byte(partial_, byte);
     if (--needed_ > 0) return false;
     code_point = partial_;
     return true;

@@ -11,8 +11,7 @@
 
 namespace kel {
 
-// Checks bytes for UTF-8 as they come: well-formed sequences only (no overlong forms,
-// surrogates or code points past 10FFFFh).
+// Checks bytes for UTF-8 as they come: well-formed sequences only (platform/utf8.h).
 class utf8_check {
 public:
     void feed(uint8_t byte);

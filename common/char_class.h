@@ -40,9 +40,6 @@ inline constexpr char_class_table CHAR_CLASS = make_char_class_table();
 
 inline bool is_upper_class(uint8_t c) { return (CHAR_CLASS.bits[c] & CLASS_UPPER) != 0; }
 inline bool is_lower_class(uint8_t c) { return (CHAR_CLASS.bits[c] & CLASS_LOWER) != 0; }
-inline bool is_letter_class(uint8_t c) {
-    return (CHAR_CLASS.bits[c] & (CLASS_UPPER | CLASS_LOWER)) != 0;
-}
 inline bool is_digit_class(uint8_t c) { return (CHAR_CLASS.bits[c] & CLASS_DIGIT) != 0; }
 inline bool is_space_class(uint8_t c) { return c == 32; }
 

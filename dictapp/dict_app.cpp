@@ -61,7 +61,8 @@ void make_dict_app(dict_app& app) {
     r.data = &app.state;
 }
 
-void dict_init(kernel_state& k, void* data) {
+void dict_init(void* kernel, void* data) {
+    kernel_state& k = calling_kernel(kernel);
     dict_state& d = *static_cast<dict_state*>(data);
     load_dictionary(d.dict, k);
     clear_list(d.list);
@@ -74,7 +75,8 @@ void dict_init(kernel_state& k, void* data) {
     set_display_case(d.list, d.list.display_upper);
 }
 
-void dict_run(kernel_state& k, void* data) {
+void dict_run(void* kernel, void* data) {
+    kernel_state& k = calling_kernel(kernel);
     run_dict_window(k, k.chain.current_app, *static_cast<dict_state*>(data));
 }
 

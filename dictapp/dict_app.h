@@ -22,8 +22,8 @@ struct dict_app {
 // help lines, and the state as its data.
 void make_dict_app(dict_app& app);
 
-// The record's entries; `data` is the dict_state.
-void dict_init(kernel_state& k, void* data);
-void dict_run(kernel_state& k, void* data);
+// The record's entries; `kernel` is the kernel_state, `data` the dict_state.
+void dict_init(void* kernel, void* data);
+void dict_run(void* kernel, void* data);
 
 }  // namespace kel

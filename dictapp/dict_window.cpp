@@ -115,7 +115,7 @@ void typed_target(const dict_state& d, char target[WORD_MAX + 1]) {
     int16_t i = 0;
     for (; d.list.input_text[i] != 0 && i < WORD_MAX; ++i) target[i] = d.list.input_text[i];
     target[i] = 0;
-    upper_in_place(target);
+    upper_case_word(target);
 }
 
 }  // namespace

@@ -123,15 +123,11 @@ void go_first(dict_state& s) { fill_list(s, s.dict.first_word); }
 
 void go_last(dict_state& s) { fill_list(s, s.dict.last_word); }
 
-void upper_in_place(char* text) { upper_case_word(text); }
-
-void lower_in_place(char* text) { lower_case_word(text); }
-
 void display_case_in_place(const word_list& list, char* text) {
     if (list.display_upper == 1)
-        upper_in_place(text);
+        upper_case_word(text);
     else
-        lower_in_place(text);
+        lower_case_word(text);
 }
 
 void set_display_case(word_list& list, uint16_t upper) {

@@ -28,9 +28,8 @@ void page_down(dict_state& d);
 void go_first(dict_state& d);
 void go_last(dict_state& d);
 
-// The dictionary's case rule over a NUL-terminated text, in place.
-void upper_in_place(char* text);
-void lower_in_place(char* text);
+// The list's case (display_upper) over a NUL-terminated text, in place, by the
+// dictionary's letter classes.
 void display_case_in_place(const word_list& list, char* text);
 
 // Sets display_upper and converts the list texts and the input line.

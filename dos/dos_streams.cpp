@@ -1,6 +1,10 @@
 // DOS file and console streams over handles: open (3Dh), create (3Ch), read (3Fh),
 // write (40h), close (3Eh).  A few streams with small buffers in the bss are enough
-// for a program that reads one file at a time.
+// for a program that reads one file at a time.  Text mode follows the rules in
+// platform/dos_text.h, which the emulated PC's streams follow too; the console
+// streams are text streams here, as DOS's console reads a line with CR LF and needs
+// CR LF to start the next one (the emulated PC's console is the host's terminal,
+// which passes bytes as they are).
 #include "dos/segment_layout.h"
 #include "platform/pc_services.h"
 #include "platform/platform.h"
@@ -19,7 +23,6 @@ const uint8_t DOS_RENAME = 0x56;
 const uint8_t OPEN_FOR_READING = 0;
 const uint16_t STREAM_BUFFER = 256;
 const uint16_t FILE_STREAMS = 2;
-const uint8_t CR = 13;
 
 }  // namespace
 
@@ -106,13 +109,12 @@ dos_stream* stream_open(const char* name, stream_mode mode) {
     return s;
 }
 
-// Text mode reads CR LF as "\n"; a CR before anything else stays.
 int stream_getc(dos_stream* s) {
     if (s == nullptr || !s->reading) return -1;
     int c = next_byte(s);
-    if (c != CR || !s->text) return c;
+    if (c != TEXT_CR || !s->text) return c;
     int after = next_byte(s);
-    if (after == '\n') return '\n';
+    if (cr_joins(after)) return TEXT_LF;
     if (after >= 0) --s->pos;  // the byte after a lone CR is read next
     return c;
 }
@@ -145,10 +147,10 @@ uint32_t stream_read(dos_stream* s, void* to, uint32_t n) {
 
 bool stream_putc(dos_stream* s, uint8_t c) {
     if (s == nullptr || s->reading) return false;
-    if (c == '\n' && s->text && !put_byte(s, CR)) return false;
+    if (c == TEXT_LF && s->text && !put_byte(s, TEXT_CR)) return false;
     if (!put_byte(s, c)) return false;
     // The console is written at once, so that text and pop-ups keep their order.
-    return !s->console || c != '\n' || write_out(s);
+    return !s->console || c != TEXT_LF || write_out(s);
 }
 
 bool stream_write(dos_stream* s, const char* bytes, uint32_t n) {
@@ -164,16 +166,6 @@ bool stream_puts(dos_stream* s, const char* text) {
 }
 
 bool stream_flush(dos_stream* s) { return s != nullptr && (s->reading || write_out(s)); }
-
-bool stream_read_line(dos_stream* s, char* buf, uint32_t size) {
-    uint32_t n = 0;
-    int c = stream_getc(s);
-    if (c < 0) return false;
-    for (; c >= 0 && c != '\n'; c = stream_getc(s))
-        if (n + 1 < size) buf[n++] = char(c);
-    buf[n] = 0;
-    return true;
-}
 
 bool stream_close(dos_stream* s) {
     if (s == nullptr) return false;

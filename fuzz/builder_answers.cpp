@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::fuzz_pc pc;
         try {
             kel::builder_main(int(argv.size()), argv.data());
-        } catch (const fuzz::program_end&) {
+        } catch (const pc::program_end&) {
         }
     }
     dup2(s.console, 0);

@@ -45,7 +45,7 @@ void read_as(char* name, bool dictionary) {
     list.count = 1;
     try {
         reading_stage(state);
-    } catch (const fuzz::program_end&) {
+    } catch (const pc::program_end&) {
         return;  // out of memory is the only way out, and a fair one
     }
     check_words(state, !dictionary);

@@ -13,19 +13,6 @@ namespace fuzz {
 
 namespace fs = std::filesystem;
 
-void fuzz_host::end_program(pc::machine&, int exit_code) { throw program_end{exit_code}; }
-
-void fuzz_host::keep_process(pc::machine&, int exit_code, uint16_t) { throw program_end{exit_code}; }
-
-void fuzz_host::poll_keys(pc::machine&) {}
-
-void fuzz_host::wait_for_key(pc::machine&) { throw no_keys{}; }
-
-void fuzz_host::teletype_output(uint8_t) {}
-
-void fuzz_host::bottom_row_in_use(bool) {}
-void fuzz_host::program_interrupted(bool) {}
-
 namespace {
 
 pc::machine_settings fuzz_settings() {
@@ -46,9 +33,7 @@ struct scratch {
 
 }  // namespace
 
-fuzz_pc::fuzz_pc() : m(host, fuzz_settings()) { pc::set_current(&m); }
-
-fuzz_pc::~fuzz_pc() { pc::set_current(nullptr); }
+fuzz_pc::fuzz_pc() : test_pc(fuzz_settings()) {}
 
 const fs::path& scratch_folder(const char* tag) {
     static scratch folder;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/char_class.h"
 #include "common/collation.h"
 #include "common/word_area.h"
 #include "common/word_stepping.h"
@@ -109,7 +110,7 @@ void typed_text_from_tail(const uint8_t* data, size_t size, char out[INPUT_MAX +
     size_t n = 0;
     for (size_t i = start; i < size && data[i] != 0; ++i) out[n++] = char(data[i]);
     out[n] = '\0';
-    upper_in_place(out);
+    upper_case_word(out);
 }
 
 // The loader builds the lookup's index as it reads the words into extended memory; a
@@ -172,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dict_state s;
     try {
         load_dictionary(s.dict, words);
-    } catch (const fuzz::program_end&) {
+    } catch (const pc::program_end&) {
         return 0;  // a file the loader refuses: its message was the whole job
     }
 

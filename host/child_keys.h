@@ -5,8 +5,9 @@
 // (code page 437 letters as their Unicode glyph, in UTF-8), Enter, Tab, Backspace and
 // ESC as those keys, other control characters as their byte, and extended keys
 // (character 00h or E0h) by their scan code as cursor, function and Alt keys with the
-// modifier the scan code stands for.  Going through libvterm lets the modes the
-// program has set (application cursor keys, newline mode) shape the bytes.
+// modifier the scan code stands for, all as platform/pc_key_table.h has them, the
+// table the key decoder reads too.  Going through libvterm lets the modes the program
+// has set (application cursor keys, newline mode) shape the bytes.
 #pragma once
 
 #include <cstdint>

@@ -10,12 +10,12 @@
 #include "host/pc_cell.h"
 #include "pc/bios_video.h"
 #include "pc/cp437.h"
+#include "platform/text_modes.h"
 
 namespace host {
 
 namespace {
 
-const uint8_t MONO_MODE = 7;
 const char LINE_DRAWING_SET = '0';
 
 // DEC private modes followed here.
@@ -32,8 +32,6 @@ const uint32_t MODE_INSERT = 4;
 const uint32_t CURSOR_POSITION_REPORT = 6;
 // ED 3: erase the saved lines.
 const uint32_t ERASE_SCROLLBACK = 3;
-
-bool is_eighty_column_text(uint8_t mode) { return mode == 2 || mode == 3 || mode == MONO_MODE; }
 
 bool is_whole(const VTermRect& rect, int rows, int cols) {
     return rect.start_row == 0 && rect.end_row == rows && rect.start_col == 0 && rect.end_col == cols;
@@ -71,7 +69,7 @@ child_screen::~child_screen() { vterm_free(vt_); }
 
 void child_screen::seed_from(pc::machine& m) {
     uint8_t mode = pc::video_mode(m);
-    if (!is_eighty_column_text(mode)) return;
+    if (!kel::is_eighty_column_text(mode)) return;
     pc::cursor_pos cursor = pc::get_page_cursor(m, 0);
     uint16_t seg = pc::mode_segment(mode);
     int last_row = std::min<int>(cursor.row, rows_ - 1);

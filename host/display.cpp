@@ -17,13 +17,13 @@
 #include "pc/bios_video.h"
 #include "pc/cp437.h"
 #include "platform/cursor_shapes.h"
+#include "platform/text_modes.h"
 
 namespace host {
 
 namespace {
 
 const int MIN_ROWS = 24;
-const int CELLS = SCREEN_ROWS * SCREEN_COLS;
 
 const uint32_t MONO_FLAG = 0x10000;
 
@@ -51,26 +51,26 @@ int source_row(int term_row, int lines, bool bottom_row_shown) {
 }
 
 int visible_rows(int lines) { return std::min(lines, SCREEN_ROWS); }
-int visible_cols(int cols) { return std::min(cols, SCREEN_COLS); }
+int visible_cols(int cols) { return std::min<int>(cols, kel::TEXT_COLUMNS); }
 
 // The 80 cells of one emulated row in the mode in force; graphics modes and the
 // columns beyond a 40-column mode show blank.
 void read_row(pc::machine& m, int row, uint32_t* out) {
     uint8_t mode = pc::video_mode(m);
     if (!pc::is_text_mode(mode)) {
-        std::fill(out, out + SCREEN_COLS, BLANK);
+        std::fill(out, out + kel::TEXT_COLUMNS, BLANK);
         return;
     }
-    int cols = std::min<int>(pc::screen_columns(m), SCREEN_COLS);
+    int cols = std::min<int>(pc::screen_columns(m), kel::TEXT_COLUMNS);
     uint16_t seg = pc::mode_segment(mode);
     uint16_t page_start = pc::bda_word(m, pc::BDA_PAGE_START);
-    for (int col = 0; col < SCREEN_COLS; ++col) {
+    for (int col = 0; col < kel::TEXT_COLUMNS; ++col) {
         if (col >= cols) {
             out[col] = BLANK;
             continue;
         }
         uint16_t off = uint16_t(page_start + (row * cols + col) * 2);
-        out[col] = pack(m.byte_at(seg, off), m.byte_at(seg, uint16_t(off + 1)), mode == 7);
+        out[col] = pack(m.byte_at(seg, off), m.byte_at(seg, uint16_t(off + 1)), mode == kel::MONO_TEXT_MODE);
     }
 }
 
@@ -164,8 +164,8 @@ void display::set_bottom_row_shown(bool shown) {
     bottom_row_shown_ = shown;
     // The terminal's last row now shows another emulated row.
     if (shown_lines_ == MIN_ROWS) {
-        uint32_t* row = shown_.data() + (MIN_ROWS - 1) * SCREEN_COLS;
-        std::fill(row, row + SCREEN_COLS, UNKNOWN);
+        uint32_t* row = shown_.data() + (MIN_ROWS - 1) * kel::TEXT_COLUMNS;
+        std::fill(row, row + kel::TEXT_COLUMNS, UNKNOWN);
     }
 }
 
@@ -184,7 +184,7 @@ void display::refresh() {
 }
 
 void display::draw_changed_cells() {
-    uint32_t wanted[SCREEN_COLS];
+    uint32_t wanted[kel::TEXT_COLUMNS];
     for (int t = 0; t < visible_rows(shown_lines_); ++t) {
         read_row(machine_, source_row(t, shown_lines_, bottom_row_shown_), wanted);
         draw_row(t, wanted);
@@ -193,9 +193,9 @@ void display::draw_changed_cells() {
 
 // Sends each run of cells that differ from what the terminal has in one call.
 void display::draw_row(int term_row, const shown_cell* wanted) {
-    shown_cell* shown = shown_.data() + term_row * SCREEN_COLS;
+    shown_cell* shown = shown_.data() + term_row * kel::TEXT_COLUMNS;
     int cols = visible_cols(shown_cols_);
-    cchar_t run[SCREEN_COLS];
+    cchar_t run[kel::TEXT_COLUMNS];
     int col = 0;
     while (col < cols) {
         if (shown[col] == wanted[col]) {
@@ -242,7 +242,7 @@ void display::place_cursor() {
         int cols = std::min(int(pc::screen_columns(machine_)), visible_cols(shown_cols_));
         for (int t = 0; t < visible_rows(shown_lines_) && pos.col < cols; ++t) {
             if (source_row(t, shown_lines_, bottom_row_shown_) != pos.row) continue;
-            visibility = cursor_visibility(pc::bda_word(machine_, pc::BDA_CURSOR_SHAPE), mode == 7);
+            visibility = cursor_visibility(pc::bda_word(machine_, pc::BDA_CURSOR_SHAPE), mode == kel::MONO_TEXT_MODE);
             wmove(stdscr, t, pos.col);
             break;
         }
@@ -254,12 +254,12 @@ void display::place_cursor() {
 }
 
 const char* terminal_size_problem(int rows, int cols) {
-    if (cols >= SCREEN_COLS && rows >= MIN_ROWS) return nullptr;
+    if (cols >= kel::TEXT_COLUMNS && rows >= MIN_ROWS) return nullptr;
     static char message[128];
     std::snprintf(message, sizeof message,
                   "The terminal has %d columns and %d rows; the display needs at least %d "
                   "columns and %d rows",
-                  cols, rows, SCREEN_COLS, MIN_ROWS);
+                  cols, rows, kel::TEXT_COLUMNS, MIN_ROWS);
     return message;
 }
 

@@ -19,11 +19,11 @@
 
 #include "pc/bios_video.h"
 #include "pc/machine.h"
+#include "platform/text_modes.h"
 
 namespace host {
 
 const int SCREEN_ROWS = pc::TEXT_ROWS;
-const int SCREEN_COLS = 80;
 
 class display {
 public:
@@ -51,7 +51,7 @@ private:
     short color_pair(uint8_t fg, uint8_t bg);
 
     pc::machine& machine_;
-    std::array<shown_cell, SCREEN_ROWS * SCREEN_COLS> shown_;
+    std::array<shown_cell, SCREEN_ROWS * kel::TEXT_COLUMNS> shown_;
     bool bottom_row_shown_ = false;
     uint64_t cells_written_ = 0;
     bool utf8_ = true;  // the terminal's character set; otherwise see narrow_glyphs.h

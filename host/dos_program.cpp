@@ -14,6 +14,7 @@
 #include "host/terminal.h"
 #include "host/terminal_host.h"
 #include "pc/machine.h"
+#include "platform/dos_calls.h"
 #include "platform/pc_services.h"
 #include "platform/platform.h"
 #include "platform/program_arguments.h"
@@ -96,13 +97,7 @@ void run_dos_program(const program_card& card, dos_main program, int argc, char*
     std::vector<const char*> word_pointers;
     for (const std::string& w : line.words) word_pointers.push_back(w.c_str());
     int code = program(int(word_pointers.size()), word_pointers.data());
-    // End-program does not come back; the host ends the process.
-    for (;;) {
-        kel::regs r;
-        r.set_ah(kel::DOS_END_PROGRAM);
-        r.set_al(uint8_t(code & 0xFF));
-        kel::int86(kel::DOS_SERVICE, r);
-    }
+    kel::end_program(uint8_t(code & 0xFF));  // the host ends the process
 }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 
 #include "host/input_sequence.h"
 #include "host/key_names.h"
+#include "platform/utf8.h"
 
 namespace host {
 
@@ -27,30 +28,10 @@ bool introduces_string(uint8_t c) { return c == 'P' || c == ']' || c == '_' || c
 // reports (t), terminal parameters (x), mode reports (y).
 bool is_report_final(uint8_t c) { return c == 'c' || c == 'n' || c == 't' || c == 'x' || c == 'y'; }
 
-// Length of the UTF-8 sequence that `lead` starts; 0 when it starts none.
-size_t utf8_length(uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-// Whether `byte` may stand at `index` of a sequence led by `lead`.  The second byte's
-// narrower ranges shut out overlong forms, surrogates and code points past 10FFFFh.
-bool utf8_follows(uint8_t lead, size_t index, uint8_t byte) {
-    uint8_t low = 0x80, high = 0xBF;
-    if (index == 1) {
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    }
-    return byte >= low && byte <= high;
-}
-
+// A character's code point from its whole UTF-8 sequence.
 char32_t utf8_decode(const char* b, size_t length) {
-    char32_t c = uint8_t(b[0]) & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) c = c << 6 | (uint8_t(b[i]) & 0x3F);
+    char32_t c = kel::utf8_lead_bits(uint8_t(b[0]), uint8_t(length));
+    for (size_t i = 1; i < length; ++i) c = kel::utf8_add_byte(c, uint8_t(b[i]));
     return c;
 }
 
@@ -84,7 +65,7 @@ void key_decoder::take_ground(uint8_t byte) {
         state_ = state::escape;
     } else if (byte < 0x80) {
         emit_all(ascii_key_word(byte), input_kind::key);
-    } else if (size_t length = utf8_length(byte)) {
+    } else if (size_t length = kel::utf8_length(byte)) {
         utf8_needed_ = length;
         state_ = state::utf8;
     } else {
@@ -106,7 +87,7 @@ void key_decoder::take_escape(uint8_t byte) {
         state_ = state::string_start;
     } else if (byte < 0x80) {
         emit_all(alt_key_word(byte), input_kind::key);
-    } else if (size_t length = utf8_length(byte)) {
+    } else if (size_t length = kel::utf8_length(byte)) {
         utf8_needed_ = length;
         state_ = state::escape_utf8;
     } else {
@@ -117,7 +98,7 @@ void key_decoder::take_escape(uint8_t byte) {
 // `prefix` is 1 after an ESC: Alt with a character outside ASCII, which a PC lacks.
 void key_decoder::take_utf8(uint8_t byte, size_t prefix) {
     uint8_t lead = uint8_t(held_[prefix]);
-    if (!utf8_follows(lead, held_.size() - prefix, byte)) {
+    if (!kel::utf8_follows(lead, held_.size() - prefix, byte)) {
         // Not a character: the lead alone is a key, and what came after it is looked at
         // again on its own.
         emit(prefix == 0 ? meta_key_word(lead) : 0, input_kind::key, prefix + 1);

@@ -1,24 +1,23 @@
 // Terminal key forms to PC key words.
 #include "host/key_names.h"
 
+#include <iterator>
+
 #include "pc/cp437.h"
-#include "platform/pc_keys.h"
+#include "platform/pc_key_table.h"
 
 namespace host {
 
 namespace {
 
 using kel::key_word;
-using kel::scan_of;
-namespace scan = kel::scan;
-
-const uint8_t ESC = 0x1B;
+using kel::pc_key;
+using kel::PC_KEYS;
+using kel::key_modifier;
 
 bool is_alnum(uint8_t c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-
-// --- Keys with a character -------------------------------------------------------------
 
 // The modifier parameter's bits: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta); the kitty
 // keyboard protocol also has 8 Super, 32 Meta, and Caps Lock and Num Lock above them.
@@ -26,151 +25,164 @@ struct modifiers {
     bool shift, alt, ctrl;
 };
 
-modifiers modifiers_of(uint32_t parameter) {
+constexpr modifiers modifiers_of(uint32_t parameter) {
     uint32_t bits = parameter > 0 ? parameter - 1 : 0;
     return {(bits & 1) != 0, (bits & (2 | 8 | 32)) != 0, (bits & 4) != 0};
 }
 
-// What Shift makes of ASCII `c` on the US layout.
-uint8_t shifted(uint8_t c) {
-    for (const kel::layout_key& k : kel::US_LAYOUT)
-        if (k.plain == char(c)) return uint8_t(k.shifted);
-    return c;
+// Alt (or Meta) wins over Ctrl, and Ctrl over Shift, since a PC word holds only one.
+key_modifier strongest(const modifiers& m) {
+    if (m.alt) return key_modifier::alt;
+    if (m.ctrl) return key_modifier::ctrl;
+    if (m.shift) return key_modifier::shift;
+    return key_modifier::none;
 }
 
-// Ctrl with the key that types ASCII `c`: the control characters a PC keyboard gives.
-uint16_t ctrl_word(uint8_t c) {
-    if (c >= 'a' && c <= 'z') c = uint8_t(c - 0x20);
-    if (c == '2' || c == '@') return key_word(scan_of('2'));
-    if (c == '6') c = '^';
-    if (c == '-') c = '_';
-    if (c >= 'A' && c <= '_') return key_word(scan_of(char(c)), uint8_t(c & 0x1F));
-    return 0;
+uint16_t with_modifier(const pc_key* k, uint32_t modifier) { return k ? k->word(strongest(modifiers_of(modifier))) : 0; }
+
+// --- The table, indexed ----------------------------------------------------------------
+//
+// Every byte and every name a sequence can hold is looked up in the key table once,
+// as the program is compiled, so that decoding a key is an index.
+
+// The row of the key a terminal sends control byte `c` for, alone.
+constexpr int key_sending(uint8_t c) {
+    if (c == 0) return kel::NO_KEY_ROW;
+    return kel::find_pc_key_row([c](const pc_key& k) { return k.sends[0] == c || k.sends[1] == c; });
 }
+
+constexpr int key_typing(uint8_t c) { return c >= 0x20 && c < 0x7F ? kel::key_typing_row(char(c)) : kel::NO_KEY_ROW; }
+
+// The row of the key whose Ctrl word is the control character `c` (NUL is Ctrl-2's).
+constexpr int key_with_control(uint8_t c) {
+    return kel::find_pc_key_row(
+        [c](const pc_key& k) { return k.types_character() && k.ctrl != 0 && kel::key_character(k.ctrl) == c; });
+}
+
+// One ASCII byte typed without Alt: the key that sends it, else (a control byte) Ctrl
+// with the key whose control character it is, else (printable) the key that types
+// it, with Shift or without.
+constexpr uint16_t plain_rule(uint8_t c) {
+    if (int row = key_sending(c); row != kel::NO_KEY_ROW) return PC_KEYS[row].normal;
+    if (c < 0x20) {
+        int row = key_with_control(c);
+        return row == kel::NO_KEY_ROW ? 0 : PC_KEYS[row].ctrl;
+    }
+    int row = key_typing(c);
+    if (row == kel::NO_KEY_ROW) return 0;
+    const pc_key& k = PC_KEYS[row];
+    return k.plain_character() == char(c) ? k.normal : k.shift;
+}
+
+// The Alt word of the key that sends or types `c`; the PC has none for Ctrl with Alt.
+constexpr uint16_t alt_rule(uint8_t c) {
+    int row = key_sending(c);
+    if (row == kel::NO_KEY_ROW) row = key_typing(c);
+    return row == kel::NO_KEY_ROW ? 0 : PC_KEYS[row].alt;
+}
+
+// Ctrl with the key that types `c`, as a terminal forms it: with a letter of either
+// case or a character of @ to _, whose control character the PC key gives; 2, 6 and
+// - stand for the @, ^ and _ above them.
+constexpr uint16_t ctrl_rule(uint8_t c) {
+    int row = key_typing(c);
+    if (row == kel::NO_KEY_ROW) return 0;
+    const pc_key& k = PC_KEYS[row];
+    if (c >= 'a' && c <= 'z') c = uint8_t(c - 0x20);
+    uint8_t above = uint8_t(k.shifted_character());
+    if (k.plain_character() == char(c) && above >= '@' && above <= '_') c = above;
+    return c >= '@' && c <= '_' ? k.ctrl : 0;
+}
+
+// What Shift makes of `c` on the US layout.
+constexpr uint8_t shifted_rule(uint8_t c) {
+    int row = key_typing(c);
+    if (row == kel::NO_KEY_ROW || PC_KEYS[row].plain_character() != char(c)) return c;
+    return uint8_t(PC_KEYS[row].shifted_character());
+}
+
+// Shift-Tab has a word of its own, whatever else is held.
+constexpr uint16_t SHIFT_TAB = PC_KEYS[key_sending('\t')].shift;
+
+const size_t ASCII = 0x80;
+// ESC [ n ~ numbers run below this.
+const size_t TILDES = 32;
+static_assert(std::size(PC_KEYS) < 127, "a row of the key table fits an int8_t");
+
+struct key_index {
+    uint16_t plain[ASCII] = {};
+    uint16_t alt[ASCII] = {};
+    uint16_t ctrl[ASCII] = {};
+    uint8_t shifted[ASCII] = {};
+    // Rows of the key table by the final byte of ESC [ / ESC O, by the letter of
+    // ESC O in the application keypad mode, by the Linux console's ESC [ [ letter,
+    // and by the number of ESC [ n ~.
+    int8_t final_row[ASCII] = {};
+    int8_t keypad_row[ASCII] = {};
+    int8_t linux_row[ASCII] = {};
+    int8_t tilde_row[TILDES] = {};
+};
+
+constexpr key_index make_key_index() {
+    key_index x;
+    for (size_t c = 0; c < ASCII; ++c) {
+        x.plain[c] = plain_rule(uint8_t(c));
+        x.alt[c] = alt_rule(uint8_t(c));
+        x.ctrl[c] = ctrl_rule(uint8_t(c));
+        x.shifted[c] = shifted_rule(uint8_t(c));
+        x.final_row[c] = x.keypad_row[c] = x.linux_row[c] = kel::NO_KEY_ROW;
+    }
+    for (size_t n = 0; n < TILDES; ++n) x.tilde_row[n] = kel::NO_KEY_ROW;
+    for (size_t i = 0; i < std::size(PC_KEYS); ++i) {
+        const pc_key& k = PC_KEYS[i];
+        if (k.final) x.final_row[uint8_t(k.final)] = int8_t(i);
+        if (k.keypad_final) x.keypad_row[uint8_t(k.keypad_final)] = int8_t(i);
+        if (k.linux_final) x.linux_row[uint8_t(k.linux_final)] = int8_t(i);
+        for (uint8_t n : k.tilde)
+            if (n) x.tilde_row[n] = int8_t(i);
+    }
+    return x;
+}
+
+constexpr key_index INDEX = make_key_index();
+
+const pc_key* row(int8_t i) { return i == kel::NO_KEY_ROW ? nullptr : &PC_KEYS[size_t(i)]; }
+
+// --- Keys with a character -------------------------------------------------------------
 
 // A key named by its character `code` (Unicode) with a modifier parameter.
 uint16_t character_with_modifier(uint32_t code, uint32_t modifier) {
     modifiers m = modifiers_of(modifier);
     if (code >= 0x80) return m.alt || m.ctrl ? 0 : character_key_word(char32_t(code));
     uint8_t c = uint8_t(code);
-    if (m.shift && c == '\t') return key_word(scan::TAB);  // Shift-Tab
-    if (m.shift) c = shifted(c);
-    if (m.alt) return alt_key_word(c);
-    if (m.ctrl) return ctrl_word(c);
-    return ascii_key_word(c);
+    if (m.shift && c == '\t') return SHIFT_TAB;
+    if (m.shift) c = INDEX.shifted[c];
+    if (m.alt) return INDEX.alt[c];
+    if (m.ctrl) return INDEX.ctrl[c];
+    return INDEX.plain[c];
 }
 
 // --- Keys that escape sequences name ------------------------------------------------
 
-// A key with its words alone and with Shift, Ctrl and Alt as the enhanced keyboard
-// gives them.
-struct special_key {
-    uint16_t plain, shift, ctrl, alt;
-};
-
-constexpr special_key extended(uint8_t plain, uint8_t shift, uint8_t ctrl, uint8_t alt) {
-    return {key_word(plain), key_word(shift), key_word(ctrl), key_word(alt)};
-}
-
-const special_key HOME = extended(scan::HOME, scan::HOME, scan::CTRL_HOME, scan::ALT_HOME);
-const special_key UP = extended(scan::UP, scan::UP, scan::CTRL_UP, scan::ALT_UP);
-const special_key PGUP = extended(scan::PG_UP, scan::PG_UP, scan::CTRL_PG_UP, scan::ALT_PG_UP);
-const special_key LEFT = extended(scan::LEFT, scan::LEFT, scan::CTRL_LEFT, scan::ALT_LEFT);
-const special_key RIGHT = extended(scan::RIGHT, scan::RIGHT, scan::CTRL_RIGHT, scan::ALT_RIGHT);
-const special_key END = extended(scan::END, scan::END, scan::CTRL_END, scan::ALT_END);
-const special_key DOWN = extended(scan::DOWN, scan::DOWN, scan::CTRL_DOWN, scan::ALT_DOWN);
-const special_key PGDN = extended(scan::PG_DN, scan::PG_DN, scan::CTRL_PG_DN, scan::ALT_PG_DN);
-const special_key INSERT = extended(scan::INSERT, scan::INSERT, scan::CTRL_INSERT, scan::ALT_INSERT);
-const special_key DELETE = extended(scan::DELETE, scan::DELETE, scan::CTRL_DELETE, scan::ALT_DELETE);
-const special_key F11 = extended(scan::F11, scan::SHIFT_F11, scan::CTRL_F11, scan::ALT_F11);
-const special_key F12 = extended(scan::F12, scan::SHIFT_F12, scan::CTRL_F12, scan::ALT_F12);
-const special_key NONE = {0, 0, 0, 0};
-
-// F1-F10, `number` counting from 1, alone and with Shift, Ctrl and Alt.
-special_key function_key(int number) {
-    if (number == 11) return F11;
-    if (number == 12) return F12;
-    uint8_t i = uint8_t(number - 1);
-    return extended(uint8_t(scan::F1 + i), uint8_t(scan::SHIFT_F1 + i), uint8_t(scan::CTRL_F1 + i),
-                    uint8_t(scan::ALT_F1 + i));
-}
-
-// Alt (or Meta) wins over Ctrl, and Ctrl over Shift, since a PC word holds only one.
-uint16_t with_modifier(const special_key& k, uint32_t modifier) {
-    modifiers m = modifiers_of(modifier);
-    if (m.alt) return k.alt;
-    if (m.ctrl) return k.ctrl;
-    if (m.shift) return k.shift;
-    return k.plain;
-}
-
 // The key of a final letter shared by the CSI and SS3 forms.
-special_key letter_key(uint8_t final) {
-    switch (final) {
-        case 'A': return UP;
-        case 'B': return DOWN;
-        case 'C': return RIGHT;
-        case 'D': return LEFT;
-        case 'H': return HOME;
-        case 'F': return END;
-        case 'P': return function_key(1);
-        case 'Q': return function_key(2);
-        case 'R': return function_key(3);
-        case 'S': return function_key(4);
-        default: return NONE;
-    }
-}
+const pc_key* letter_key(uint8_t final) { return final < ASCII ? row(INDEX.final_row[final]) : nullptr; }
 
 // The key of ESC [ n ~.
-special_key tilde_key(uint32_t n) {
-    switch (n) {
-        case 1:
-        case 7: return HOME;
-        case 2: return INSERT;
-        case 3: return DELETE;
-        case 4:
-        case 8: return END;
-        case 5: return PGUP;
-        case 6: return PGDN;
-        case 11: case 12: case 13: case 14: case 15: return function_key(int(n) - 10);
-        case 17: case 18: case 19: case 20: case 21: return function_key(int(n) - 11);
-        case 23: return F11;
-        case 24: return F12;
-        default: return NONE;
-    }
-}
+const pc_key* tilde_key(uint32_t n) { return n < TILDES ? row(INDEX.tilde_row[n]) : nullptr; }
 
 // The keypad in application mode (ESC O and a letter): its keys as a PC with Num Lock
 // on gives them.
 uint16_t keypad_word(uint8_t final) {
-    static const uint8_t DIGIT_KEYS[10] = {scan::INSERT, scan::END,   scan::DOWN,  scan::PG_DN, scan::LEFT,
-                                           scan::KEYPAD_5, scan::RIGHT, scan::HOME, scan::UP,  scan::PG_UP};
-    if (final >= 'p' && final <= 'y') return key_word(DIGIT_KEYS[final - 'p'], uint8_t('0' + final - 'p'));
-    switch (final) {
-        case 'M': return key_word(scan::RETURN, 0x0D);
-        case 'j': return key_word(scan::KEYPAD_STAR, '*');
-        case 'k': return key_word(scan::KEYPAD_PLUS, '+');
-        case 'm': return key_word(scan::KEYPAD_MINUS, '-');
-        case 'n': return key_word(scan::DELETE, '.');
-        case 'o': return key_word(scan_of('/'), '/');
-        default: return 0;
-    }
+    const pc_key* k = final < ASCII ? row(INDEX.keypad_row[final]) : nullptr;
+    return k ? k->keypad_word() : 0;
 }
 
-// The kitty keyboard protocol's numbers for the keys that have no character, from
-// the keypad's 0 on: the keypad, as the SS3 letter it sends in application mode, then
-// its cursor block.
-const uint32_t KITTY_KEYPAD_0 = 57399;
-const char KITTY_KEYPAD_LETTERS[] = "pqrstuvwxynojmkM";  // 0-9 . / * - + Enter
-const uint32_t KITTY_KEYPAD_LEFT = 57417;
-
+// The kitty keyboard protocol's numbers for the keys that have no character: the
+// keypad's keys as Num Lock gives them, and as cursor keys.
 uint16_t kitty_key_word(uint32_t code, uint32_t modifier) {
-    static const special_key* const KEYPAD_BLOCK[] = {&LEFT, &RIGHT, &UP, &DOWN, &PGUP, &PGDN, &HOME, &END, &INSERT, &DELETE};
-    if (code >= KITTY_KEYPAD_0 && code < KITTY_KEYPAD_0 + sizeof KITTY_KEYPAD_LETTERS - 1)
-        return keypad_word(uint8_t(KITTY_KEYPAD_LETTERS[code - KITTY_KEYPAD_0]));
-    if (code >= KITTY_KEYPAD_LEFT && code < KITTY_KEYPAD_LEFT + 10)
-        return with_modifier(*KEYPAD_BLOCK[code - KITTY_KEYPAD_LEFT], modifier);
-    return 0;
+    if (const pc_key* k = kel::find_pc_key([code](const pc_key& k) { return k.kitty_keypad == code; }))
+        return k->keypad_word();
+    return with_modifier(kel::find_pc_key([code](const pc_key& k) { return k.kitty_cursor == code; }), modifier);
 }
 
 // The first of the private-use code points, where the kitty protocol numbers keys
@@ -184,42 +196,9 @@ const uint32_t MODIFY_OTHER_KEYS = 27;
 
 }  // namespace
 
-uint16_t ascii_key_word(uint8_t c) {
-    switch (c) {
-        case 0x00: return key_word(scan_of('2'));  // Ctrl-@ is Ctrl-2
-        case 0x08:
-        case 0x7F: return key_word(scan::BACKSPACE, 0x08);
-        case 0x09: return key_word(scan::TAB, 0x09);
-        case 0x0A:
-        case 0x0D: return key_word(scan::RETURN, 0x0D);
-        case ESC: return key_word(scan::ESC, ESC);
-        case 0x1C: return key_word(scan_of('\\'), 0x1C);  // Ctrl-backslash
-        case 0x1D: return key_word(scan_of(']'), 0x1D);    // Ctrl-]
-        case 0x1E: return key_word(scan_of('6'), 0x1E);    // Ctrl-^ is Ctrl-6
-        case 0x1F: return key_word(scan_of('-'), 0x1F);    // Ctrl-_ is Ctrl-minus
-        default: break;
-    }
-    if (c < 0x20) return key_word(scan_of(char(c + 0x60)), c);  // Ctrl-letter
-    if (c >= 0x80) return 0;
-    return key_word(scan_of(char(c)), c);
-}
+uint16_t ascii_key_word(uint8_t c) { return c < ASCII ? INDEX.plain[c] : 0; }
 
-// Char 0 and, for the digit row, the BIOS's own Alt scan codes from scan::ALT_1.
-uint16_t alt_key_word(uint8_t c) {
-    switch (c) {
-        case 0x08:
-        case 0x7F: return key_word(scan::BACKSPACE);
-        case 0x09: return key_word(scan::ALT_TAB);
-        case 0x0A:
-        case 0x0D: return key_word(scan::RETURN);
-        case ' ': return key_word(scan::SPACE, ' ');  // the BIOS gives Alt-Space as a plain space
-        default: break;
-    }
-    if (c >= 0x80) return 0;
-    uint8_t code = scan_of(char(c));
-    if (code >= scan_of('1') && code <= scan_of('=')) return key_word(uint8_t(scan::ALT_1 + code - scan_of('1')));
-    return key_word(code);  // 0 for control bytes: Ctrl-Alt keys give nothing
-}
+uint16_t alt_key_word(uint8_t c) { return c < ASCII ? INDEX.alt[c] : 0; }
 
 uint16_t meta_key_word(uint8_t byte) {
     uint8_t c = byte & 0x7F;
@@ -247,7 +226,7 @@ uint16_t csi_key_word(const input_sequence& s) {
             if (code >= PRIVATE_USE_FIRST && code < PRIVATE_USE_END) return kitty_key_word(code, modifier);
             return character_with_modifier(code, modifier);
         }
-        case 'Z': return s.count <= 2 ? key_word(scan::TAB) : 0;  // Shift-Tab
+        case 'Z': return s.count <= 2 ? SHIFT_TAB : 0;
         default:
             if (s.count > 2 || s.sub[0] || s.sub[1]) return 0;
             return with_modifier(letter_key(s.final_byte), modifier);
@@ -263,7 +242,8 @@ uint16_t ss3_key_word(const input_sequence& s) {
 }
 
 uint16_t linux_console_key_word(uint8_t letter) {
-    return letter >= 'A' && letter <= 'E' ? function_key(letter - 'A' + 1).plain : 0;
+    const pc_key* k = letter < ASCII ? row(INDEX.linux_row[letter]) : nullptr;
+    return k ? k->normal : 0;
 }
 
 }  // namespace host

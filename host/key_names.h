@@ -8,6 +8,7 @@
 // 8 Meta).  Programs may turn on forms that name every key by its character with a
 // modifier: xterm's modifyOtherKeys (CSI 27 ; modifier ; character ~) and CSI u
 // (CSI character ; modifier u, as fixterms and the kitty keyboard protocol send it).
+// Every key, its words and these names of it are in platform/pc_key_table.h.
 #pragma once
 
 #include <cstddef>

@@ -19,26 +19,26 @@ int width_under(const view_geometry& g, const child_screen* screen, int r, int c
 void plan_overlay(const view_geometry& g, const view_cells& pc_cells, const view_cells& put, bool closing,
                   const child_screen* screen, shown_cells& shown, std::vector<overlay_run>& runs) {
     runs.clear();
-    int cols = g.term_cols < VIEW_COLS ? g.term_cols : VIEW_COLS;
-    int first_col = VIEW_COLS - cols;
+    int cols = g.term_cols < kel::TEXT_COLUMNS ? g.term_cols : kel::TEXT_COLUMNS;
+    int first_col = kel::TEXT_COLUMNS - cols;
     for (int r = 0; r < g.rows(); ++r) {
         int pc_row = g.pc_row(r);
-        shown_cell* row_shown = &shown[size_t(r * VIEW_COLS)];
-        shown_cell want[VIEW_COLS];
-        for (int c = first_col; c < VIEW_COLS; ++c) {
-            size_t i = size_t(pc_row * VIEW_COLS + c);
+        shown_cell* row_shown = &shown[size_t(r * kel::TEXT_COLUMNS)];
+        shown_cell want[kel::TEXT_COLUMNS];
+        for (int c = first_col; c < kel::TEXT_COLUMNS; ++c) {
+            size_t i = size_t(pc_row * kel::TEXT_COLUMNS + c);
             if (!closing && pc_cells[i] != put[i]) want[c] = {shown_cell::pc, pc_cells[i]};
         }
         size_t row_start = runs.size();
         int c = first_col;
-        while (c < VIEW_COLS) {
+        while (c < kel::TEXT_COLUMNS) {
             if (row_shown[c] == want[c]) {
                 ++c;
                 continue;
             }
             int start = c;
             bool pc = want[c].kind == shown_cell::pc;
-            for (; c < VIEW_COLS && !(row_shown[c] == want[c]) && (want[c].kind == shown_cell::pc) == pc; ++c)
+            for (; c < kel::TEXT_COLUMNS && !(row_shown[c] == want[c]) && (want[c].kind == shown_cell::pc) == pc; ++c)
                 row_shown[c] = want[c];
             runs.push_back({r, start, c - start, pc});
         }
@@ -50,7 +50,7 @@ void plan_overlay(const view_geometry& g, const view_cells& pc_cells, const view
             if (run.col > first_col && width_under(g, screen, r, run.col) == 0 &&
                 row_shown[run.col - 1].kind == shown_cell::program)
                 row_shown[run.col - 1] = {shown_cell::blanked, 0};
-            if (last + 1 < VIEW_COLS && width_under(g, screen, r, last) == 2 &&
+            if (last + 1 < kel::TEXT_COLUMNS && width_under(g, screen, r, last) == 2 &&
                 row_shown[last + 1].kind == shown_cell::program)
                 row_shown[last + 1] = {shown_cell::blanked, 0};
         }
@@ -59,18 +59,18 @@ void plan_overlay(const view_geometry& g, const view_cells& pc_cells, const view
             if (run.pc) continue;
             int last = run.col + run.length - 1;
             run.whole_at_start = run.col == first_col || row_shown[run.col - 1].kind == shown_cell::program;
-            run.whole_at_end = last + 1 == VIEW_COLS || row_shown[last + 1].kind == shown_cell::program;
+            run.whole_at_end = last + 1 == kel::TEXT_COLUMNS || row_shown[last + 1].kind == shown_cell::program;
         }
         // A row that shows only the program's cells again, with a run to its end, is
         // drawn again whole: a terminal may remember where a line's text ended, and
         // only a line erased whole and drawn again forgets the cells drawn past it.
         bool all_program = true;
         bool to_end = false;
-        for (int c2 = first_col; c2 < VIEW_COLS; ++c2) all_program = all_program && row_shown[c2].kind == shown_cell::program;
-        for (size_t k = row_start; k < runs.size(); ++k) to_end = to_end || (!runs[k].pc && runs[k].col + runs[k].length == VIEW_COLS);
-        if (all_program && to_end && g.left + VIEW_COLS == g.term_cols) {
+        for (int c2 = first_col; c2 < kel::TEXT_COLUMNS; ++c2) all_program = all_program && row_shown[c2].kind == shown_cell::program;
+        for (size_t k = row_start; k < runs.size(); ++k) to_end = to_end || (!runs[k].pc && runs[k].col + runs[k].length == kel::TEXT_COLUMNS);
+        if (all_program && to_end && g.left + kel::TEXT_COLUMNS == g.term_cols) {
             runs.resize(row_start);
-            overlay_run whole{r, -g.left, g.left + VIEW_COLS, false};
+            overlay_run whole{r, -g.left, g.left + kel::TEXT_COLUMNS, false};
             whole.whole_row = true;
             runs.push_back(whole);
         }

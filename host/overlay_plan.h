@@ -24,7 +24,7 @@ struct shown_cell {
     bool operator==(const shown_cell&) const = default;
 };
 
-using shown_cells = std::array<shown_cell, VIEW_ROWS * VIEW_COLS>;
+using shown_cells = std::array<shown_cell, VIEW_ROWS * kel::TEXT_COLUMNS>;
 
 // Cells [col, col + length) of view row `row` to show `pc` cells (from the PC
 // screen) or the program's cells.

@@ -5,15 +5,13 @@
 #include "platform/cursor_shapes.h"
 #include "platform/pc_services.h"
 #include "platform/platform.h"
+#include "platform/text_modes.h"
 
 namespace host {
 
 namespace {
 
-const uint8_t MONO_MODE = 7;
 const uint16_t BLANK_CELL = uint16_t(pc::BLANK_CHAR | pc::BLANK_ATTR << 8);
-
-bool is_eighty_column_text(uint8_t mode) { return mode == 2 || mode == 3 || mode == MONO_MODE; }
 
 }  // namespace
 
@@ -22,15 +20,15 @@ view_geometry view_on(int term_rows, int term_cols, bool bottom_row_shown) {
     g.term_rows = term_rows;
     g.term_cols = term_cols;
     g.top = std::max(0, term_rows - VIEW_ROWS);
-    g.left = std::max(0, term_cols - VIEW_COLS);
+    g.left = std::max(0, term_cols - kel::TEXT_COLUMNS);
     g.bottom_row_shown = bottom_row_shown;
     return g;
 }
 
 void pc_view::copy_to(pc::machine& m, child_screen& screen, const view_geometry& g) {
     uint8_t mode = pc::video_mode(m);
-    if (!is_eighty_column_text(mode)) return;
-    bool mono = mode == MONO_MODE;
+    if (!kel::is_eighty_column_text(mode)) return;
+    bool mono = mode == kel::MONO_TEXT_MODE;
     // Only the rows and columns matter here, not which row 24 shows.
     view_geometry placed = g;
     placed.bottom_row_shown = false;
@@ -38,7 +36,7 @@ void pc_view::copy_to(pc::machine& m, child_screen& screen, const view_geometry&
         screen.mark_all_changed();
         put_.fill(BLANK_CELL);
         for (int row = 0; row < VIEW_ROWS; ++row)
-            for (int col = 0; col < VIEW_COLS; ++col)
+            for (int col = 0; col < kel::TEXT_COLUMNS; ++col)
                 m.set_word_at(pc::mode_segment(mode), pc::cell_offset(m, 0, uint8_t(row), uint8_t(col)), BLANK_CELL);
         copied_for_ = placed;
         valid_ = true;
@@ -47,25 +45,25 @@ void pc_view::copy_to(pc::machine& m, child_screen& screen, const view_geometry&
             visible_shape_ = mono ? kel::MONO_CURSOR_SHAPE : kel::COLOR_CURSOR_SHAPE;
     }
     uint16_t seg = pc::mode_segment(mode);
-    int cols = std::min({VIEW_COLS, int(pc::screen_columns(m)), screen.cols()});
+    int cols = std::min({int(kel::TEXT_COLUMNS), int(pc::screen_columns(m)), screen.cols()});
     int first_col = screen.cols() - cols;  // the view's right edge is the screen's
     for (int row = 0; row < std::min(VIEW_ROWS, screen.rows()); ++row) {
         int from = g.top + row;
         if (from >= screen.rows() || !screen.take_row_change(from)) continue;
         const screen_cell* cells = screen.row(from) + first_col;
         uint16_t offset = pc::cell_offset(m, 0, uint8_t(row), 0);
-        int pc_first = VIEW_COLS - cols;
+        int pc_first = kel::TEXT_COLUMNS - cols;
         for (int col = 0; col < cols; ++col) {
             const screen_cell& c = cells[col];
             uint16_t word = uint16_t(c.pc_glyph | (mono ? c.pc_mono : c.pc_color) << 8);
             m.set_word_at(seg, uint16_t(offset + 2 * (pc_first + col)), word);
-            put_[size_t(row * VIEW_COLS + pc_first + col)] = word;
+            put_[size_t(row * kel::TEXT_COLUMNS + pc_first + col)] = word;
         }
     }
 
     VTermPos cursor = screen.cursor();
     int row = std::clamp(cursor.row - g.top, 0, VIEW_ROWS - 1);
-    int col = std::clamp(cursor.col - g.left, 0, VIEW_COLS - 1);
+    int col = std::clamp(cursor.col - g.left, 0, kel::TEXT_COLUMNS - 1);
     if (row != cursor_row_ || col != cursor_col_) {
         kel::regs r;
         r.set_ah(kel::VIDEO_SET_CURSOR_POS);
@@ -88,14 +86,14 @@ void pc_view::copy_to(pc::machine& m, child_screen& screen, const view_geometry&
 
 void read_pc_cells(pc::machine& m, view_cells& cells) {
     uint8_t mode = pc::video_mode(m);
-    if (!is_eighty_column_text(mode)) {
+    if (!kel::is_eighty_column_text(mode)) {
         cells.fill(BLANK_CELL);
         return;
     }
     uint16_t seg = pc::mode_segment(mode);
     for (int row = 0; row < VIEW_ROWS; ++row)
-        for (int col = 0; col < VIEW_COLS; ++col)
-            cells[size_t(row * VIEW_COLS + col)] = m.word_at(seg, pc::cell_offset(m, 0, uint8_t(row), uint8_t(col)));
+        for (int col = 0; col < kel::TEXT_COLUMNS; ++col)
+            cells[size_t(row * kel::TEXT_COLUMNS + col)] = m.word_at(seg, pc::cell_offset(m, 0, uint8_t(row), uint8_t(col)));
 }
 
 }  // namespace host

@@ -16,11 +16,11 @@
 #include "host/child_screen.h"
 #include "pc/bios_video.h"
 #include "pc/machine.h"
+#include "platform/text_modes.h"
 
 namespace host {
 
 const int VIEW_ROWS = pc::TEXT_ROWS;
-const int VIEW_COLS = 80;
 const int VIEW_MIN_ROWS = 24;
 
 struct view_geometry {
@@ -32,7 +32,7 @@ struct view_geometry {
 
     bool operator==(const view_geometry&) const = default;
     // The terminal can show a pop-up: 80 × 24 or more.
-    bool fits() const { return term_rows >= VIEW_MIN_ROWS && term_cols >= VIEW_COLS; }
+    bool fits() const { return term_rows >= VIEW_MIN_ROWS && term_cols >= kel::TEXT_COLUMNS; }
     // Terminal rows the view covers, from `top`.
     int rows() const { return term_rows >= VIEW_ROWS ? VIEW_ROWS : term_rows; }
     // The PC row terminal row top + r shows (r < rows()).
@@ -41,7 +41,7 @@ struct view_geometry {
 
 view_geometry view_on(int term_rows, int term_cols, bool bottom_row_shown);
 
-using view_cells = std::array<uint16_t, VIEW_ROWS * VIEW_COLS>;
+using view_cells = std::array<uint16_t, VIEW_ROWS * kel::TEXT_COLUMNS>;
 
 class pc_view {
 public:

@@ -21,6 +21,7 @@
 #include "platform/pc_keys.h"
 #include "platform/pc_services.h"
 #include "platform/platform.h"
+#include "platform/text_modes.h"
 
 namespace host {
 
@@ -41,7 +42,6 @@ const int64_t LAST_OUTPUT_MS = 250;
 // Output of a unit that never ends (a string without its terminator) goes on to the
 // terminal once this much of it has come.
 const size_t UNIT_TAIL_MAX = 1 << 20;
-const uint8_t MONO_MODE = 7;
 const uint16_t ESC_KEY = kel::key_word(kel::scan::ESC, 0x1B);
 // CAN ends a control sequence, and ST a string, in every terminal tried (tmux ends a
 // DCS only at ST); in the ground state both do nothing.
@@ -331,13 +331,13 @@ void session::draw() {
     view_cells pc_now;
     read_pc_cells(machine_, pc_now);
     plan_overlay(geometry_, pc_now, view_.put(), false, &screen_, shown_, runs_);
-    bool mono = pc::video_mode(machine_) == MONO_MODE;
+    bool mono = pc::video_mode(machine_) == kel::MONO_TEXT_MODE;
     painter_.begin(screen_);
     for (const overlay_run& run : runs_) {
         int row = geometry_.top + run.row;
         int col = geometry_.left + run.col;
         if (run.pc)
-            painter_.pc_cells(row, col, &pc_now[size_t(geometry_.pc_row(run.row) * VIEW_COLS + run.col)], run.length, mono);
+            painter_.pc_cells(row, col, &pc_now[size_t(geometry_.pc_row(run.row) * kel::TEXT_COLUMNS + run.col)], run.length, mono);
         else
             paint_program_run(run);
     }
@@ -347,8 +347,8 @@ void session::draw() {
     int shown_row = -1;
     for (int r = 0; r < geometry_.rows(); ++r)
         if (geometry_.pc_row(r) == cursor.row) shown_row = r;
-    if (shown_row < 0 || cursor.col >= VIEW_COLS) visible = false, shown_row = 0;
-    painter_.place_cursor(geometry_.top + shown_row, geometry_.left + std::min<int>(cursor.col, VIEW_COLS - 1), visible);
+    if (shown_row < 0 || cursor.col >= kel::TEXT_COLUMNS) visible = false, shown_row = 0;
+    painter_.place_cursor(geometry_.top + shown_row, geometry_.left + std::min<int>(cursor.col, kel::TEXT_COLUMNS - 1), visible);
     painter_.flush(STDOUT_FILENO);
 }
 

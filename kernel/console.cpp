@@ -3,6 +3,7 @@
 
 #include "kernel/kernel_records.h"
 #include "kernel/key_codes.h"
+#include "platform/dos_calls.h"
 #include "platform/pc_services.h"
 #include "platform/platform.h"
 
@@ -53,16 +54,7 @@ int16_t read_key_code() {
 
 void fatal_text(const char* text) {
     put_text(text);
-    regs r;
-    r.set_ah(DOS_END_PROGRAM);
-    r.set_al(1);  // the exit code
-    // End-program does not come back; should a handler return anyway, ask again
-    // rather than run on into code that expects the program to be gone.
-    for (;;) {
-        int86(DOS_SERVICE, r);
-        r.set_ah(DOS_END_PROGRAM);
-        r.set_al(1);
-    }
+    end_program(1);
 }
 
 void out_of_memory_report() { fatal_text(OUT_OF_MEMORY_TEXT); }

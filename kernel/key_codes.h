@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "platform/pc_keys.h"
+#include "platform/pc_key_table.h"
 
 namespace kel {
 

@@ -5,6 +5,7 @@
 #include "pc/machine_state.h"
 #include "platform/cursor_shapes.h"
 #include "platform/pc_services.h"
+#include "platform/text_modes.h"
 
 namespace pc {
 
@@ -16,7 +17,7 @@ const uint16_t COLOR_CRTC = 0x3D4;
 const uint16_t MONO_CRTC = 0x3B4;
 
 // Text columns, also in graphics modes: 320 dots wide (4, 5) hold 40, 640 (6) hold 80.
-uint16_t mode_columns(uint8_t mode) { return mode <= 1 || mode == 4 || mode == 5 ? 40 : 80; }
+uint16_t mode_columns(uint8_t mode) { return mode <= 1 || mode == 4 || mode == 5 ? 40 : kel::TEXT_COLUMNS; }
 
 uint16_t mode_page_size(uint8_t mode) {
     if (mode <= 1) return 0x0800;
@@ -41,10 +42,10 @@ void set_mode_data(machine& m, uint8_t mode) {
     set_bda_word(m, BDA_SCREEN_COLS, mode_columns(mode));
     set_bda_word(m, BDA_PAGE_SIZE, mode_page_size(mode));
     set_bda_word(m, BDA_PAGE_START, 0);
-    set_bda_word(m, BDA_CRTC_PORT, mode == 7 ? MONO_CRTC : COLOR_CRTC);
+    set_bda_word(m, BDA_CRTC_PORT, mode == kel::MONO_TEXT_MODE ? MONO_CRTC : COLOR_CRTC);
     m.byte_at(BIOS_DATA_SEG, BDA_SCREEN_ROWS) = uint8_t(TEXT_ROWS - 1);
     m.byte_at(BIOS_DATA_SEG, BDA_ACTIVE_PAGE) = 0;
-    set_bda_word(m, BDA_CURSOR_SHAPE, mode == 7 ? kel::MONO_CURSOR_SHAPE : kel::COLOR_CURSOR_SHAPE);
+    set_bda_word(m, BDA_CURSOR_SHAPE, mode == kel::MONO_TEXT_MODE ? kel::MONO_CURSOR_SHAPE : kel::COLOR_CURSOR_SHAPE);
     home_all_cursors(m);
 }
 
@@ -101,8 +102,8 @@ void set_bda_word(machine& m, uint16_t off, uint16_t value) {
 }
 
 uint8_t video_mode(machine& m) { return m.byte_at(BIOS_DATA_SEG, BDA_VIDEO_MODE); }
-bool is_text_mode(uint8_t mode) { return mode <= 3 || mode == 7; }
-uint16_t mode_segment(uint8_t mode) { return mode == 7 ? kel::MONO_TEXT_SEGMENT : kel::COLOR_TEXT_SEGMENT; }
+bool is_text_mode(uint8_t mode) { return mode <= 3 || mode == kel::MONO_TEXT_MODE; }
+uint16_t mode_segment(uint8_t mode) { return mode == kel::MONO_TEXT_MODE ? kel::MONO_TEXT_SEGMENT : kel::COLOR_TEXT_SEGMENT; }
 uint16_t screen_columns(machine& m) { return bda_word(m, BDA_SCREEN_COLS); }
 
 cursor_pos get_page_cursor(machine& m, uint8_t page) {

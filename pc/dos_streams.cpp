@@ -27,7 +27,7 @@ dos_stream* make_stream(int fd, bool reading, bool text, uint32_t capacity) {
     s->reading = reading;
     s->text = text;
     s->capacity = capacity;
-    s->buffer = new uint8_t[capacity];
+    s->window.buffer = new uint8_t[capacity];
     return s;
 }
 
@@ -59,7 +59,7 @@ bool write_all(int fd, const uint8_t* bytes, uint32_t n) {
 bool drain(dos_stream& s) {
     if (s.reading || s.len == 0) return !s.failed;
     if (s.first) drain(*s.first);
-    if (!s.failed && !write_all(s.fd, s.buffer, s.len)) s.failed = true;
+    if (!s.failed && !write_all(s.fd, s.window.buffer, s.len)) s.failed = true;
     s.len = 0;
     return !s.failed;
 }
@@ -72,19 +72,19 @@ void drain_console_output(dos_files& f) {
 // The plain bytes from pos on run to the next CR of a text stream, or to the end of
 // what the buffer holds.
 void find_plain_end(dos_stream& s) {
-    s.plain_end = s.len;
-    if (!s.text || s.pos >= s.len) return;
-    const void* cr = std::memchr(s.buffer + s.pos, '\r', s.len - s.pos);
-    if (cr) s.plain_end = uint32_t(static_cast<const uint8_t*>(cr) - s.buffer);
+    s.window.plain_end = s.len;
+    if (!s.text || s.window.pos >= s.len) return;
+    const void* cr = std::memchr(s.window.buffer + s.window.pos, kel::TEXT_CR, s.len - s.window.pos);
+    if (cr) s.window.plain_end = uint32_t(static_cast<const uint8_t*>(cr) - s.window.buffer);
 }
 
 // Fills an empty read buffer; false at end of input or on a read error.  A program
 // that reads the console has shown its prompt first.
 bool refill(dos_stream& s) {
     if (s.first) drain(*s.first);
-    s.pos = s.len = s.plain_end = 0;
+    s.window.pos = s.len = s.window.plain_end = 0;
     for (;;) {
-        ssize_t got = ::read(s.fd, s.buffer, s.capacity);
+        ssize_t got = ::read(s.fd, s.window.buffer, s.capacity);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;
         s.len = uint32_t(got);
@@ -95,7 +95,7 @@ bool refill(dos_stream& s) {
 
 bool put_byte(dos_stream& s, uint8_t c) {
     if (s.len == s.capacity && !drain(s)) return false;
-    s.buffer[s.len++] = c;
+    s.window.buffer[s.len++] = c;
     return true;
 }
 
@@ -104,7 +104,7 @@ bool put_plain(dos_stream& s, const uint8_t* bytes, uint32_t n) {
     while (n > 0) {
         if (s.len == s.capacity && !drain(s)) return false;
         uint32_t step = std::min(n, s.capacity - s.len);
-        std::memcpy(s.buffer + s.len, bytes, step);
+        std::memcpy(s.window.buffer + s.len, bytes, step);
         s.len += step;
         bytes += step;
         n -= step;
@@ -116,11 +116,11 @@ bool put_bytes(dos_stream& s, const uint8_t* bytes, uint32_t n) {
     if (!s.text) return put_plain(s, bytes, n);
     // Text mode: the runs between line feeds go as they are, each "\n" as CR LF.
     while (n > 0) {
-        const void* lf = std::memchr(bytes, '\n', n);
+        const void* lf = std::memchr(bytes, kel::TEXT_LF, n);
         const uint32_t run = lf ? uint32_t(static_cast<const uint8_t*>(lf) - bytes) : n;
         if (!put_plain(s, bytes, run)) return false;
         if (!lf) return true;
-        if (!put_byte(s, '\r') || !put_byte(s, '\n')) return false;
+        if (!put_byte(s, kel::TEXT_CR) || !put_byte(s, kel::TEXT_LF)) return false;
         bytes += run + 1;
         n -= run + 1;
     }
@@ -144,25 +144,6 @@ bool close_stream(dos_stream* s) {
 
 }  // namespace
 
-// The inline stream_getc has come to the end of the plain bytes: the buffer is used
-// up, or a text stream stands on a CR, which with an LF after it reads as "\n".
-int stream_getc_beyond_plain(dos_stream* s) {
-    if (!s || !s->reading) return -1;
-    if (s->pos == s->len && !refill(*s)) return -1;
-    if (s->pos < s->plain_end) return s->buffer[s->pos++];
-    ++s->pos;  // the CR
-    int c = '\r';
-    if (s->pos == s->len) {
-        if (!refill(*s)) return c;
-    }
-    if (s->buffer[s->pos] == '\n') {
-        ++s->pos;
-        c = '\n';
-    }
-    find_plain_end(*s);
-    return c;
-}
-
 bool flush_all_streams(machine& m) {
     dos_files& f = m.st().files;
     bool ok = true;
@@ -181,6 +162,24 @@ dos_files::~dos_files() {
 }  // namespace pc
 
 namespace kel {
+
+// The inline stream_getc has come to the end of the plain bytes: the buffer is used
+// up, or a text stream stands on a CR, which with an LF after it reads as "\n".
+int stream_getc_beyond_plain(dos_stream* s) {
+    if (!s || !s->reading) return -1;
+    stream_window& w = s->window;
+    if (w.pos == s->len && !pc::refill(*s)) return -1;
+    if (w.pos < w.plain_end) return w.buffer[w.pos++];
+    ++w.pos;  // the CR
+    if (w.pos == s->len && !pc::refill(*s)) return TEXT_CR;
+    int c = TEXT_CR;
+    if (cr_joins(w.buffer[w.pos])) {
+        ++w.pos;
+        c = TEXT_LF;
+    }
+    pc::find_plain_end(*s);
+    return c;
+}
 
 dos_stream* stream_open(const char* name, stream_mode mode) {
     if (!name || !name[0]) return nullptr;
@@ -209,7 +208,7 @@ dos_stream* stream_open(const char* name, stream_mode mode) {
 
 bool stream_putc(dos_stream* s, uint8_t c) {
     if (!pc::writable(s)) return false;
-    bool ok = (c != '\n' || !s->text || pc::put_byte(*s, '\r')) && pc::put_byte(*s, c);
+    bool ok = (c != kel::TEXT_LF || !s->text || pc::put_byte(*s, kel::TEXT_CR)) && pc::put_byte(*s, c);
     return pc::finish_write(*s, ok);
 }
 
@@ -242,42 +241,18 @@ uint32_t stream_read(dos_stream* s, void* to, uint32_t n) {
     uint8_t* out = static_cast<uint8_t*>(to);
     uint32_t got = 0;
     while (got < n) {
-        if (s && s->pos < s->plain_end) {
-            const uint32_t step = std::min(n - got, s->plain_end - s->pos);
-            std::memcpy(out + got, s->buffer + s->pos, step);
-            s->pos += step;
+        if (s && s->window.pos < s->window.plain_end) {
+            const uint32_t step = std::min(n - got, s->window.plain_end - s->window.pos);
+            std::memcpy(out + got, s->window.buffer + s->window.pos, step);
+            s->window.pos += step;
             got += step;
             continue;
         }
-        const int c = pc::stream_getc_beyond_plain(s);
+        const int c = stream_getc_beyond_plain(s);
         if (c < 0) break;
         out[got++] = uint8_t(c);
     }
     return got;
-}
-
-bool stream_read_line(dos_stream* s, char* buf, uint32_t size) {
-    uint32_t kept = 0;
-    bool any = false;
-    bool pending_cr = false;  // a CR that ends the line if LF follows
-    auto keep = [&](char c) {
-        if (kept + 1 < size) buf[kept++] = c;
-    };
-    for (;;) {
-        int c = stream_getc(s);
-        if (c < 0) break;
-        any = true;
-        if (c == '\n') {
-            pending_cr = false;
-            break;
-        }
-        if (pending_cr) keep('\r');
-        pending_cr = c == '\r';
-        if (!pending_cr) keep(char(c));
-    }
-    if (pending_cr) keep('\r');  // a CR at the very end of input is a byte of the line
-    if (size > 0) buf[kept] = '\0';
-    return any;
 }
 
 dos_stream* std_in() { return pc::console_stream(0); }

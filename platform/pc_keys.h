@@ -1,6 +1,7 @@
 // The keys of a US PC keyboard as the BIOS reports them.  A key word (INT 16h) has
 // the key's scan code in its high byte and its character in the low byte; an
 // extended key (a function or cursor key, an Alt key) has the character 0.
+// The table of every key, with the names a terminal gives it, is pc_key_table.h.
 // Freestanding.
 #pragma once
 
@@ -72,32 +73,11 @@ const uint8_t ALT_TAB = 0xA5;
 const uint8_t KEYPAD_ENTER = 0xE0;
 }  // namespace scan
 
-// The keys of the US layout that type printable characters, unshifted and shifted,
-// in scan code order.
-struct layout_key {
-    uint8_t scan;
-    char plain;
-    char shifted;
+// The numeric keypad's digits 0 to 9, by the scan code of the key each is on: without
+// Num Lock the same keys are Insert, End, Down, PgDn, Left, (none), Right, Home, Up and
+// PgUp.
+inline constexpr uint8_t KEYPAD_DIGIT_SCANS[10] = {
+    scan::INSERT, scan::END, scan::DOWN, scan::PG_DN, scan::LEFT, scan::KEYPAD_5, scan::RIGHT, scan::HOME, scan::UP, scan::PG_UP,
 };
-
-inline constexpr layout_key US_LAYOUT[] = {
-    {0x02, '1', '!'},  {0x03, '2', '@'}, {0x04, '3', '#'},  {0x05, '4', '$'},  {0x06, '5', '%'},
-    {0x07, '6', '^'},  {0x08, '7', '&'}, {0x09, '8', '*'},  {0x0A, '9', '('},  {0x0B, '0', ')'},
-    {0x0C, '-', '_'},  {0x0D, '=', '+'}, {0x10, 'q', 'Q'},  {0x11, 'w', 'W'},  {0x12, 'e', 'E'},
-    {0x13, 'r', 'R'},  {0x14, 't', 'T'}, {0x15, 'y', 'Y'},  {0x16, 'u', 'U'},  {0x17, 'i', 'I'},
-    {0x18, 'o', 'O'},  {0x19, 'p', 'P'}, {0x1A, '[', '{'},  {0x1B, ']', '}'},  {0x1E, 'a', 'A'},
-    {0x1F, 's', 'S'},  {0x20, 'd', 'D'}, {0x21, 'f', 'F'},  {0x22, 'g', 'G'},  {0x23, 'h', 'H'},
-    {0x24, 'j', 'J'},  {0x25, 'k', 'K'}, {0x26, 'l', 'L'},  {0x27, ';', ':'},  {0x28, '\'', '"'},
-    {0x29, '`', '~'},  {0x2B, '\\', '|'}, {0x2C, 'z', 'Z'}, {0x2D, 'x', 'X'},  {0x2E, 'c', 'C'},
-    {0x2F, 'v', 'V'},  {0x30, 'b', 'B'}, {0x31, 'n', 'N'},  {0x32, 'm', 'M'},  {0x33, ',', '<'},
-    {0x34, '.', '>'},  {0x35, '/', '?'}, {0x39, ' ', ' '},
-};
-
-// The scan code of the key that types `c`, 0 when no key of the layout does.
-constexpr uint8_t scan_of(char c) {
-    for (const layout_key& k : US_LAYOUT)
-        if (k.plain == c || k.shifted == c) return k.scan;
-    return 0;
-}
 
 }  // namespace kel

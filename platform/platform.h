@@ -8,7 +8,7 @@
 // emulated 1 MiB address space.
 //
 // The header is freestanding: fixed-width integers only, no standard library types.
-// Implemented by pc/, the emulated PC, in every build of this tree.
+// Implemented by pc/, the emulated PC, and by dos/, real DOS, for KELDICT.COM.
 #pragma once
 
 #include <stdint.h>
@@ -149,7 +149,8 @@ uint16_t program_paragraphs();
 //
 // DOS file and console streams.  Names are DOS names: '\' or '/' separate, a drive
 // letter may lead, case does not matter.  Text mode writes "\n" as CR LF and reads
-// CR LF as "\n"; binary mode passes bytes unchanged.
+// CR LF as "\n"; binary mode passes bytes unchanged (platform/dos_text.h, where the
+// rules are, with stream_read_line, which reads a line the same on every platform).
 
 struct dos_stream;
 
@@ -170,10 +171,6 @@ bool stream_write(dos_stream* s, const char* bytes, uint32_t n);
 uint32_t stream_read(dos_stream* s, void* to, uint32_t n);
 bool stream_flush(dos_stream* s);
 bool stream_close(dos_stream* s);  // false when buffered data could not be written
-
-// Reads one line without its line end into buf (at most size - 1 bytes kept, the rest
-// of a longer line consumed).  False at end of input with nothing read.
-bool stream_read_line(dos_stream* s, char* buf, uint32_t size);
 
 // The console: standard input, output and error of the program.
 dos_stream* std_in();
@@ -203,8 +200,11 @@ bool find_next();                                         // true = a further ma
 }  // namespace kel
 
 // The huge-block byte access is the hottest call of the resident program, and a
-// stream's byte read that of the builder, so the platform in use may define them
-// inline: the build names its header here.  Without one, they are ordinary calls.
-#ifdef KEL_PLATFORM_INLINE
-#include KEL_PLATFORM_INLINE
+// stream's byte read that of the builder, so a platform that keeps both in the
+// program's own address space defines them inline (platform/inline_access.h); the
+// build says whether the platform in use is one.  Without it, they are ordinary calls.
+#ifdef KEL_INLINE_ACCESS
+#include "platform/inline_access.h"
 #endif
+
+#include "platform/dos_text.h"

@@ -10,19 +10,11 @@
 
 namespace kel {
 
-namespace {
-
-// Keypad digits '1' to '9' in order, and the cursor key each stands for ('5' none).
-const int16_t keypad_keys[9] = {
-    keys::END, keys::DOWN, keys::PG_DN, keys::LEFT, 0, keys::RIGHT, keys::HOME, keys::UP, keys::PG_UP,
-};
-
-}  // namespace
-
+// The digits 1 to 9 but 5 move as the cursor keys they share a key with; 0 is Insert,
+// which moves nothing, and 5 has no cursor key.
 int16_t cursor_key(int16_t key_code) {
-    if (key_code < '1' || key_code > '9') return key_code;
-    int16_t key = keypad_keys[key_code - '1'];
-    return key != 0 ? key : key_code;
+    if (key_code < '1' || key_code > '9' || key_code == '5') return key_code;
+    return extended_key_code(KEYPAD_DIGIT_SCANS[key_code - '0']);
 }
 
 int16_t read_key(kernel_state& k) {

@@ -12,13 +12,13 @@
 #include "screen/move_window.h"
 #include "screen/screen_access.h"
 #include "screen/windows.h"
+#include "platform/text_modes.h"
 
 namespace kel {
 
 namespace {
 
 const int16_t BOTTOM_ROW = 24;
-const int16_t LINE_CELLS = 80;
 const uint8_t BLINK_BIT = 0x80;
 
 // A bottom-line text and whether it is drawn in the highlight colours.
@@ -160,7 +160,7 @@ void change_color(screen_state& s, popup_app* app, int16_t key, int16_t which) {
     begin_screen_update(s);
     if (const window* w = visible_top(s))
         recolor_cells(s, w->row, w->col, w->width, w->height, old_attr, s.colors._vidattr);
-    recolor_cells(s, BOTTOM_ROW, 0, LINE_CELLS, 1, old_attr, s.colors._vidattr);
+    recolor_cells(s, BOTTOM_ROW, 0, TEXT_COLUMNS, 1, old_attr, s.colors._vidattr);
     end_screen_update(s);
     set_cursor(s, at.row, at.col);
 
@@ -196,7 +196,7 @@ void toggle_mono_colors(screen_state& s, popup_app* app) {
     screen_pos at = get_cursor(s);
     begin_screen_update(s);
     if (const window* w = visible_top(s)) invert_mono_cells(s, w->row, w->col, w->width, w->height);
-    invert_mono_cells(s, BOTTOM_ROW, 0, LINE_CELLS, 1);
+    invert_mono_cells(s, BOTTOM_ROW, 0, TEXT_COLUMNS, 1);
     end_screen_update(s);
     set_cursor(s, at.row, at.col);
     if (app == nullptr) return;

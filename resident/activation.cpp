@@ -13,6 +13,7 @@
 #include "screen/video_detect.h"
 #include "screen/video_mode.h"
 #include "screen/windows.h"
+#include "platform/text_modes.h"
 
 namespace kel {
 
@@ -101,7 +102,7 @@ void activate_app(kernel_state& k, uint16_t n) {
     open_window(k.screen, app->window);
     prepare_app_colors(k.screen, app);
     draw_status_line(k.screen, k.chain);
-    app->run_entry(k, app->data);
+    app->run_entry(&k, app->data);
     close_windows_to(k.screen, app->window);
     k.chain.current_app->active = 0;
     k.chain.current_app = app->prev_app;
@@ -117,7 +118,7 @@ void popup_open(kernel_state& k) {
     hook_critical_error(k);
     uint16_t mode = query_video_mode(k.screen);
     k.activation.graphics_saved = 0;
-    if (k.settings.graphics_option && !is_popup_text_mode(mode)) {
+    if (k.settings.graphics_option && !is_eighty_column_text(mode)) {
         k.activation.graphics_saved = save_graphics_screen(k.screen);
         if (k.activation.graphics_saved) set_video_mode(k.screen, text_mode_for(k, mode));
     }

@@ -2,6 +2,7 @@
 // failing DOS call, on its own stack, so it talks to the BIOS only and keeps what it
 // needs in the kernel's critical_error_state.
 #include "resident/critical_error.h"
+#include "platform/dos_calls.h"
 #include "platform/pc_services.h"
 
 namespace kel {
@@ -98,14 +99,14 @@ void read_screen_state(critical_error_state& c) {
 }
 
 void save_bottom_line(critical_error_state& c) {
-    for (c.column = 0; c.column < BOTTOM_LINE_CELLS; ++c.column) {
+    for (c.column = 0; c.column < TEXT_COLUMNS; ++c.column) {
         set_cursor(c.video_page, PROMPT_ROW, c.column);
         c.saved_line[c.column] = read_cell(c.video_page);
     }
 }
 
 void restore_bottom_line(critical_error_state& c) {
-    for (c.column = 0; c.column < BOTTOM_LINE_CELLS; ++c.column) {
+    for (c.column = 0; c.column < TEXT_COLUMNS; ++c.column) {
         set_cursor(c.video_page, PROMPT_ROW, c.column);
         uint16_t cell = c.saved_line[c.column];
         write_cells(c.video_page, uint8_t(cell), uint8_t(cell >> 8), 1);
@@ -131,7 +132,7 @@ void show_device(const critical_error_state& c) {
 
 void show_prompt(const critical_error_state& c) {
     set_cursor(c.video_page, PROMPT_ROW, 0);
-    write_cells(c.video_page, BLANK, PROMPT_ATTR, BOTTOM_LINE_CELLS);
+    write_cells(c.video_page, BLANK, PROMPT_ATTR, TEXT_COLUMNS);
     set_cursor(c.video_page, PROMPT_ROW, 0);
     uint8_t code = uint8_t(c.error_di);
     if (code >= CRITICAL_ERROR_TEXT_COUNT) code = CRITICAL_ERROR_TEXT_COUNT - 1;
@@ -165,27 +166,11 @@ uint8_t wait_for_answer() {
 void hook_critical_error(kernel_state& k) {
     critical_error_state& c = k.critical;
     if (c.handler == far_addr{}) c.handler = register_routine(critical_error_handler, &k);
-    regs r;
-    r.set_ah(DOS_GET_VECTOR);
-    r.set_al(CRITICAL_ERROR_VECTOR);
-    int86(DOS_SERVICE, r);
-    c.saved_vector = far_addr{r.es, r.bx};
-    r = regs{};
-    r.set_ah(DOS_SET_VECTOR);
-    r.set_al(CRITICAL_ERROR_VECTOR);
-    r.ds = c.handler.seg;
-    r.dx = c.handler.off;
-    int86(DOS_SERVICE, r);
+    c.saved_vector = get_vector(CRITICAL_ERROR_VECTOR);
+    set_vector(CRITICAL_ERROR_VECTOR, c.handler);
 }
 
-void unhook_critical_error(kernel_state& k) {
-    regs r;
-    r.set_ah(DOS_SET_VECTOR);
-    r.set_al(CRITICAL_ERROR_VECTOR);
-    r.ds = k.critical.saved_vector.seg;
-    r.dx = k.critical.saved_vector.off;
-    int86(DOS_SERVICE, r);
-}
+void unhook_critical_error(kernel_state& k) { set_vector(CRITICAL_ERROR_VECTOR, k.critical.saved_vector); }
 
 void critical_error_handler(regs& r, void* context) {
     critical_error_state& c = static_cast<kernel_state*>(context)->critical;

@@ -7,6 +7,7 @@
 #include "kernel/key_codes.h"
 #include "kernel/options.h"
 #include "platform/ascii.h"
+#include "platform/dos_calls.h"
 #include "platform/pc_services.h"
 #include "resident/activation.h"
 #include "resident/keyboard_service.h"
@@ -31,17 +32,6 @@ const char* const PROPRIETARY_NOTICE[4] = {
     "reproduced or passed on, in whole or in part, except as the license",
     "allows or with the written permission of The Kelvane Project.",
 };
-
-// Ends the program through DOS with `code`; end-program does not come back, and
-// should a handler return anyway it is asked again.
-[[noreturn]] void end_program(uint8_t code) {
-    for (;;) {
-        regs r;
-        r.set_ah(DOS_END_PROGRAM);
-        r.set_al(code);
-        int86(DOS_SERVICE, r);
-    }
-}
 
 uint8_t dos_major_version() {
     regs r;
@@ -116,7 +106,7 @@ void install(kernel_state& k, uint16_t kernel_id) {
     read_options(k);
     sign_on();
     create_app_windows(k);
-    for (uint16_t i = 0; i < k.apps.app_count; ++i) k.apps.apps[i]->init_entry(k, k.apps.apps[i]->data);
+    for (uint16_t i = 0; i < k.apps.app_count; ++i) k.apps.apps[i]->init_entry(&k, k.apps.apps[i]->data);
     if (k.settings.graphics_option) reserve_graphics_save_area(k.screen, k.settings);
     if (resident) {
         if (!hook_keyboard(k, hotkey_word(k.apps.apps[0]), kernel_id)) already_installed(k);

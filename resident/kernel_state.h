@@ -8,7 +8,9 @@
 #include "kernel/command_words.h"
 #include "kernel/kernel_records.h"
 #include "platform/platform.h"
+#include "screen/popup_records.h"
 #include "screen/screen_state.h"
+#include "platform/text_modes.h"
 
 namespace kel {
 
@@ -17,8 +19,6 @@ struct activation_state {
     uint16_t graphics_saved = 0;
     window* help_window = nullptr;
 };
-
-const int16_t BOTTOM_LINE_CELLS = 80;
 
 // The critical-error handler's data: the vector it replaced, the screen as the error
 // found it and the registers DOS passed.
@@ -29,7 +29,7 @@ struct critical_error_state {
     uint8_t cursor_row = 0;
     uint8_t cursor_col = 0;
     uint8_t column = 0;
-    uint16_t saved_line[BOTTOM_LINE_CELLS] = {};  // character low, attribute high
+    uint16_t saved_line[TEXT_COLUMNS] = {};  // character low, attribute high
     uint16_t error_di = 0, error_ax = 0, error_bp = 0, error_si = 0;
 };
 
@@ -98,5 +98,8 @@ struct kernel_state {
                           .data = nullptr};
     uint8_t rom_copy[ROM_COPY_SIZE] = {};  // find_rom_text's buffer
 };
+
+// The kernel an application's entry is called by (its `kernel`).
+inline kernel_state& calling_kernel(void* kernel) { return *static_cast<kernel_state*>(kernel); }
 
 }  // namespace kel

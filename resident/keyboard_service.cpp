@@ -5,6 +5,7 @@
 #include "resident/keyboard_service.h"
 
 #include "kernel/key_codes.h"
+#include "platform/dos_calls.h"
 #include "platform/pc_services.h"
 #include "resident/activation.h"
 
@@ -16,23 +17,6 @@ const uint8_t MORVO_KEYBOARD_SERVICE = 0x51;
 
 const uint8_t FIRST_PRINTABLE = 32;
 const uint8_t DELETE_CHAR = 127;
-
-far_addr get_vector(uint8_t vector) {
-    regs r;
-    r.set_ah(DOS_GET_VECTOR);
-    r.set_al(vector);
-    int86(DOS_SERVICE, r);
-    return far_addr{r.es, r.bx};
-}
-
-void set_vector(uint8_t vector, far_addr routine) {
-    regs r;
-    r.set_ah(DOS_SET_VECTOR);
-    r.set_al(vector);
-    r.ds = routine.seg;
-    r.dx = routine.off;
-    int86(DOS_SERVICE, r);
-}
 
 // ---------------------------------------------------------------- key queue
 

@@ -7,13 +7,13 @@
 #include "screen/colors.h"
 #include "screen/cursor.h"
 #include "screen/draw.h"
+#include "platform/text_modes.h"
 
 namespace kel {
 
 namespace {
 
 const int16_t BOTTOM_ROW = 24;
-const int16_t LINE_CELLS = 80;
 const char HELP_LABEL[] = "F1 for Help";
 const char QUIT_LABEL[] = "ESC to Quit";
 const char BAR_AFTER_HELP[] = " \xB3";   // columns 11 and 12
@@ -32,7 +32,7 @@ void write_banner(screen_state& s, popup_app* app) {
     const char* banner = s.windows.banner_text;
     int16_t length = int16_t(text_length(banner, BANNER_TEXT_SIZE - 1));
     use_main_colors(s, app);
-    bottom_line_goto(s, int16_t((LINE_CELLS - length) / 2));
+    bottom_line_goto(s, int16_t((TEXT_COLUMNS - length) / 2));
     // The banner is written as stored, up to its last possible byte.
     char shown[BANNER_TEXT_SIZE];
     for (int16_t i = 0; i < length; ++i) shown[i] = banner[i];
@@ -44,7 +44,7 @@ void write_banner(screen_state& s, popup_app* app) {
 
 void clear_bottom_line(screen_state& s) {
     bottom_row_in_use(true);
-    fill_rect(s, BOTTOM_ROW, 0, LINE_CELLS, 1, ' ');
+    fill_rect(s, BOTTOM_ROW, 0, TEXT_COLUMNS, 1, ' ');
 }
 
 void bottom_line_goto(screen_state& s, int16_t col) { set_cursor(s, BOTTOM_ROW, col); }
@@ -61,7 +61,7 @@ void draw_status_line(screen_state& s, const popup_chain& chain) {
     use_highlight_colors(s, app);
     write_string(s, HELP_LABEL);
     write_string(s, BAR_AFTER_HELP);
-    bottom_line_goto(s, int16_t(LINE_CELLS - int16_t(text_length(QUIT_LABEL, LINE_CELLS)) - 2));
+    bottom_line_goto(s, int16_t(TEXT_COLUMNS - int16_t(text_length(QUIT_LABEL, TEXT_COLUMNS)) - 2));
     write_string(s, BAR_BEFORE_QUIT);
     write_string(s, QUIT_LABEL);
     write_banner(s, app);

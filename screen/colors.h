@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "kernel/kernel_records.h"
+#include "screen/popup_records.h"
 
 namespace kel {
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kernel/kernel_records.h"
+#include "screen/popup_records.h"
 #include "screen/color_state.h"
 #include "screen/video_state.h"
 #include "screen/window.h"

@@ -8,15 +8,15 @@
 #include "screen/cursor.h"
 #include "screen/screen_access.h"
 #include "screen/video_mode.h"
+#include "platform/text_modes.h"
 
 namespace kel {
 
 namespace {
 
-const uint16_t MONO_MODE = 7;
 const uint16_t PARAGRAPHS_PER_KB = 64;
 
-uint16_t auto_mono_attrs(uint16_t mode) { return mode == 0 || mode == 2 || mode == MONO_MODE; }
+uint16_t auto_mono_attrs(uint16_t mode) { return mode == 0 || mode == 2 || mode == MONO_TEXT_MODE; }
 
 uint16_t choose_mono_attrs(const screen_state& s) {
     switch (s.settings.display_choice) {
@@ -34,7 +34,7 @@ void detect_video(screen_state& s) {
     get_cursor(s);
     s.colors.mono_attrs = choose_mono_attrs(s);
     s.video.video_segment =
-        s.video.video_mode == MONO_MODE ? s.settings.mono_segment : s.settings.color_segment;
+        s.video.video_mode == MONO_TEXT_MODE ? s.settings.mono_segment : s.settings.color_segment;
     if (s.settings.machine_morvo) {
         // Start from what is on the screen: intensity on, bits 4 and 2 off.
         uint8_t attr = get_cell(s).attr;

@@ -4,6 +4,7 @@
 
 #include "platform/pc_services.h"
 #include "platform/platform.h"
+#include "platform/text_modes.h"
 
 namespace kel {
 
@@ -29,7 +30,7 @@ uint16_t query_video_mode(screen_state& s) {
     video_state& v = s.video;
     v.video_mode = bios_get_video_mode().al();
     v.screen_rows = SCREEN_ROWS;
-    v.screen_cols = v.video_mode <= 1 ? 40 : 80;
+    v.screen_cols = v.video_mode <= 1 ? 40 : TEXT_COLUMNS;
     v.max_row = uint16_t(v.screen_rows - 1);
     v.max_col = uint16_t(v.screen_cols - 1);
     return v.video_mode;
@@ -58,12 +59,10 @@ void set_display_page(screen_state& s, uint16_t page) {
     query_display_page(s);
 }
 
-bool is_popup_text_mode(uint16_t mode) { return mode == 2 || mode == 3 || mode == 7; }
-
 uint16_t video_mode_refused(screen_state& s) {
     uint16_t mode = query_video_mode(s);
     if (mode > HIGHEST_KNOWN_MODE) return 1;
-    if (!s.settings.graphics_option && !is_popup_text_mode(mode)) return 1;
+    if (!s.settings.graphics_option && !is_eighty_column_text(mode)) return 1;
     return 0;
 }
 

@@ -16,7 +16,4 @@ void set_display_page(screen_state& s, uint16_t page);
 // 1 when a pop-up must not open over the mode now in force.
 uint16_t video_mode_refused(screen_state& s);
 
-// The 80-column text modes a pop-up draws in as they are: 2, 3 and 7.
-bool is_popup_text_mode(uint16_t mode);
-
 }  // namespace kel

@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "platform/pc_memory.h"
+#include "platform/text_modes.h"
 
 namespace kel {
 
@@ -14,7 +15,7 @@ struct video_state {
     uint16_t video_mode = 3;
     uint16_t display_page = 0;
     uint16_t screen_rows = 25;
-    uint16_t screen_cols = 80;
+    uint16_t screen_cols = TEXT_COLUMNS;
     uint16_t max_row = 24;
     uint16_t max_col = 79;
     int16_t cursor_row = 0;

@@ -6,13 +6,13 @@
 #include "platform/platform.h"
 #include "screen/cursor.h"
 #include "screen/draw.h"
+#include "platform/text_modes.h"
 
 namespace kel {
 
 namespace {
 
 const int16_t BOTTOM_ROW = 24;
-const int16_t LINE_CELLS = 80;
 const uint32_t LINE_SAVE_BYTES = 160;
 
 int16_t clamp(int16_t v, int16_t lo, int16_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -74,7 +74,7 @@ void open_window(screen_state& s, window* w) {
     w->saved_cursor_row = at.row;
     w->saved_cursor_col = at.col;
     read_rect(s, w->row, w->col, w->width, w->height, w->under_save);
-    read_rect(s, BOTTOM_ROW, 0, LINE_CELLS, 1, w->line_save);
+    read_rect(s, BOTTOM_ROW, 0, TEXT_COLUMNS, 1, w->line_save);
     w->is_open = 1;
 }
 
@@ -82,7 +82,7 @@ void close_window(screen_state& s) {
     window* w = s.windows.current_window;
     if (!w || !w->is_open) return;
     write_rect(s, w->row, w->col, w->width, w->height, w->under_save);
-    write_rect(s, BOTTOM_ROW, 0, LINE_CELLS, 1, w->line_save);
+    write_rect(s, BOTTOM_ROW, 0, TEXT_COLUMNS, 1, w->line_save);
     w->is_open = 0;
     set_cursor(s, w->saved_cursor_row, w->saved_cursor_col);
     s.windows.current_window = w->prev;

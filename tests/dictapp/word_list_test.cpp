@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/char_class.h"
 #include "common/collation.h"
 #include "dictapp/nearest_word.h"
 #include "dictapp/record_index.h"
@@ -29,7 +30,7 @@ size_t closest_index(const std::vector<std::string>& words, const std::string& t
 }
 
 std::string lower(std::string s) {
-    kel::lower_in_place(s.data());
+    kel::lower_case_word(s.data());
     return s;
 }
 
@@ -195,11 +196,14 @@ TEST(WordList, DisplayCaseConvertsTheListAndTheInputLine) {
     expect_list(s, l, words, 2);
 }
 
-TEST(WordList, CaseHelpersFollowTheDictionaryClasses) {
+TEST(WordList, TheListsCaseFollowsTheDictionaryClasses) {
+    kel::word_list list{};
     char text[] = "aZ-'09 \xE1\xC1\x7B";
-    kel::upper_in_place(text);
+    list.display_upper = 1;
+    kel::display_case_in_place(list, text);
     EXPECT_STREQ(text, "AZ-'09 \xC1\xC1\x7B");
-    kel::lower_in_place(text);
+    list.display_upper = 0;
+    kel::display_case_in_place(list, text);
     EXPECT_STREQ(text, "az-'09 \xE1\xE1\x7B");
 }
 

@@ -28,7 +28,7 @@ struct plan_fixture {
     // A window of PC cells at rows [top, top + height), columns [left, left + width).
     void window(int top, int left, int height, int width, uint16_t cell = WINDOW) {
         for (int r = top; r < top + height; ++r)
-            for (int c = left; c < left + width; ++c) pc[size_t(r * VIEW_COLS + c)] = cell;
+            for (int c = left; c < left + width; ++c) pc[size_t(r * kel::TEXT_COLUMNS + c)] = cell;
     }
     void close_window() { pc = put; }
     const std::vector<overlay_run>& plan(const view_geometry& g, const child_screen* screen = nullptr,
@@ -55,7 +55,7 @@ TEST(OverlayPlan, DrawsWhatThePopUpChangedAtTheViewsPlaceAndNothingTwice) {
     EXPECT_TRUE(f.plan(g).empty());  // already drawn
 
     // One cell changes (a letter typed in the window): one run of one cell.
-    f.pc[size_t(1 * VIEW_COLS + 60)] = 0x1F62;
+    f.pc[size_t(1 * kel::TEXT_COLUMNS + 60)] = 0x1F62;
     runs = f.plan(g);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].col, 60);
@@ -89,7 +89,7 @@ TEST(OverlayPlan, AtTheCloseRowsTheWindowCoveredAreDrawnAgainWhole) {
 
 TEST(OverlayPlan, OnA24RowTerminalTheBottomLineTakesTheLastRow) {
     plan_fixture f;
-    for (int c = 0; c < VIEW_COLS; ++c) f.pc[size_t(24 * VIEW_COLS + c)] = 0x7020;
+    for (int c = 0; c < kel::TEXT_COLUMNS; ++c) f.pc[size_t(24 * kel::TEXT_COLUMNS + c)] = 0x7020;
     view_geometry g = view_on(24, 80, false);
     EXPECT_TRUE(f.plan(g).empty());  // row 24 is not shown while not in use
     g.bottom_row_shown = true;

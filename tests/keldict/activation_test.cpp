@@ -22,7 +22,8 @@ struct notes_app {
     kel::popup_app record{};
     int runs = 0;
     int16_t depth_seen = 0;
-    static void run(kel::kernel_state& k, void* data) {
+    static void run(void* kernel, void* data) {
+        kel::kernel_state& k = kel::calling_kernel(kernel);
         notes_app& n = *static_cast<notes_app*>(data);
         ++n.runs;
         n.depth_seen = k.chain.popup_depth;

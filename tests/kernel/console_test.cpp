@@ -52,23 +52,6 @@ TEST(Console, FatalTextWritesTheTextAndEndsWithExitCode1) {
     EXPECT_EQ(pc::dump_screen(pc.m).lines[0], "Cannot install");
 }
 
-TEST(Console, TheChainsOutOfMemoryHandlerIsTheOutOfMemoryReport) {
-    kernel_on_pc pc;
-    put_text("Loading");
-    ASSERT_NE(pc.chain.out_of_memory_handler, nullptr);
-    try {
-        pc.chain.out_of_memory_handler();
-        FAIL() << "the out-of-memory handler returned";
-    } catch (const pc::program_end& end) {
-        EXPECT_EQ(end.exit_code, 1);
-    }
-    pc::screen_dump d = pc::dump_screen(pc.m);
-    EXPECT_EQ(d.lines[0], "Loading");
-    EXPECT_EQ(d.lines[1], "Out of memory - Can't load program");
-    EXPECT_EQ(d.cursor_row, 2);
-    EXPECT_EQ(d.cursor_col, 0);
-}
-
 TEST(Console, ReadKeyCodeGivesCharactersAndExtendedKeys) {
     struct key_case {
         uint16_t key_word;

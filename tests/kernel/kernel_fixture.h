@@ -1,5 +1,5 @@
-// A powered-on emulated PC made current for one test, with fresh command-line words
-// and pop-up chain, and a way to fill the words from a tail as the start-up code does.
+// A powered-on emulated PC made current for one test, with fresh command-line words,
+// and a way to fill them from a tail as the start-up code does.
 #pragma once
 
 #include <string>
@@ -7,7 +7,6 @@
 
 #include "kernel/command_line.h"
 #include "kernel/command_words.h"
-#include "kernel/kernel_records.h"
 #include "pc/machine.h"
 #include "tests/support/test_host.h"
 
@@ -15,7 +14,6 @@ namespace kel {
 
 struct kernel_on_pc : pc::test_pc {
     command_words words;
-    popup_chain chain;
     using pc::test_pc::test_pc;
 
     // Splits `tail` after the placeholder word 0 and upper-cases the words.

@@ -351,6 +351,40 @@ TEST_F(dos_files_pc, TextStreamsReadCrLfAsOneNewline) {
     }
 }
 
+// The lines stream_read_line gives of a file, read in either mode: LF and CR LF end a
+// line, any other CR is a byte of it, and a line longer than the buffer is cut, its
+// rest skipped.
+TEST_F(dos_files_pc, LinesEndAtLfOrCrLfInEitherMode) {
+    struct line_case {
+        const char* what;
+        std::string on_disk;
+        strings lines;
+    };
+    const line_case cases[] = {
+        {"LF", "one\ntwo\n", {"one", "two"}},
+        {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+        {"no end on the last line", "one\ntwo", {"one", "two"}},
+        {"empty lines", "\n\r\n\n", {"", "", ""}},
+        {"a CR inside", "a\rb\n", {"a\rb"}},
+        {"a CR at the very end", "a\r", {"a\r"}},
+        {"cut to the buffer", "abcdefghij\nk\n", {"abcdefg", "k"}},
+        {"nothing", "", {}},
+    };
+    for (kel::stream_mode mode : {kel::read_binary, kel::read_text}) {
+        for (const line_case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (mode == kel::read_text ? ", text" : ", binary"));
+            put("LINES.TXT", c.on_disk);
+            kel::dos_stream* s = kel::stream_open("LINES.TXT", mode);
+            ASSERT_NE(s, nullptr);
+            strings lines;
+            char buf[8];
+            while (kel::stream_read_line(s, buf, sizeof buf)) lines.push_back(buf);
+            kel::stream_close(s);
+            EXPECT_EQ(lines, c.lines);
+        }
+    }
+}
+
 TEST_F(dos_files_pc, BinaryStreamsPassEveryByteUnchanged) {
     std::string every;
     for (int i = 0; i < 256; ++i) every += char(i);

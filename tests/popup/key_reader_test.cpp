@@ -338,7 +338,8 @@ TEST(KeyReader, ColoursChangedOnAHelpPageAreTheHelpPagesOwn) {
 int runs_of_second_app = 0;
 int16_t depth_inside_second_app = 0;
 
-void second_app_run(kel::kernel_state& k, void*) {
+void second_app_run(void* kernel, void*) {
+    kel::kernel_state& k = kel::calling_kernel(kernel);
     ++runs_of_second_app;
     depth_inside_second_app = k.chain.popup_depth;
 }

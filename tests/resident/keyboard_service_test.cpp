@@ -64,7 +64,8 @@ struct popup_record {
     std::vector<uint16_t> keys_read;
 };
 
-void record_run(kernel_state& k, void* data) {
+void record_run(void* kernel, void* data) {
+    kernel_state& k = calling_kernel(kernel);
     popup_record& rec = *static_cast<popup_record*>(data);
     ++rec.runs;
     rec.stack_switches_inside = pc::current().stack_switches();

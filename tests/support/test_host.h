@@ -1,6 +1,7 @@
-// The emulated PC's host in tests: scripted keys, teletype output and the bottom row
-// recorded, and the end of a program reported by throwing, so that a test sees the
-// exit code and can go on as the next program on the same machine.
+// The emulated PC's scripted host, for the tests, the benchmarks and the fuzzing
+// harnesses alike: scripted keys, teletype output and the bottom row recorded, and
+// the end of a program reported by throwing, so that the caller sees the exit code
+// and can go on as the next program on the same machine.
 #pragma once
 
 #include <cstddef>
