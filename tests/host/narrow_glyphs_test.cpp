@@ -13,7 +13,9 @@ TEST(NarrowGlyphs, EveryGlyphThePcShowsHasAStandIn) {
         bool pc_blank = b == 0x00 || b == 0x20 || b == 0xFF;
         EXPECT_EQ(g.ascii == ' ', pc_blank) << std::hex << b;
         EXPECT_TRUE(g.ascii >= 0x20 && g.ascii < 0x7F) << std::hex << b;
-        if (b >= 0x20 && b < 0x7F) EXPECT_EQ(g.ascii, char(b));
+        if (b >= 0x20 && b < 0x7F) {
+            EXPECT_EQ(g.ascii, char(b));
+        }
     }
 }
 
