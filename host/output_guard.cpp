@@ -103,6 +103,12 @@ void output_guard::take(uint8_t c, std::string& out) {
             state_ = state::string_escape;
             return;
         }
+        // A DCS that goes on through an ESC takes a second ESC as more of it too.
+        if (state_ == state::string_escape && dcs_goes_on_through_escape()) {
+            if (held_.size() + 2 <= 2 + STRING_BYTES_MAX) held_ += char(ESC), held_ += char(ESC);
+            state_ = state::string;
+            return;
+        }
         state_ = state::escape;
         held_.assign(1, char(ESC));
         intermediates_ = 0;
@@ -163,8 +169,7 @@ void output_guard::take(uint8_t c, std::string& out) {
             state_ = state::ground;
             return;
         }
-        // tmux and rxvt-unicode end a DCS only at ST: an ESC inside it is more of it.
-        if (held_[1] == 'P' && traits_of(flavour_).dcs_ends_only_at_st) {
+        if (dcs_goes_on_through_escape()) {
             if (held_.size() + 2 <= 2 + STRING_BYTES_MAX) held_ += char(ESC), held_ += char(c);
             state_ = state::string;
             return;
@@ -177,6 +182,15 @@ void output_guard::take(uint8_t c, std::string& out) {
         take_escape(c, out);
         return;
     }
+}
+
+// tmux and rxvt-unicode end a DCS only at ST: once its final byte has come, an ESC
+// inside it is more of it (before that, an ESC ends it, as anywhere).
+bool output_guard::dcs_goes_on_through_escape() const {
+    if (held_.size() < 2 || held_[1] != 'P' || !traits_of(flavour_).dcs_ends_only_at_st) return false;
+    for (size_t i = 2; i < held_.size(); ++i)
+        if (held_[i] >= 0x40 && held_[i] <= 0x7E) return true;
+    return false;
 }
 
 // libvterm answers a status request (DCS $ q) it does not know with a format that

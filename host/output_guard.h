@@ -102,6 +102,7 @@ private:
     using parameter = control_parameter;
 
     void take(uint8_t byte, std::string& out);
+    bool dcs_goes_on_through_escape() const;
     bool string_is_safe() const;
     void take_text(uint8_t byte, std::string& out);
     void cut_utf8(uint8_t byte, std::string& out);

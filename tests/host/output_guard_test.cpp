@@ -171,6 +171,15 @@ TEST(OutputGuard, RewritesWhatLibvtermGetsWrong) {
 // tmux knows no HPR, VPR, CHT or soft reset and leaves the cursor and the modes be:
 // they go, where libvterm would act on them.  Other terminals get them.
 // tmux repeats only an ASCII character.
+// tmux reads a DCS on through an ESC once its final byte has come, a second ESC too;
+// an ESC before it ends the DCS, as anywhere.
+TEST(OutputGuard, TmuxReadsADcsOnThroughAnEscapeOnlyAfterItsFinalByte) {
+    output_guard g(25, 80);
+    g.set_flavour(terminal_flavour::tmux);
+    EXPECT_EQ(guarded(ESC + "PV" + ESC + ESC + "[4h" + ESC + "\\x", g), "x");
+    EXPECT_EQ(guarded(ESC + "P" + ESC + "[4hx", g), CSI + "4hx");
+}
+
 TEST(OutputGuard, TmuxRepeatsOnlyAscii) {
     for (terminal_flavour flavour : {terminal_flavour::tmux, terminal_flavour::xterm}) {
         output_guard g(25, 80);
