@@ -93,6 +93,7 @@ void output_guard::tell(control_sequence::kind_t kind, uint8_t final_byte, const
 void output_guard::take(uint8_t c, std::string& out) {
     if (utf8_needed_ && c < 0x80 && state_ == state::ground) cut_utf8(c, out);
     // What libvterm does with these in every state.
+    if (c == 0x00 && traits_of(flavour_).repeats_only_ascii) repeatable_ = false;  // tmux forgets at any C0
     if (c == 0x00 || c == DEL) return;  // nothing
     if (c == CAN || c == SUB) {         // the sequence is abandoned
         state_ = state::ground;

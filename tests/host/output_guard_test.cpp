@@ -190,6 +190,7 @@ TEST(OutputGuard, TmuxRepeatsOnlyAscii) {
         EXPECT_EQ(guarded("a" + CSI + "3b", g), "a" + CSI + "3b");
         if (tmux) {
             EXPECT_EQ(guarded("a\x9e" + CSI + "3b", g), "a");  // after a byte that shows nothing
+            EXPECT_EQ(guarded(std::string("a\0", 2) + CSI + "3b", g), "a");  // or a NUL
         }
     }
 }
