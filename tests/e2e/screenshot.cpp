@@ -88,6 +88,23 @@ cell_grid grid_for(int width, int height, int cols, int rows) {
     return g;
 }
 
+namespace {
+
+// Whether two pixels show the same: a font's anti-aliasing that one cell bleeds into
+// the next comes out a few levels apart, depending on which cell the terminal drew
+// last; a glyph or a colour differs by far more.
+const int SHADE_LEVELS_MAX = 24;  // about 10 % of a channel, as compare's -fuzz below
+
+bool alike(uint32_t a, uint32_t b) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        if (d > SHADE_LEVELS_MAX || d < -SHADE_LEVELS_MAX) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::vector<bool> changed_cells(const screenshot& a, const screenshot& b, const cell_grid& grid) {
     std::vector<bool> changed(size_t(grid.cols) * size_t(grid.rows), false);
     if (a.width != b.width || a.height != b.height) {
@@ -98,7 +115,7 @@ std::vector<bool> changed_cells(const screenshot& a, const screenshot& b, const 
         int row = (y - grid.top) / grid.cell_height;
         for (int x = grid.left; x < grid.left + grid.cols * grid.cell_width && x < a.width; ++x) {
             size_t at = size_t(y) * size_t(a.width) + size_t(x);
-            if (a.pixels[at] != b.pixels[at])
+            if (!alike(a.pixels[at], b.pixels[at]))
                 changed[size_t(row) * size_t(grid.cols) + size_t((x - grid.left) / grid.cell_width)] = true;
         }
     }
@@ -108,7 +125,8 @@ std::vector<bool> changed_cells(const screenshot& a, const screenshot& b, const 
 std::optional<long> absolute_error(const std::string& a_path, const std::string& b_path,
                                    const std::string& difference_path) {
     // compare prints the count on standard error and ends with 0 (alike), 1 (not), 2 (error).
-    program_result r = run_program({"compare", "-metric", "AE", a_path, b_path, difference_path}, {}, 30.0);
+    program_result r =
+        run_program({"compare", "-metric", "AE", "-fuzz", "10%", a_path, b_path, difference_path}, {}, 30.0);
     if (!r.ran || r.status > 1) return std::nullopt;
     char* end = nullptr;
     double count = std::strtod(r.output.c_str(), &end);

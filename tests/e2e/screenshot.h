@@ -33,10 +33,11 @@ struct cell_grid {
 };
 cell_grid grid_for(int width, int height, int cols, int rows);
 
-// For each cell, row by row: whether any of its pixels differ between a and b.
+// For each cell, row by row: whether any of its pixels differ between a and b by more
+// than a font's anti-aliasing does from one drawing to the next (10 % of a channel).
 std::vector<bool> changed_cells(const screenshot& a, const screenshot& b, const cell_grid& grid);
 
-// The number of pixels that differ (`compare -metric AE`), a picture of where written
+// The number of pixels that differ so (`compare -metric AE -fuzz 10%`), a picture of where written
 // to `difference_path`; nothing when compare cannot read them.
 std::optional<long> absolute_error(const std::string& a_path, const std::string& b_path,
                                    const std::string& difference_path);
