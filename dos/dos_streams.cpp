@@ -22,7 +22,8 @@ const uint8_t DOS_DELETE = 0x41;
 const uint8_t DOS_RENAME = 0x56;
 const uint8_t OPEN_FOR_READING = 0;
 const uint16_t STREAM_BUFFER = 256;
-const uint16_t FILE_STREAMS = 2;
+// The program opens one file, its dictionary, and closes it before it stays resident.
+const uint16_t FILE_STREAMS = 1;
 
 }  // namespace
 

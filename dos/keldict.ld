@@ -14,7 +14,11 @@ ENTRY(start)
 
 MAIN_STACK_BYTES = 2560;
 INTERRUPT_STACK_BYTES = 768;
-NEAR_HEAP_BYTES = 5632;   /* the least the near heap must hold; the build fails below it */
+/* The most the near heap is ever asked for, and the build fails below it: the help
+ * and dictionary windows with their saves and the window into extended memory, 5,044
+ * bytes with their headers, and the command line's words, at most 166 (127
+ * characters, 31 NULs and the program's name); the memory test fills it so. */
+NEAR_HEAP_BYTES = 5216;
 
 SECTIONS
 {

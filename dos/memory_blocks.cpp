@@ -2,8 +2,9 @@
 //
 // Near memory (mem_alloc, mem_alloc_bytes) is the heap between the bss and the
 // interrupt stack, inside the program's segment, because compiled code reaches only
-// that segment.  Blocks grow up from its bottom, each after a one-paragraph header
-// that keeps its size, so a released block can be found and used again; packed texts
+// that segment.  Blocks grow up from its bottom in units of 4 bytes (the alignment
+// any record of the program needs), each after a header of one unit that keeps its
+// size, so a released block can be found and used again; packed texts
 // grow down from its top with no header, so the bytes after any of them are a later
 // text or the interrupt stack: always readable.
 //
@@ -19,13 +20,14 @@
 namespace {
 
 const uint16_t PARAGRAPH = 16;
+const uint16_t BLOCK_UNIT = 4;
+const uint32_t SEGMENT_UNITS = 0x10000 / BLOCK_UNIT;
 
 struct block_header {
-    uint16_t paragraphs;  // of the block, its header not counted
+    uint16_t units;  // of the block, its header not counted
     uint16_t free;
-    uint8_t unused[PARAGRAPH - 4];
 };
-static_assert(sizeof(block_header) == PARAGRAPH);
+static_assert(sizeof(block_header) == BLOCK_UNIT);
 
 }  // namespace
 
@@ -48,15 +50,15 @@ void start_heap() {
 
 char* at_offset(uint16_t off) { return reinterpret_cast<char*>(uintptr_t(off)); }
 
-block_header* reuse_free_block(uint16_t paragraphs) {
+block_header* reuse_free_block(uint16_t units) {
     uint16_t at = dos::near_offset(__heap_start);
     while (at < dos_heap.blocks_top) {
         block_header* h = reinterpret_cast<block_header*>(at_offset(at));
-        if (h->free && h->paragraphs >= paragraphs) {
+        if (h->free && h->units >= units) {
             h->free = 0;
             return h;
         }
-        at = uint16_t(at + (h->paragraphs + 1) * PARAGRAPH);
+        at = uint16_t(at + (h->units + 1) * BLOCK_UNIT);
     }
     return nullptr;
 }
@@ -93,14 +95,14 @@ namespace kel {
 void* mem_alloc(uint32_t bytes) {
     start_heap();
     if (bytes == 0) bytes = 1;  // still a distinct block
-    uint32_t paragraphs = (bytes + PARAGRAPH - 1) / PARAGRAPH;
-    if (paragraphs >= 0x1000) return nullptr;
-    block_header* h = reuse_free_block(uint16_t(paragraphs));
+    uint32_t units = (bytes + BLOCK_UNIT - 1) / BLOCK_UNIT;
+    if (units >= SEGMENT_UNITS) return nullptr;
+    block_header* h = reuse_free_block(uint16_t(units));
     if (h == nullptr) {
-        uint32_t end = dos_heap.blocks_top + (paragraphs + 1) * PARAGRAPH;
+        uint32_t end = dos_heap.blocks_top + (units + 1) * BLOCK_UNIT;
         if (end > dos_heap.packed_bottom) return nullptr;
         h = reinterpret_cast<block_header*>(at_offset(dos_heap.blocks_top));
-        h->paragraphs = uint16_t(paragraphs);
+        h->units = uint16_t(units);
         h->free = 0;
         dos_heap.blocks_top = uint16_t(end);
     }

@@ -19,6 +19,20 @@ void put_at(screen_state& s, int16_t row, int16_t col, uint8_t ch) {
 int32_t rect_row_bytes(int16_t width) { return int32_t(width) * 2; }
 
 typedef void (*cell_writer)(screen_state&, uint8_t, int16_t);
+typedef void (*cells_copier)(screen_state&, int16_t, int16_t, uint8_t*, int16_t);
+
+// read_rect and write_rect: the rectangle's rows one by one into or out of the buffer.
+void copy_rect(screen_state& s, int16_t row, int16_t col, int16_t width, int16_t height, uint8_t* buffer,
+               cells_copier copy) {
+    begin_screen_update(s);
+    for (int16_t i = 0; i < height; ++i) copy(s, int16_t(row + i), col, buffer + i * rect_row_bytes(width), width);
+    end_screen_update(s);
+    set_cursor(s, row, col);
+}
+
+void write_cells_from(screen_state& s, int16_t row, int16_t col, uint8_t* buffer, int16_t n) {
+    write_cells(s, row, col, buffer, n);
+}
 
 void write_text(screen_state& s, const char* text, cell_writer put) {
     if (!text) return;
@@ -58,35 +72,29 @@ void draw_frame(screen_state& s, int16_t row, int16_t col, int16_t width, int16_
                 const uint8_t* style) {
     int16_t bottom = int16_t(row + height - 1);
     int16_t right = int16_t(col + width - 1);
+    // The corners top-left, top-right, bottom-left, bottom-right, then the top and
+    // bottom edges, then the left and right ones (one loop each: the resident program
+    // has little room for code).
+    static const uint8_t CORNERS[4] = {FRAME_TOP_LEFT, FRAME_TOP_RIGHT, FRAME_BOTTOM_LEFT, FRAME_BOTTOM_RIGHT};
     begin_screen_update(s);
-    put_at(s, row, col, style[FRAME_TOP_LEFT]);
-    put_at(s, row, right, style[FRAME_TOP_RIGHT]);
-    put_at(s, bottom, col, style[FRAME_BOTTOM_LEFT]);
-    put_at(s, bottom, right, style[FRAME_BOTTOM_RIGHT]);
-    draw_hline(s, row, int16_t(col + 1), int16_t(width - 2), style[FRAME_HORIZONTAL]);
-    draw_hline(s, bottom, int16_t(col + 1), int16_t(width - 2), style[FRAME_HORIZONTAL]);
-    draw_vline(s, int16_t(row + 1), col, int16_t(height - 2), style[FRAME_VERTICAL]);
-    draw_vline(s, int16_t(row + 1), right, int16_t(height - 2), style[FRAME_VERTICAL]);
+    for (int16_t i = 0; i < 4; ++i) put_at(s, i & 2 ? bottom : row, i & 1 ? right : col, style[CORNERS[i]]);
+    for (int16_t i = 0; i < 2; ++i)
+        draw_hline(s, i ? bottom : row, int16_t(col + 1), int16_t(width - 2), style[FRAME_HORIZONTAL]);
+    for (int16_t i = 0; i < 2; ++i)
+        draw_vline(s, int16_t(row + 1), i ? right : col, int16_t(height - 2), style[FRAME_VERTICAL]);
     end_screen_update(s);
     set_cursor(s, row, col);
 }
 
 void read_rect(screen_state& s, int16_t row, int16_t col, int16_t width, int16_t height,
                uint8_t* buffer) {
-    begin_screen_update(s);
-    for (int16_t i = 0; i < height; ++i)
-        read_cells(s, int16_t(row + i), col, buffer + i * rect_row_bytes(width), width);
-    end_screen_update(s);
-    set_cursor(s, row, col);
+    copy_rect(s, row, col, width, height, buffer, read_cells);
 }
 
 void write_rect(screen_state& s, int16_t row, int16_t col, int16_t width, int16_t height,
                 const uint8_t* buffer) {
-    begin_screen_update(s);
-    for (int16_t i = 0; i < height; ++i)
-        write_cells(s, int16_t(row + i), col, buffer + i * rect_row_bytes(width), width);
-    end_screen_update(s);
-    set_cursor(s, row, col);
+    // The buffer is only read: write_cells takes it as const.
+    copy_rect(s, row, col, width, height, const_cast<uint8_t*>(buffer), write_cells_from);
 }
 
 void write_string(screen_state& s, const char* text) { write_text(s, text, put_cell); }

@@ -71,6 +71,16 @@ std::vector<uint16_t> deepest_paths() {
     return keys;
 }
 
+// The command line that takes the most of the near heap: as many words as the
+// program keeps (the name and 31), as long as DOS lets the line be, the dictionary
+// among them.
+std::string longest_command_tail() {
+    std::string tail = "/DABC";
+    for (int word = 2; word < 32; ++word) tail += "/Q";
+    while (tail.size() < 126) tail += "Q";
+    return tail;
+}
+
 TEST(KeldictMemory, StacksKeepBytesToSpareAndTheNearHeapStaysWithinItsReserve) {
     const std::string missing = missing_dos_tools();
     if (!missing.empty()) GTEST_SKIP() << missing;
@@ -86,7 +96,7 @@ TEST(KeldictMemory, StacksKeepBytesToSpareAndTheNearHeapStaysWithinItsReserve) {
     script.push_back(keldict_test::ESC);  // READKEYS ends
     box.feed_keys(script);
     box.run("KELDICT TEST /D ABC");
-    box.run("KELDICT /D ABC");
+    box.run("KELDICT " + longest_command_tail());
     box.run("READKEYS");
     dosbox_result r = box.start();
     ASSERT_TRUE(r.finished) << r.output;
