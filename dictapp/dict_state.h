@@ -57,10 +57,21 @@ struct nearest_search {
     uint8_t fine_rows[3][WORD_MAX + 1] = {};  // the tie-break's distance, three rows at a time
 };
 
+// Where F3 took the typed text from, for Alt-R: how many characters before the
+// program's cursor it erases to type the chosen word in their place (0: the text was
+// typed, and Alt-R is Alt-E), and how many of them came after the word (a space,
+// typed again after the new one).  It holds for one activation, while the program's
+// screen stays as it was read.
+struct taken_text {
+    int16_t erase = 0;
+    int16_t after = 0;
+};
+
 struct dict_state {
     dictionary dict;
     word_list list;
     nearest_search nearest;
+    taken_text taken;
 };
 
 }  // namespace kel

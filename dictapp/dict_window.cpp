@@ -5,8 +5,10 @@
 
 #include "common/char_class.h"
 #include "dictapp/nearest_word.h"
+#include "dictapp/word_at_cursor.h"
 #include "dictapp/word_list.h"
 #include "platform/ascii.h"
+#include "platform/pc_keys.h"
 #include "popup/key_reader.h"
 #include "resident/keyboard_service.h"
 #include "screen/colors.h"
@@ -29,6 +31,10 @@ const int16_t RULE_ROW = 2;
 const int16_t LIST_TOP_ROW = 3;
 const int16_t BAR_WIDTH = 20;
 const uint8_t RULE_CHAR = 196;
+const uint16_t BACKSPACE_KEY = key_word(scan::BACKSPACE, 0x08);
+
+// Alt-R's Backspaces, the word and the space after it always fit the key queue.
+static_assert(TEXT_BEFORE_CURSOR_MAX + WORD_MAX + 1 < KEY_QUEUE_SLOTS);
 
 bool is_word_char(int16_t code) { return (code >= 'A' && code <= 'Z') || code == '-' || code == '\''; }
 
@@ -79,6 +85,7 @@ void draw_list(kernel_state& k, popup_app* app, const dict_state& d) {
 
 void add_input_char(kernel_state& k, popup_app* app, dict_state& d, uint8_t ch) {
     word_list& list = d.list;
+    d.taken.erase = 0;
     use_main_colors(k.screen, app);
     if (list.input_fresh) {
         list.input_len = 0;
@@ -98,6 +105,7 @@ void add_input_char(kernel_state& k, popup_app* app, dict_state& d, uint8_t ch) 
 
 void erase_input_char(kernel_state& k, dict_state& d) {
     word_list& list = d.list;
+    d.taken.erase = 0;
     if (list.input_len < 1) return;
     list.input_len = int16_t(list.input_len - 1);
     list.input_text[list.input_len] = 0;
@@ -148,7 +156,24 @@ void change_case(kernel_state& k, popup_app* app, dict_state& d, int16_t key_cod
 }
 
 void export_word(kernel_state& k, const dict_state& d) {
-    if (d.list.list_word[CURRENT_ROW] != NO_WORD) stuff_text(k, d.list.list_text[CURRENT_ROW]);
+    if (d.list.list_word[CURRENT_ROW] == NO_WORD) return;
+    for (int16_t i = d.taken.erase; i > 0; --i) stuff_key(k, BACKSPACE_KEY);
+    stuff_text(k, d.list.list_text[CURRENT_ROW]);
+    if (d.taken.after > 0) stuff_key(k, ' ');
+}
+
+// The word replaces the typed text, as if typed after a lookup: its first 19
+// characters stay, and Alt-R erases the whole word.
+void take_program_word(kernel_state& k, popup_app* app, dict_state& d) {
+    uint8_t text[TEXT_BEFORE_CURSOR_MAX];
+    const int16_t n = text_before_cursor(k, text);
+    const word_place w = word_before_cursor(text, n);
+    if (w.length == 0) return;
+    d.list.input_fresh = 1;
+    for (int16_t i = 0; i < w.length; ++i) add_input_char(k, app, d, text[w.start + i]);
+    suggest_input(k, app, d);
+    d.taken.erase = w.to_cursor;
+    d.taken.after = int16_t(w.to_cursor - w.length);
 }
 
 void run_dict_window(kernel_state& k, popup_app* app, dict_state& d) {
@@ -164,6 +189,7 @@ void run_dict_window(kernel_state& k, popup_app* app, dict_state& d) {
     window_goto(s, RULE_ROW, 1);
     put_cell(s, RULE_CHAR, BAR_WIDTH);
     draw_list(k, app, d);
+    d.taken = taken_text{};
 
     for (;;) {
         window_goto(s, PROMPT_ROW, int16_t(d.list.input_len + INPUT_COL));
@@ -174,7 +200,9 @@ void run_dict_window(kernel_state& k, popup_app* app, dict_state& d) {
             pass_key(k, key_code_to_word(app->hotkey));
             return;
         }
-        if (code == keys::ALT_E) {
+        // Alt-R types the word in place of what F3 took; Alt-E after it.
+        if (code == keys::ALT_E) d.taken = taken_text{};
+        if (code == keys::ALT_E || code == keys::ALT_R) {
             export_word(k, d);
             return;
         }
@@ -184,6 +212,8 @@ void run_dict_window(kernel_state& k, popup_app* app, dict_state& d) {
             look_up_input(k, app, d);
         } else if (code == keys::F2) {
             suggest_input(k, app, d);
+        } else if (code == keys::F3) {
+            take_program_word(k, app, d);
         } else if (code == keys::BACKSPACE) {
             erase_input_char(k, d);
         } else if (const list_move* m = find_move(code)) {

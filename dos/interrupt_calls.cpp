@@ -74,4 +74,7 @@ void call_on_program_stack(const program_segments& program, void (*routine)(void
 // A PC's screen has all 25 rows; nobody is told.
 void bottom_row_in_use(bool) {}
 
+// The program's screen is the PC's, which the caller reads itself.
+int16_t host_text_before_cursor(uint8_t*, int16_t) { return NO_HOST_SCREEN; }
+
 }  // namespace kel

@@ -21,6 +21,7 @@ const int16_t CTRL_U = 21;
 const int16_t ESC = 27;
 const int16_t ALT_E = extended_key_code(scan_of('e'));
 const int16_t ALT_P = extended_key_code(scan_of('p'));
+const int16_t ALT_R = extended_key_code(scan_of('r'));
 const int16_t ALT_S = extended_key_code(scan_of('s'));
 const int16_t F1 = extended_key_code(scan::F1);
 const int16_t F2 = extended_key_code(scan::F1 + 1);

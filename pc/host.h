@@ -39,6 +39,16 @@ public:
     // A resident program has interrupted the program running (its pop-up is open),
     // or has handed the machine back to it.
     virtual void program_interrupted(bool interrupted) = 0;
+
+    // A host that shows the program a screen of its own, larger than the PC's (a
+    // terminal's, of which the PC's screen is a view), has the text before the
+    // program's cursor on its line: the last `room` characters of it, in code page
+    // 437, into `text`, how many; -1 for a host whose program sees the PC's screen.
+    virtual int text_before_cursor(uint8_t* text, int room) {
+        (void)text;
+        (void)room;
+        return -1;
+    }
 };
 
 }  // namespace pc

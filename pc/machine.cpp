@@ -147,6 +147,9 @@ void poke_byte(uint16_t seg, uint16_t off, uint8_t value) {
     m.byte_at(seg, off) = value;
 }
 void bottom_row_in_use(bool in_use) { pc::current().the_host().bottom_row_in_use(in_use); }
+int16_t host_text_before_cursor(uint8_t* text, int16_t room) {
+    return int16_t(pc::current().the_host().text_before_cursor(text, room));
+}
 
 uint16_t peek_word(uint16_t seg, uint16_t off) {
     return word_of(peek_byte(seg, off), peek_byte(seg, uint16_t(off + 1)));

@@ -98,6 +98,15 @@ void port_out(uint16_t port, uint8_t value);
 // row 24 in place of row 23 while it is in use.
 void bottom_row_in_use(bool in_use);
 
+// The text before the interrupted program's cursor, as a host that shows the program
+// a screen of its own sees it (a terminal's, of any size, of which the PC's 80 x 25
+// text screen is only a view): the characters of the cursor's line up to the cursor,
+// in code page 437, the last `room` of them into `text`, the one just before the
+// cursor last.  Returns how many, or NO_HOST_SCREEN when the program's screen is the
+// PC's own (a PC, DOS, a host that shows the PC's screen), which is then the one to read.
+const int16_t NO_HOST_SCREEN = -1;
+int16_t host_text_before_cursor(uint8_t* text, int16_t room);
+
 // ---------------------------------------------------------------- memory blocks
 //
 // Memory obtained by the program, counted in paragraphs against the program's own

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "screen/cursor.h"
 #include "screen/draw.h"
+#include "screen/screen_access.h"
 #include "platform/text_modes.h"
 
 namespace kel {
@@ -102,6 +103,29 @@ void close_windows_to(screen_state& s, window* w) {
 uint16_t window_visible(const screen_state& s) {
     const window* w = s.windows.current_window;
     return w && w->is_open ? 1 : 0;
+}
+
+int16_t text_beneath_windows(screen_state& s, uint8_t* text, int16_t room) {
+    const window* lowest = s.windows.current_window;
+    if (!lowest) return 0;
+    while (lowest->prev) lowest = lowest->prev;
+    const int16_t row = lowest->saved_cursor_row;
+    const int16_t end = lowest->saved_cursor_col;
+    const int16_t n = end < room ? end : room;
+    for (int16_t col = int16_t(end - n); col < end; ++col, ++text) {
+        const uint8_t* saved = nullptr;
+        for (const window* w = s.windows.current_window; w; w = w->prev) {
+            int16_t r = int16_t(row - w->row), c = int16_t(col - w->col);
+            if (r >= 0 && r < w->height && c >= 0 && c < w->width) saved = &w->under_save[(r * w->width + c) * 2];
+        }
+        if (saved) {
+            *text = *saved;
+        } else {
+            set_cursor(s, row, col);
+            *text = get_cell(s).ch;
+        }
+    }
+    return n;
 }
 
 void window_goto(screen_state& s, int16_t rel_row, int16_t rel_col) {

@@ -21,6 +21,13 @@ void close_window(screen_state& s);
 void close_windows_to(screen_state& s, window* w);
 uint16_t window_visible(const screen_state& s);
 
+// The text before the interrupted program's cursor on its row, as the program left
+// it beneath the open windows: each cell from the save of the lowest open window that
+// covers it (the one that saved the program's own cell), else from the screen, up to
+// the cursor the lowest window found when it opened.  Its last `room` characters
+// into `text`; how many (none without an open window).
+int16_t text_beneath_windows(screen_state& s, uint8_t* text, int16_t room);
+
 // Relative to the top window; each does nothing unless a window is visible.
 void window_goto(screen_state& s, int16_t rel_row, int16_t rel_col);
 void fill_window(screen_state& s, uint8_t ch);

@@ -58,13 +58,14 @@ usage usage_in(const std::string& memory, std::map<std::string, uint32_t>& layou
     return u;
 }
 
-// Every pop-up path: the list, F2's search, help, moving the window and both colour
-// menus, then the segment is dumped while the window is still open.
+// Every pop-up path: the list, F2's search, the word at the program's cursor taken
+// with F3, help, moving the window and both colour menus, then the segment is dumped
+// while the window is still open.
 std::vector<uint16_t> deepest_paths() {
     const uint16_t F1 = 0x3B00, F2 = 0x3C00, F3 = 0x3D00, DOWN = 0x5000, LEFT = 0x4B00, UP = 0x4800;
     std::vector<uint16_t> keys = {keldict_test::ALT_P};
     for (uint16_t k : typed("chralie")) keys.push_back(k);
-    for (uint16_t k : {F2, keldict_test::RETURN, keldict_test::PGDN, F1, DOWN, DOWN, keldict_test::ESC,
+    for (uint16_t k : {F2, F3, keldict_test::RETURN, keldict_test::PGDN, F1, DOWN, DOWN, keldict_test::ESC,
                        keldict_test::ALT_S, F1, LEFT, keldict_test::ESC, F2, UP, keldict_test::ESC, F3, DOWN,
                        keldict_test::ESC, keldict_test::ESC, MARK_MEMORY, keldict_test::ESC})
         keys.push_back(k);
@@ -91,7 +92,9 @@ TEST(KeldictMemory, StacksKeepBytesToSpareAndTheNearHeapStaysWithinItsReserve) {
     box.write("ABC.DCT", keldict_test::dictionary_bytes({"ABLE", "BAKER", "CHARLIE", "DOG", "EASY"}));
     // Test mode first (the pop-up runs on main's stack, below the start-up's frames),
     // then resident under a program reading keys (entered through the interrupt stack).
+    // READKEYS shows a word before its cursor for F3 to take.
     std::vector<uint16_t> script = deepest_paths();
+    for (uint16_t k : typed("dgo")) script.push_back(k);
     for (uint16_t k : deepest_paths()) script.push_back(k);
     script.push_back(keldict_test::ESC);  // READKEYS ends
     box.feed_keys(script);

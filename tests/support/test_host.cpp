@@ -1,5 +1,7 @@
 #include "tests/support/test_host.h"
 
+#include <algorithm>
+
 namespace pc {
 
 void test_host::end_program(machine&, int exit_code) { throw program_end{exit_code}; }
@@ -26,6 +28,14 @@ void test_host::bottom_row_in_use(bool in_use) {
 void test_host::program_interrupted(bool now) {
     if (now && !interrupted) ++interruptions;
     interrupted = now;
+}
+
+int test_host::text_before_cursor(uint8_t* text, int room) {
+    if (!shows_program_screen) return -1;
+    const std::string& all = text_before_program_cursor;
+    const size_t n = std::min(all.size(), size_t(room));
+    std::copy(all.end() - std::ptrdiff_t(n), all.end(), text);
+    return int(n);
 }
 
 test_pc::test_pc(const machine_settings& s) : m(host, s) { set_current(&m); }

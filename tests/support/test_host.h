@@ -40,6 +40,10 @@ public:
     // that began.
     bool interrupted = false;
     int interruptions = 0;
+    // A host that shows the program a screen of its own, as a terminal does: the text
+    // before the program's cursor there.  By default the program's screen is the PC's.
+    bool shows_program_screen = false;
+    std::string text_before_program_cursor;
 
     [[noreturn]] void end_program(machine& m, int exit_code) override;
     [[noreturn]] void keep_process(machine& m, int exit_code, uint16_t paragraphs) override;
@@ -48,6 +52,7 @@ public:
     void teletype_output(uint8_t ch) override;
     void bottom_row_in_use(bool in_use) override;
     void program_interrupted(bool interrupted) override;
+    int text_before_cursor(uint8_t* text, int room) override;
 };
 
 // A machine with its own test host, made current for its lifetime.
