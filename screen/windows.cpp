@@ -116,7 +116,10 @@ int16_t text_beneath_windows(screen_state& s, uint8_t* text, int16_t room) {
         const uint8_t* saved = nullptr;
         for (const window* w = s.windows.current_window; w; w = w->prev) {
             int16_t r = int16_t(row - w->row), c = int16_t(col - w->col);
-            if (r >= 0 && r < w->height && c >= 0 && c < w->width) saved = &w->under_save[(r * w->width + c) * 2];
+            if (row == BOTTOM_ROW)
+                saved = &w->line_save[col * 2];
+            else if (r >= 0 && r < w->height && c >= 0 && c < w->width)
+                saved = &w->under_save[(r * w->width + c) * 2];
         }
         if (saved) {
             *text = *saved;

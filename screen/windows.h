@@ -22,10 +22,11 @@ void close_windows_to(screen_state& s, window* w);
 uint16_t window_visible(const screen_state& s);
 
 // The text before the interrupted program's cursor on its row, as the program left
-// it beneath the open windows: each cell from the save of the lowest open window that
-// covers it (the one that saved the program's own cell), else from the screen, up to
-// the cursor the lowest window found when it opened.  Its last `room` characters
-// into `text`; how many (none without an open window).
+// it beneath the open windows and the bottom line: each cell from the save of the
+// lowest open window that covers it (the one that saved the program's own cell; every
+// window saves row 24), else from the screen, up to the cursor the lowest window found
+// when it opened.  Its last `room` characters into `text`; how many (none without an
+// open window).
 int16_t text_beneath_windows(screen_state& s, uint8_t* text, int16_t room);
 
 // Relative to the top window; each does nothing unless a window is visible.

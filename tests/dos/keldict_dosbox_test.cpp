@@ -30,6 +30,7 @@ const uint16_t SPACE = 0x3920;
 const uint16_t F1 = 0x3B00;
 const uint16_t F2 = 0x3C00;
 const uint16_t F3 = 0x3D00;
+const uint16_t ALT_R = 0x1300;
 const uint16_t UP = 0x4800;
 const uint16_t DOWN = 0x5000;
 const uint16_t LEFT = 0x4B00;
@@ -145,6 +146,17 @@ const scenario SCENARIOS[] = {
     {"TheLargestWordListInExtendedMemory", "svga_s3", "/D INSANE", underneath::key_reader,
      std::vector<uint16_t>{ALT_P} + typed("seperate") + std::vector<uint16_t>{RETURN, S, F2, S, ALT_E, S, ESC},
      {{1, ">seperate"}, {2, "separate"}, {0, "separate"}}},
+    // F3 takes the word READKEYS shows before its cursor, the space after it too;
+    // Alt-R erases them (READKEYS shows a Backspace as erasing) and types the word
+    // and the space.  The second word stands in the window's columns, below it.
+    {"F3TakesTheWordBeforeTheProgramsCursorAndAltRReplacesIt", "svga_s3", "/D ABC", underneath::key_reader,
+     typed("ab") + std::vector<uint16_t>{SPACE} + typed("chralie") + std::vector<uint16_t>{SPACE, ALT_P, F3, S, ALT_R, S} +
+         typed("x") + std::vector<uint16_t>{RETURN} + typed(std::string(56, 'x')) + std::vector<uint16_t>{SPACE} +
+         typed("esay") + std::vector<uint16_t>{ALT_P, S, F3, S, ALT_R, S, ESC},
+     {{1, ">chralie"}, {1, "charlie"}, {2, "|ab charlie\n"}, {4, ">esay"}, {4, "easy"}, {5, "x easy\n"},
+      {0, "|ab charlie x\n"}}},
+    {"F3OverAGraphicsModeTakesNothing", "svga_s3", "GRAPHICS /D ABC", underneath::graphics_reader,
+     std::vector<uint16_t>{ALT_P} + typed("do") + std::vector<uint16_t>{F3, S, ALT_R, S, ESC}, {{1, ">do"}}},
     // A program on page 1 of mode 3: the window, a lookup, the help, the screen-control
     // menu and a move show on page 1, and ESC gives every page back.
     {"PopUpOverAProgramOnPageOne", "svga_s3", "/D ABC", underneath::paged_reader,
@@ -254,6 +266,7 @@ void teletype(uint8_t c) {
 }
 
 void show(uint8_t c) {
+    if (c == 8) teletype(8), teletype(' ');
     if (c == 13) teletype(13), c = 10;
     teletype(c);
 }
@@ -420,6 +433,27 @@ TEST(KeldictAtDosboxsPrompt, AltPOpensTheWindowAndAltETypesTheWordIntoTheCommand
         EXPECT_NE(screen_text(r.screens[i]).find(shows[i]), std::string::npos)
             << "screen " << i + 1 << " should show \"" << shows[i] << "\":\n" << screen_text(r.screens[i]);
     EXPECT_EQ(screen_text(r.screens[1]).find("F1 for Help"), std::string::npos) << "the window closed";
+}
+
+// At DOSBox's own prompt F3 takes the word just typed into the command line and
+// Alt-R puts the chosen spelling in its place, which the command then shows.
+TEST(KeldictAtDosboxsPrompt, F3TakesTheWordBeforeTheCursorAndAltRReplacesItInTheCommandLine) {
+    const std::string missing = missing_dos_tools();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    dosbox_session box;
+    box.write("ABC.DCT", keldict_test::dictionary_bytes(WORDS));
+    box.feed_keys(typed("echo") + std::vector<uint16_t>{SPACE} + typed("chralie") +
+                  std::vector<uint16_t>{ALT_P, F3, S, ALT_R, S, RETURN, S} + typed("exit") + std::vector<uint16_t>{RETURN});
+    box.run("KELDICT /D ABC", "EXIT.TXT");
+    box.run("command");
+    dosbox_result r = box.start();
+    ASSERT_TRUE(r.finished) << "the shell did not get its EXIT\n" << r.output;
+    EXPECT_FALSE(reports_illegal_access(r.output)) << r.output;
+    ASSERT_EQ(r.screens.size(), 3u);
+    const std::string shows[] = {">chralie", "|C:\\>echo charlie\n", "|C:\\>echo charlie\n|charlie\n"};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NE(screen_text(r.screens[i]).find(shows[i]), std::string::npos)
+            << "screen " << i + 1 << " should show \"" << shows[i] << "\":\n" << screen_text(r.screens[i]);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 ; READKEYS.COM: a DOS program that waits for keys, as the tests' program under a
 ; resident pop-up.  It reads with INT 16h function 00h (10h with E) and shows each
-; key's character through the BIOS teletype (Return as CR LF) until ESC, which ends it.
+; key's character through the BIOS teletype (Return as CR LF, Backspace erasing the
+; character before the cursor) until ESC, which ends it.
 ;
 ;   READKEYS        in the text mode there is
 ;   READKEYS G      in CGA graphics mode 4 first, its memory filled with the bytes
@@ -106,8 +107,17 @@ org 0x100
         mov ax, 0x4C00
         int 0x21
 
-; Shows the character in AL, Return as CR LF.
+; Shows the character in AL, Return as CR LF, Backspace as BS, space, BS (the
+; character before the cursor erased, as DOS's line input shows it).
 show:
+        cmp al, 8
+        jne .return
+        call teletype
+        mov al, ' '
+        call teletype
+        mov al, 8
+        jmp .one
+.return:
         cmp al, 13
         jne .one
         call teletype
