@@ -182,6 +182,8 @@ void session::run() {
         pc::typed_key typed;
         if (machine_.take_typed_key(r.ax, typed))
             screen_.to_program().append(typed.bytes, typed.length);
+        else if (r.ax == kel::key_word(kel::scan::BACKSPACE, 0x08))  // as the user's Backspace key erases
+            screen_.to_program() += char(terminal_.erase_character());
         else
             screen_.send_key_word(r.ax);
         write_program_input();

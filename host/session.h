@@ -48,6 +48,7 @@
 #include "host/terminal.h"
 #include "host/terminal_painter.h"
 #include "host/terminal_probe.h"
+#include "host/text_before_cursor.h"
 #include "host/typed_input.h"
 #include "pc/machine.h"
 
@@ -78,6 +79,7 @@ public:
     void poll_keys();
     void program_interrupted(bool interrupted);
     void bottom_row_in_use(bool in_use);
+    int text_before_cursor(uint8_t* text, int room) const { return host::text_before_cursor(screen_, text, room); }
 
 private:
     // One pass of the loop, waiting at most timeout_ms (-1: until something comes).

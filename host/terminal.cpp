@@ -274,6 +274,11 @@ const char* terminal::start_pass_through() {
     return nullptr;
 }
 
+uint8_t terminal::erase_character() const {
+    const cc_t erase = saved_modes.c_cc[VERASE];
+    return erase == _POSIX_VDISABLE ? 0x7F : uint8_t(erase);
+}
+
 void terminal::set_leaving_bytes(const leaving_bytes& bytes) {
     leaving_copy& c = leaving_copies[1 - leaving_in_use];
     // The bytes are far shorter than the room for them; were they not, none would go

@@ -52,6 +52,10 @@ public:
     void stop();
     bool active() const;
 
+    // The terminal's erase character as it was before it was taken over (its VERASE),
+    // which a Backspace a pop-up types into the program becomes; DEL where it has none.
+    uint8_t erase_character() const;
+
     // Size of the terminal now.
     int rows() const;
     int cols() const;

@@ -96,4 +96,8 @@ void terminal_host::program_interrupted(bool interrupted) {
     if (session_) session_->program_interrupted(interrupted);
 }
 
+int terminal_host::text_before_cursor(uint8_t* text, int room) {
+    return session_ ? session_->text_before_cursor(text, room) : pc::host::text_before_cursor(text, room);
+}
+
 }  // namespace host

@@ -46,6 +46,8 @@ public:
     void teletype_output(uint8_t ch) override;
     void bottom_row_in_use(bool in_use) override;
     void program_interrupted(bool interrupted) override;
+    // In a session, the text before the cursor on the program's screen.
+    int text_before_cursor(uint8_t* text, int room) override;
 
 private:
     [[noreturn]] void refuse(const char* problem, const std::string& detail = "");
