@@ -1,6 +1,9 @@
 // The time from Alt-P, written to keldict's outer terminal as ESC p, until the
 // dictionary window is completely drawn on that terminal, and from ESC until the
-// screen is back as it was; keldict runs over an idle program.
+// screen is back as it was; keldict runs over an idle program, which shows a
+// misspelt word before its cursor.  Then, in the open window, the time from F3 until
+// the word is in the typed line and the list around its nearest spelling is drawn
+// (each F3 after a letter typed and Home, which move both away from it).
 //
 //   popup_latency [--opens N] [--size COLSxROWS] KELDICT DICTIONARY
 //   popup_latency --echo                 the program underneath (not run by hand)
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,6 +40,10 @@ const int64_t DRAW_TIMEOUT_NS = 2000 * MS;
 const int64_t PAUSE_NS = 20 * MS;          // after each draw, so that each key arrives alone
 const char OPEN_KEYS[] = "\x1bp";
 const char CLOSE_KEY[] = "\x1b";
+const char SHOWN_TEXT[] = "we recieve";
+const char TAKEN_PROMPT[] = ">recieve";
+const char TAKE_KEY[] = "\x1bOR";       // F3
+const char AWAY_KEYS[] = "x\x1b[H";     // a letter, then Home
 const char TITLE[] = "Kelvane Dictionary";
 const int32_t WINDOW_COLS = 22;
 const int32_t WINDOW_ROWS = 15;
@@ -227,6 +235,29 @@ void print_line(const char* name, const std::vector<int64_t>& sorted) {
                 bench::percentile_us(sorted, 90), bench::percentile_us(sorted, 100));
 }
 
+// F3 in the open window, o.count times after the warm-up; the window is closed again
+// afterwards.
+bool time_takes(bench::pty_child& c, terminal_model& model, const bench::tool_options& o, int32_t top,
+                std::vector<int64_t>& takes) {
+    screen_image opened, taken, away;
+    if (!settle_after(c, model, OPEN_KEYS, opened, "Alt-P") || !settle_after(c, model, TAKE_KEY, taken, "F3"))
+        return false;
+    if (!row_has(taken, o.size, top + 1, TAKEN_PROMPT)) {
+        std::fprintf(stderr, "%s: after F3 the window's line does not show \"%s\"\n", TOOL, TAKEN_PROMPT);
+        return false;
+    }
+    if (!settle_after(c, model, AWAY_KEYS, away, "a letter and Home")) return false;
+    for (int32_t i = -WARM_UP_OPENS; i < o.count; ++i) {
+        int64_t take_ns = 0, away_ns = 0;
+        if (!time_to(c, model, TAKE_KEY, taken, take_ns, "F3", i + WARM_UP_OPENS) ||
+            !time_to(c, model, AWAY_KEYS, away, away_ns, "a letter and Home", i + WARM_UP_OPENS))
+            return false;
+        if (i >= 0) takes.push_back(take_ns);
+    }
+    screen_image closed;
+    return settle_after(c, model, CLOSE_KEY, closed, "ESC");
+}
+
 bool run(bench::pty_child& c, const bench::tool_options& o) {
     terminal_model model(o.size, c);
     c.on_output = [&](const char* data, size_t size, int64_t at) { model.feed(data, size, at); };
@@ -266,8 +297,12 @@ bool run(bench::pty_child& c, const bench::tool_options& o) {
         std::printf("  note: after ESC the screen is not as it was before Alt-P, first at %s; each ESC is "
                     "timed to the screen the first one left\n",
                     difference.c_str());
+    std::vector<int64_t> takes;
+    if (!time_takes(c, model, o, top, takes)) return false;
+    std::sort(takes.begin(), takes.end());
     print_line("Alt-P to the drawn window", opens);
     print_line("ESC to the screen as before", closes);
+    print_line("F3 to the drawn list", takes);
     std::printf("Alt-P to the drawn window: median %.1f us, p90 %.1f us (target under 5000 us; reported, not "
                 "checked)\n",
                 bench::percentile_us(opens, 50), bench::percentile_us(opens, 90));
@@ -282,5 +317,6 @@ int main(int argc, char** argv) {
     o.count = DEFAULT_OPENS;
     int status = bench::begin_tool(argc, argv, THIS_TOOL, o);
     if (status >= 0) return status;
+    setenv(bench::SHOWN_TEXT_VARIABLE, SHOWN_TEXT, 1);
     return bench::run_over_keldict(THIS_TOOL, o, [&](bench::pty_child& c) { return run(c, o); });
 }

@@ -119,7 +119,11 @@ bool write_all(int fd, const void* data, size_t size) {
     return true;
 }
 
+const char SHOWN_TEXT_VARIABLE[] = "KEL_BENCH_SHOWN_TEXT";
+
 int echo_main() {
+    if (const char* shown = std::getenv(SHOWN_TEXT_VARIABLE))
+        if (!write_all(STDOUT_FILENO, shown, std::strlen(shown))) return 1;
     struct termios mode;
     if (tcgetattr(STDIN_FILENO, &mode) != 0) return 1;
     cfmakeraw(&mode);

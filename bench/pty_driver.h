@@ -18,10 +18,12 @@ const int64_t MS = 1000 * 1000;  // in nanoseconds
 int64_t monotonic_ns();
 bool write_all(int fd, const void* data, size_t size);
 
-// The program underneath: raw mode, then its process id on fd 3 as the ready signal,
-// then one byte on fd 3 for every byte read, until Ctrl-D or the terminal goes away.
+// The program underneath: the text of SHOWN_TEXT_VARIABLE on its screen where that is
+// set, raw mode, then its process id on fd 3 as the ready signal, then one byte on
+// fd 3 for every byte read, until Ctrl-D or the terminal goes away.
 int echo_main();
 const uint8_t END_KEY = 0x04;  // Ctrl-D: the program underneath ends
+extern const char SHOWN_TEXT_VARIABLE[];
 
 struct terminal_size {
     int32_t rows = 25;
