@@ -26,6 +26,8 @@ const char USAGE[] =
     "Keys in the window:\n"
     "  letters - '      type a spelling         Return   look it up\n"
     "  F2               the nearest correct spelling instead of the alphabetical neighbour\n"
+    "  F3               take the word before the program's cursor and look it up as F2\n"
+    "  Alt-R            after F3: type the word in place of the one taken\n"
     "  Up Down PgUp PgDn Home End   move through the list\n"
     "  Ctrl-U Ctrl-L    upper or lower case     Alt-E    type the word into the program\n"
     "  F1               help                    Alt-S    move the window, change colours\n"
