@@ -200,7 +200,7 @@ void run_dict_window(kernel_state& k, popup_app* app, dict_state& d) {
             pass_key(k, key_code_to_word(app->hotkey));
             return;
         }
-        // Alt-R types the word in place of what F3 took; Alt-E after it.
+        // Alt-R types the word in place of what F3 took; Alt-E where the cursor is.
         if (code == keys::ALT_E) d.taken = taken_text{};
         if (code == keys::ALT_E || code == keys::ALT_R) {
             export_word(k, d);

@@ -110,7 +110,8 @@ int16_t text_beneath_windows(screen_state& s, uint8_t* text, int16_t room) {
     if (!lowest) return 0;
     while (lowest->prev) lowest = lowest->prev;
     const int16_t row = lowest->saved_cursor_row;
-    const int16_t end = lowest->saved_cursor_col;
+    // A cursor a program put past the row's end stands after its last cell.
+    const int16_t end = lowest->saved_cursor_col < int16_t(TEXT_COLUMNS) ? lowest->saved_cursor_col : int16_t(TEXT_COLUMNS);
     const int16_t n = end < room ? end : room;
     for (int16_t col = int16_t(end - n); col < end; ++col, ++text) {
         const uint8_t* saved = nullptr;

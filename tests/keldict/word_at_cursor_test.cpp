@@ -138,6 +138,7 @@ TEST(WordAtCursor, F3TakesTheWordBeforeTheProgramsCursorAndLooksItUpAsF2Does) {
         {"on the display page in use", {}, {1, PROGRAM_ROW, 0, "seperate", 8}, "seperate", "separate"},
         {"through the BIOS, under the window", {"BIOS"}, {0, 5, 60, "recieve", 67}, "recieve", "receive"},
         {"at the screen's last column", {}, {0, PROGRAM_ROW, 72, "seperate", 79}, "seperat", "separate"},
+        {"a cursor a program put past the row's end", {}, {0, 24, 72, "seperate", 200}, "seperate", "separate"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
