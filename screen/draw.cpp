@@ -19,19 +19,15 @@ void put_at(screen_state& s, int16_t row, int16_t col, uint8_t ch) {
 int32_t rect_row_bytes(int16_t width) { return int32_t(width) * 2; }
 
 typedef void (*cell_writer)(screen_state&, uint8_t, int16_t);
-typedef void (*cells_copier)(screen_state&, int16_t, int16_t, uint8_t*, int16_t);
 
 // read_rect and write_rect: the rectangle's rows one by one into or out of the buffer.
 void copy_rect(screen_state& s, int16_t row, int16_t col, int16_t width, int16_t height, uint8_t* buffer,
-               cells_copier copy) {
+               bool to_screen) {
     begin_screen_update(s);
-    for (int16_t i = 0; i < height; ++i) copy(s, int16_t(row + i), col, buffer + i * rect_row_bytes(width), width);
+    for (int16_t i = 0; i < height; ++i)
+        copy_cells(s, int16_t(row + i), col, buffer + i * rect_row_bytes(width), width, to_screen);
     end_screen_update(s);
     set_cursor(s, row, col);
-}
-
-void write_cells_from(screen_state& s, int16_t row, int16_t col, uint8_t* buffer, int16_t n) {
-    write_cells(s, row, col, buffer, n);
 }
 
 void write_text(screen_state& s, const char* text, cell_writer put) {
@@ -88,13 +84,13 @@ void draw_frame(screen_state& s, int16_t row, int16_t col, int16_t width, int16_
 
 void read_rect(screen_state& s, int16_t row, int16_t col, int16_t width, int16_t height,
                uint8_t* buffer) {
-    copy_rect(s, row, col, width, height, buffer, read_cells);
+    copy_rect(s, row, col, width, height, buffer, false);
 }
 
 void write_rect(screen_state& s, int16_t row, int16_t col, int16_t width, int16_t height,
                 const uint8_t* buffer) {
-    // The buffer is only read: write_cells takes it as const.
-    copy_rect(s, row, col, width, height, const_cast<uint8_t*>(buffer), write_cells_from);
+    // The buffer is only read: it goes to the screen.
+    copy_rect(s, row, col, width, height, const_cast<uint8_t*>(buffer), true);
 }
 
 void write_string(screen_state& s, const char* text) { write_text(s, text, put_cell); }

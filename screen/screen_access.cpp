@@ -106,39 +106,41 @@ screen_cell get_cell(screen_state& s) {
     return c;
 }
 
-void read_cells(screen_state& s, int16_t row, int16_t col, uint8_t* buffer, int16_t n) {
-    set_cursor(s, row, col);
-    if (bios_path(s)) {
-        for (int16_t i = 0; i < n; ++i) {
-            screen_cell c = get_cell(s);
-            buffer[2 * i] = c.ch;
-            buffer[2 * i + 1] = c.attr;
-        }
-    } else {
-        uint16_t off = cursor_offset(s);
-        bool wait = retrace(s);
-        for (int32_t i = 0; i < 2 * int32_t(n); ++i)
-            buffer[i] = video_peek(s.video, uint16_t(off + i), wait);
-    }
-    set_cursor(s, row, col);
-}
-
-void write_cells(screen_state& s, int16_t row, int16_t col, const uint8_t* buffer, int16_t n) {
+void copy_cells(screen_state& s, int16_t row, int16_t col, uint8_t* buffer, int16_t n, bool to_screen) {
     set_cursor(s, row, col);
     if (bios_path(s)) {
         uint8_t kept = s.colors._vidattr;
         for (int16_t i = 0; i < n; ++i) {
-            s.colors._vidattr = buffer[2 * i + 1];
-            put_cell(s, buffer[2 * i], 1);
+            if (to_screen) {
+                s.colors._vidattr = buffer[2 * i + 1];
+                put_cell(s, buffer[2 * i], 1);
+            } else {
+                screen_cell c = get_cell(s);
+                buffer[2 * i] = c.ch;
+                buffer[2 * i + 1] = c.attr;
+            }
         }
         s.colors._vidattr = kept;
     } else {
         uint16_t off = cursor_offset(s);
         bool wait = retrace(s);
-        for (int32_t i = 0; i < 2 * int32_t(n); ++i)
-            video_poke(s.video, uint16_t(off + i), buffer[i], wait);
+        for (int32_t i = 0; i < 2 * int32_t(n); ++i) {
+            if (to_screen)
+                video_poke(s.video, uint16_t(off + i), buffer[i], wait);
+            else
+                buffer[i] = video_peek(s.video, uint16_t(off + i), wait);
+        }
     }
     set_cursor(s, row, col);
+}
+
+void read_cells(screen_state& s, int16_t row, int16_t col, uint8_t* buffer, int16_t n) {
+    copy_cells(s, row, col, buffer, n, false);
+}
+
+void write_cells(screen_state& s, int16_t row, int16_t col, const uint8_t* buffer, int16_t n) {
+    // Only read: the buffer goes to the screen.
+    copy_cells(s, row, col, const_cast<uint8_t*>(buffer), n, true);
 }
 
 }  // namespace kel

@@ -28,5 +28,7 @@ screen_cell get_cell(screen_state& s);
 // buffer.  The cursor is left at (row, col).
 void read_cells(screen_state& s, int16_t row, int16_t col, uint8_t* buffer, int16_t n);
 void write_cells(screen_state& s, int16_t row, int16_t col, const uint8_t* buffer, int16_t n);
+// Either of the two: onto the screen from the buffer, or from the screen into it.
+void copy_cells(screen_state& s, int16_t row, int16_t col, uint8_t* buffer, int16_t n, bool to_screen);
 
 }  // namespace kel
