@@ -109,8 +109,6 @@ void terminal_painter::move(int row, int col) {
 }
 
 void terminal_painter::begin(const child_screen& program) {
-    if (drawing_) return;
-    drawing_ = true;
     const terminal_modes& m = program.modes();
     if (m.origin) out_ += ORIGIN_MODE_OFF;
     if (m.insert) capability("rmir");
@@ -313,6 +311,13 @@ void terminal_painter::program_screen(const child_screen& program) {
     for (int row = 0; row < program.rows(); ++row) program_row(program, row, true);
 }
 
+void terminal_painter::scroll_into_history(int rows, int count) {
+    if (count <= 0) return;
+    // Line feeds at the last row, as the program's own output scrolls.
+    out_ += "\x1b[" + std::to_string(rows) + ";1H";
+    out_.append(size_t(count), '\n');
+}
+
 void terminal_painter::notice(int row, const char* text) {
     move(row, 0);
     capability("sgr0");
@@ -329,10 +334,12 @@ void terminal_painter::place_cursor(int row, int col, bool visible) {
 
 bool terminal_painter::has_alternate_screen() { return string_capability("smcup") != nullptr; }
 
-bool terminal_painter::enter_alternate_screen(terminal_flavour flavour) {
-    bool saving = traits_of(flavour).saving == cursor_saving::apart_for_1049;
-    out_ += saving ? ALTERNATE_SCREEN_SAVING_CURSOR_ON : ALTERNATE_SCREEN_ON;
-    return saving;
+bool alternate_screen_restores_cursor(terminal_flavour flavour) {
+    return traits_of(flavour).saving == cursor_saving::apart_for_1049;
+}
+
+void terminal_painter::enter_alternate_screen(bool restoring_cursor) {
+    out_ += restoring_cursor ? ALTERNATE_SCREEN_SAVING_CURSOR_ON : ALTERNATE_SCREEN_ON;
 }
 
 void terminal_painter::leave_alternate_screen(bool restoring_cursor) {
@@ -340,8 +347,6 @@ void terminal_painter::leave_alternate_screen(bool restoring_cursor) {
 }
 
 void terminal_painter::hand_back(const child_screen& program, const VTermPos* at, bool cursor_in_place) {
-    if (!drawing_) return;
-    drawing_ = false;
     const terminal_modes& m = program.modes();
     VTermPos cursor = program.cursor();
     // Origin mode homes the cursor, and places are relative to the scroll region then.
