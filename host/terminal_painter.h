@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "host/child_screen.h"
 #include "host/narrow_glyphs.h"
@@ -64,6 +65,8 @@ public:
     // Writes what collected to `fd`.
     void flush(int fd);
     const std::string& pending() const { return out_; }
+    // What collected, taken out (for a caller that writes it elsewhere).
+    std::string take_pending() { return std::exchange(out_, std::string()); }
 
 private:
     static bool can_run_on(const child_screen& program, int row);
