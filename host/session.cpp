@@ -1,5 +1,5 @@
 // The program run under the resident one, in a pseudo-terminal, passed through to
-// the real terminal: the loop.
+// the real terminal: the loop, and what the terminal is to show.
 #include "host/session.h"
 
 #include <langinfo.h>
@@ -8,8 +8,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,14 +26,8 @@ namespace {
 
 const int DEFAULT_ROWS = 24;
 const int DEFAULT_COLS = 80;
-// A program that writes without pause is read for at most this long before the
-// keyboard is looked at again.
-const int64_t READ_SLICE_MS = 16;
 // How long the terminal is given to say where its cursor is, at the start.
 const int CURSOR_REPORT_WAIT_MS = 500;
-// Output of a unit that never ends (a string without its terminator) goes on to the
-// terminal once this much of it has come.
-const size_t UNIT_TAIL_MAX = 1 << 20;
 const uint16_t ESC_KEY = kel::key_word(kel::scan::ESC, 0x1B);
 // CAN ends a control sequence, and ST a string, in every terminal tried (tmux ends a
 // DCS only at ST); in the ground state both do nothing.
@@ -53,16 +45,6 @@ void on_stop(int sig) { stop_signal = sig; }
 // Signals that end the session: taken between passes, so that a pop-up's cells are
 // drawn again from the program's screen before the process goes.
 const int STOP_SIGNALS[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
-
-void write_all(int fd, const char* bytes, size_t length) {
-    while (length > 0) {
-        ssize_t n = ::write(fd, bytes, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // the terminal has gone; the next read says so
-        bytes += n;
-        length -= size_t(n);
-    }
-}
 
 bool utf8_locale() {
     const char* codeset = nl_langinfo(CODESET);
@@ -190,7 +172,7 @@ void session::program_interrupted(bool interrupted) {
     // Whatever the terminal may still be reading of the program's output, where it
     // and the guard disagree (a string tmux ends only at ST), is ended first, so that
     // neither the question nor the window is taken as part of it.
-    write_all(STDOUT_FILENO, CANCEL_PARSING, sizeof CANCEL_PARSING - 1);
+    write_terminal(CANCEL_PARSING, sizeof CANCEL_PARSING - 1);
     popup_.kind = opening_kind(geometry_);
     popup_.cursor_told = geometry_.fits() && ask_cursor(popup_.told_cursor);
     popup_.on_alternate_screen = geometry_.fits() && !screen_.alternate() && terminal_painter::has_alternate_screen();
@@ -212,7 +194,7 @@ void session::close_pop_up() {
 // typed meanwhile is kept.
 bool session::ask_cursor(VTermPos& at) {
     typed_.expect_own_cursor_report();
-    write_all(STDOUT_FILENO, CURSOR_QUESTION, sizeof CURSOR_QUESTION - 1);
+    write_terminal(CURSOR_QUESTION, sizeof CURSOR_QUESTION - 1);
     int64_t until = monotonic_ms() + CURSOR_ANSWER_WAIT_MS;
     for (;;) {
         if (typed_.take_own_cursor_report(at.row, at.col)) return true;
@@ -231,21 +213,22 @@ void session::bottom_row_in_use(bool in_use) {
 void session::show() {
     if (popup_.kind != popup_kind::closed) read_pc_screen(machine_, popup_.pc);
     diff_frames(screen_, compose_frame(screen_, geometry_, popup_), shown_, painter_);
-    painter_.flush(STDOUT_FILENO);
+    std::string bytes = painter_.take_pending();
+    write_terminal(bytes.data(), bytes.size());
 }
 
 void session::pass(int timeout_ms) {
     follow_terminal_size();
     show();
-    bool open = popup_.kind != popup_kind::closed;
-    if (!open) {
+    // While a pop-up is open the program is not looked at: it stalls.
+    bool paused = popup_.kind != popup_kind::closed;
+    if (!paused) {
         check_program_ended();
         view_.copy_to(machine_, screen_, geometry_);
     }
 
     struct pollfd p[2] = {{STDIN_FILENO, short(typed_.holding() ? 0 : POLLIN), 0}, {-1, 0, 0}};
-    // While a pop-up is open the program is not looked at: it stalls.
-    if (!hung_up_ && !open) {
+    if (!hung_up_ && !paused) {
         p[1].fd = child_.master();
         p[1].events = short(POLLIN | (screen_.to_program().empty() ? 0 : POLLOUT));
     }
@@ -281,94 +264,6 @@ void session::follow_terminal_size() {
     popup_.kind = kind_after_resize(popup_.kind, geometry_);
     // The terminal has moved its cursor in its own way.
     popup_.cursor_told = false;
-}
-
-void session::read_terminal_input() {
-    // Every byte may complete a key: no more bytes than the decoder can hold keys.
-    uint8_t bytes[DECODED_KEYS_MAX];
-    ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    if (n <= 0) {
-        // The terminal has gone: nothing will ever be typed again.
-        terminal_.stop();
-        std::fprintf(stderr, "The terminal has closed\n");
-        std::exit(1);
-    }
-    typed_.take(bytes, size_t(n));
-}
-
-void session::read_program_output() {
-    char buffer[65536];
-    int64_t until = monotonic_ms() + READ_SLICE_MS;
-    for (;;) {
-        ssize_t n = ::read(child_.master(), buffer, sizeof buffer);
-        if (n > 0) {
-            pass_through(buffer, size_t(n));
-            if (monotonic_ms() >= until) return;
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EAGAIN) return;
-        // EIO: every holder of the program's side has closed it.
-        hung_up_ = true;
-        return;
-    }
-}
-
-void session::pass_through(const char* bytes, size_t length) {
-    // The terminal has the bytes before the model takes them in, so that the two work
-    // side by side.
-    screen_.take(bytes, length);
-    write_whole_units(bytes, length);
-    screen_.apply();
-    // The terminal's answers to the program's questions for the cursor come back as
-    // input, and must not be read as keys.
-    typed_.expect_cursor_reports(screen_.take_cursor_reports_asked());
-    follow_leaving_state();
-}
-
-// The terminal keeps what undoes the program's modes up to date, for a signal that
-// may end the process at any moment; the bytes are made again only when the modes
-// changed.
-void session::follow_leaving_state() {
-    leaving_state now = leaving_state_of(screen_);
-    if (!(now == leaving_)) {
-        leaving_ = now;
-        terminal_.set_leaving_bytes(leaving_bytes_for(now));
-    }
-    VTermPos at = screen_.cursor();
-    terminal_.set_program_cursor(at.row, at.col);
-}
-
-void session::write_whole_units(const char* bytes, size_t length) {
-    // Up to the end of the last whole unit now; the rest once it is whole.
-    size_t held = std::min(screen_.bytes_in_unit(), unit_tail_.size() + length);
-    if (held > UNIT_TAIL_MAX) held = 0;
-    size_t from_tail = unit_tail_.size();
-    size_t whole = from_tail + length - held;
-    if (whole <= from_tail) {
-        unit_tail_.append(bytes, length);
-        return;
-    }
-    write_all(STDOUT_FILENO, unit_tail_.data(), from_tail);
-    write_all(STDOUT_FILENO, bytes, whole - from_tail);
-    unit_tail_.assign(bytes + (whole - from_tail), held);
-}
-
-void session::write_program_input() {
-    std::string& pending = screen_.to_program();
-    while (!pending.empty() && !hung_up_) {
-        ssize_t n = ::write(child_.master(), pending.data(), pending.size());
-        if (n > 0) {
-            pending.erase(0, size_t(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EAGAIN) return;  // the rest goes when the program reads
-        pending.clear();                       // nobody will read it
-        return;
-    }
-    if (hung_up_) pending.clear();
 }
 
 }  // namespace host

@@ -93,12 +93,15 @@ private:
     bool ask_cursor(VTermPos& at);
     void close_pop_up();
     void check_program_ended();
+    // The bytes both ways (session_streams.cpp).
     void read_terminal_input();
     void read_program_output();
     void pass_through(const char* bytes, size_t length);
     void write_whole_units(const char* bytes, size_t length);
     void write_program_input();
     void follow_leaving_state();
+    // Everything the terminal is sent goes here.
+    void write_terminal(const char* bytes, size_t length);
     // How the session ends (session_end.cpp).
     [[noreturn]] void finish(int status);
     [[noreturn]] void stop_for_signal(int sig);

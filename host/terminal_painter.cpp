@@ -1,9 +1,6 @@
 #include "host/terminal_painter.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
 // Real functions only: curses macros such as `move` would clash with these names.
@@ -439,17 +436,6 @@ void terminal_painter::wait_over_blank(const child_screen& program, const screen
 bool use_terminal_type(const char* type) {
     int error = 0;
     return setupterm(type, -1, &error) == OK;
-}
-
-void terminal_painter::flush(int fd) {
-    size_t sent = 0;
-    while (sent < out_.size()) {
-        ssize_t n = ::write(fd, out_.data() + sent, out_.size() - sent);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        sent += size_t(n);
-    }
-    out_.clear();
 }
 
 }  // namespace host

@@ -6,7 +6,7 @@
 // visibility without side effects) is written as the control sequences the program
 // itself used.
 //
-// Output collects here until `flush`.  Needs setupterm for the terminal first.
+// Output collects here until it is taken.  Needs setupterm for the terminal first.
 #pragma once
 
 #include <cstdint>
@@ -62,10 +62,8 @@ public:
     // `cursor_in_place` (unless origin mode, which homes it, or a wait to wrap).
     void hand_back(const child_screen& program, const VTermPos* at = nullptr, bool cursor_in_place = false);
 
-    // Writes what collected to `fd`.
-    void flush(int fd);
+    // What collected, and the same taken out to be written.
     const std::string& pending() const { return out_; }
-    // What collected, taken out (for a caller that writes it elsewhere).
     std::string take_pending() { return std::exchange(out_, std::string()); }
 
 private:

@@ -442,8 +442,12 @@ TEST(PopUpFrames, RowsThatRanOnAreDrawnAgainRunningOn) {
         if (c.shown_before_resize) s.show();
         if (c.resized) s.resize(34, c.cols);
         std::string drawn = s.show();
-        if (c.resized) EXPECT_NE(drawn.find("LF"), std::string::npos);
-        if (c.open) EXPECT_NE(s.close().find("LF"), std::string::npos);
+        if (c.resized) {
+            EXPECT_NE(drawn.find("LF"), std::string::npos);
+        }
+        if (c.open) {
+            EXPECT_NE(s.close().find("LF"), std::string::npos);
+        }
         expect_terminal_shows(s);
     }
 }
