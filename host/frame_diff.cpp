@@ -15,7 +15,7 @@ void forget_from(terminal_frame& shown, int first) {
     const view_geometry& g = shown.geometry;
     for (int r = std::max(first - g.top, 0); r < VIEW_ROWS; ++r)
         for (int c = 0; c < kel::TEXT_COLUMNS; ++c) shown.cells[size_t(r * kel::TEXT_COLUMNS + c)] = shown_cell{};
-    if (first <= g.term_rows - 1) shown.notice = nullptr;
+    if (first < g.term_rows) shown.notice = nullptr;
 }
 
 void paint_run(const child_screen& program, const terminal_frame& want, const overlay_run& run,

@@ -205,10 +205,7 @@ bool session::ask_cursor(VTermPos& at) {
     }
 }
 
-void session::bottom_row_in_use(bool in_use) {
-    bottom_row_ = in_use;
-    geometry_.bottom_row_shown = in_use;
-}
+void session::bottom_row_in_use(bool in_use) { geometry_.bottom_row_shown = in_use; }
 
 void session::show() {
     if (popup_.kind != popup_kind::closed) read_pc_screen(machine_, popup_.pc);
@@ -260,7 +257,7 @@ void session::follow_terminal_size() {
     screen_.resize(rows, cols);
     child_.resize(rows, cols);
     follow_leaving_state();
-    geometry_ = view_on(rows, cols, bottom_row_);
+    geometry_ = view_on(rows, cols, geometry_.bottom_row_shown);
     popup_.kind = kind_after_resize(popup_.kind, geometry_);
     // The terminal has moved its cursor in its own way.
     popup_.cursor_told = false;

@@ -120,7 +120,6 @@ private:
     terminal_painter painter_;
     typed_input typed_;
     view_geometry geometry_;
-    bool bottom_row_ = false;
     popup_state popup_;
     terminal_frame shown_;  // what the terminal shows now
     std::string unit_tail_;  // program output of a unit not complete yet, for the terminal

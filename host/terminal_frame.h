@@ -38,13 +38,13 @@ struct terminal_frame {
     // PC cells are drawn with the monochrome adapter's attributes.
     bool mono = false;
 
-    // Of a frame shown: the screen's rows from this one on are not known to show the
-    // program's rows as the model has them, ...
+    // Of a frame shown: the terminal's rows from `known_rows` on are not known to
+    // show the program's rows as the model has them (they are drawn again), nor,
+    // while the alternate screen shows, the main screen kept behind it unless
+    // `main_screen_known`; and at start-up the terminal shows the model's rows
+    // `lines_to_scroll` rows lower, until as many lines scroll into its scrollback.
     int known_rows = 0;
-    // ... nor, while the alternate screen shows, the main screen kept behind it;
     bool main_screen_known = true;
-    // ... and at start-up, the terminal's screen shows the model's rows that many
-    // rows lower, until as many lines scroll into its scrollback.
     int lines_to_scroll = 0;
 };
 
