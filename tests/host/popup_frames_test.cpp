@@ -141,7 +141,7 @@ struct session_double {
         return bytes;
     }
     // What the session does as a pop-up opens, with the terminal's answer to where
-    // its cursor is; the PC's screen is the view's copy until the pop-up draws.
+    // its cursor is; by the next pass the pop-up has drawn over the view's copy.
     void open(const picture& drawn) {
         popup.kind = opening_kind(geometry);
         popup.on_alternate_screen = geometry.fits() && !model.alternate();
@@ -152,7 +152,7 @@ struct session_double {
         draw(drawn);
     }
     void draw(const picture& drawn) {
-        if (popup.kind == popup_kind::open) popup.pc.cells = cells_of(drawn);
+        popup.pc.cells = cells_of(drawn);
         popup.pc.cursor_row = drawn.cursor_row;
         popup.pc.cursor_col = drawn.cursor_col;
         popup.pc.cursor_visible = drawn.cursor_visible;
