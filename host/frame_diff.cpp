@@ -42,11 +42,22 @@ void diff_frames(const child_screen& program, const terminal_frame& want, termin
                  terminal_painter& painter) {
     const view_geometry& g = want.geometry;
     int rows = g.term_rows;
+    // Most frames are the program's own screen shown again, as the program drew it,
+    // with nothing over it (a frame that is not drawing shows only the program's
+    // cells): nothing to do.
+    bool same_size = shown.geometry.term_rows == rows && shown.geometry.term_cols == g.term_cols;
+    if (!want.drawing && !shown.drawing && same_size && shown.known_rows >= rows && !shown.on_alternate_screen &&
+        shown.lines_to_scroll == 0) {
+        shown.geometry = g;
+        shown.cursor_told = want.cursor_told;
+        shown.cursor = want.cursor;
+        return;
+    }
     if (shown.lines_to_scroll > 0) {
         painter.scroll_into_history(rows, shown.lines_to_scroll);
         shown.lines_to_scroll = 0;
     }
-    if (shown.geometry.term_rows != rows || shown.geometry.term_cols != g.term_cols) {
+    if (!same_size) {
         shown.known_rows = 0;
         shown.main_screen_known = false;
     }
