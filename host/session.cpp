@@ -2,32 +2,21 @@
 // the real terminal: the loop, and what the terminal is to show.
 #include "host/session.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
-
 #include "host/frame_compose.h"
 #include "host/frame_diff.h"
-#include "host/resident_kernels.h"
-#include "host/terminal_probe.h"
 #include "platform/pc_keys.h"
 #include "platform/pc_services.h"
 #include "platform/platform.h"
-#include "platform/text_modes.h"
 
 namespace host {
 
 namespace {
 
-const int DEFAULT_ROWS = 24;
-const int DEFAULT_COLS = 80;
-// How long the terminal is given to say where its cursor is, at the start.
-const int CURSOR_REPORT_WAIT_MS = 500;
 const uint16_t ESC_KEY = kel::key_word(kel::scan::ESC, 0x1B);
 // CAN ends a control sequence, and ST a string, in every terminal tried (tmux ends a
 // DCS only at ST); in the ground state both do nothing.
@@ -46,48 +35,11 @@ void on_stop(int sig) { stop_signal = sig; }
 // drawn again from the program's screen before the process goes.
 const int STOP_SIGNALS[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 
-bool utf8_locale() {
-    const char* codeset = nl_langinfo(CODESET);
-    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
-}
-
-int size_or(int value, int fallback) { return value > 0 ? value : fallback; }
-
-std::string notice_for(const char* product_name) {
-    std::string notice = product_name ? std::string(product_name) + ": " : "";
-    return notice + "the window needs a terminal of " + std::to_string(kel::TEXT_COLUMNS) + " x " +
-           std::to_string(VIEW_MIN_ROWS) + " or more";
-}
-
 }  // namespace
 
-std::vector<std::string> default_session_command() {
-    const char* shell = std::getenv("SHELL");
-    return {shell && *shell ? shell : "/bin/sh"};
-}
-
-session::session(pc::machine& m, terminal& term, std::vector<std::string> command, const resident_card& card)
-    : machine_(m),
-      terminal_(term),
-      command_(std::move(command)),
-      card_(card),
-      notice_(notice_for(card.product_name)),
-      screen_(size_or(term.rows(), DEFAULT_ROWS), size_or(term.cols(), DEFAULT_COLS)),
-      painter_(utf8_locale()),
-      geometry_(view_on(screen_.rows(), screen_.cols(), false)) {
-    popup_.notice = notice_.c_str();
-}
-
-const char* session::start() {
-    // The program keeps the terminal's own type: its output goes to that terminal.
-    std::vector<uint16_t> kernels =
-        card_.resident_kernels ? card_.resident_kernels(machine_) : machine_.settings().resident_kernel_ids;
-    std::vector<environment_setting> environment = {
-        {RESIDENT_KERNELS_VARIABLE, format_kernel_ids(kernels)},
-        {"LINES", "", true},
-        {"COLUMNS", "", true},
-    };
-    if (!std::getenv("TERM")) environment.push_back({"TERM", "xterm-256color"});
+// The program's end and the signals that end the session are flags, taken between
+// passes: the wait for input ends for them.
+void session::watch_signals() {
     struct sigaction action = {};
     action.sa_handler = on_child;
     action.sa_flags = SA_NOCLDSTOP;
@@ -100,27 +52,6 @@ const char* session::start() {
         sigaction(sig, &action, nullptr);
         terminal_.take_in_wait(sig);
     }
-    if (const char* problem = child_.start(command_, screen_.rows(), screen_.cols(), environment)) return problem;
-    screen_.seed_from(machine_);
-    align_terminal();
-    follow_leaving_state();
-    view_.copy_to(machine_, screen_, geometry_);
-    return nullptr;
-}
-
-// The terminal shows what was there before and, at its cursor, the sign-on that was
-// just written; the model has the sign-on at its top.  The rows above the sign-on go
-// into the terminal's scrollback, so that both agree and nothing is lost.  The same
-// questions tell which terminal this is, and whether Alt-P would come as a key.
-void session::align_terminal() {
-    terminal_answers answers =
-        probe_terminal(STDIN_FILENO, STDOUT_FILENO, asks_everything(std::getenv("TERM")), CURSOR_REPORT_WAIT_MS);
-    // Whatever else came meanwhile was typed.
-    typed_.take(reinterpret_cast<const uint8_t*>(answers.typed.data()), answers.typed.size());
-    screen_.set_flavour(answers.flavour);
-    terminal_.undo_own_settings_at_stop(send_meta_as_escape(answers, STDOUT_FILENO));
-    shown_ = frame_at_start(screen_, geometry_, answers.cursor_reported, answers.cursor_row);
-    show();
 }
 
 void session::run() {
@@ -251,8 +182,9 @@ void session::check_program_ended() {
 // screen again.
 void session::follow_terminal_size() {
     if (!terminal_.take_resize()) return;
-    int rows = size_or(terminal_.rows(), screen_.rows());
-    int cols = size_or(terminal_.cols(), screen_.cols());
+    // A size the terminal does not tell keeps the one before.
+    int rows = terminal_.rows() > 0 ? terminal_.rows() : screen_.rows();
+    int cols = terminal_.cols() > 0 ? terminal_.cols() : screen_.cols();
     if (rows == screen_.rows() && cols == screen_.cols()) return;
     screen_.resize(rows, cols);
     child_.resize(rows, cols);

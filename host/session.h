@@ -89,6 +89,8 @@ private:
     void follow_terminal_size();
     // Brings the terminal to the frame it is to show now: the one place that draws.
     void show();
+    void watch_signals();
+    // How the session begins (session_start.cpp).
     void align_terminal();
     bool ask_cursor(VTermPos& at);
     void close_pop_up();
