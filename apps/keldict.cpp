@@ -63,6 +63,7 @@ const host::resident_card RESIDENT = {kel::PRODUCT_NAME, resident_kernels};
 }  // namespace
 
 int main(int argc, char** argv) {
-    host::run_dos_program({"keldict", kel::PROGRAM_VERSION, USAGE, "keldict", true, "TEST", false, &OPTIONS, true, &RESIDENT},
-                          kel::keldict_main, argc, argv);
+    host::run_dos_program(
+        {"keldict", kel::PROGRAM_VERSION, USAGE, "keldict", true, "TEST", false, &OPTIONS, true, &RESIDENT},
+        kel::keldict_main, argc, argv);
 }
