@@ -12,7 +12,8 @@ namespace {
 // The terminal's report of its cursor as a place on its screen: in origin mode
 // xterm counts rows from the scroll region's top.
 VTermPos told_place(const child_screen& program, VTermPos told) {
-    if (program.modes().origin && traits_of(program.flavour()).cursor_report_in_region) told.row += program.margin_top();
+    if (program.modes().origin && traits_of(program.flavour()).cursor_report_in_region)
+        told.row += program.margin_top();
     return told;
 }
 

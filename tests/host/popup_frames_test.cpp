@@ -91,7 +91,8 @@ view_cells cells_of(const picture& p) {
     cells.fill(BLANK);
     for (const box& b : p.boxes) {
         for (int r = b.top; r < b.top + b.height; ++r)
-            for (int c = b.left; c < b.left + b.width; ++c) cells[size_t(r * kel::TEXT_COLUMNS + c)] = uint16_t(b.attr << 8 | ' ');
+            for (int c = b.left; c < b.left + b.width; ++c)
+                cells[size_t(r * kel::TEXT_COLUMNS + c)] = uint16_t(b.attr << 8 | ' ');
         for (int i = 0; b.text[i] != 0 && i + 1 < b.width; ++i)
             cells[size_t(b.top * kel::TEXT_COLUMNS + b.left + 1 + i)] = uint16_t(b.attr << 8 | uint8_t(b.text[i]));
     }
@@ -312,7 +313,8 @@ const lifecycle_case CASES[] = {
      {{act::open}, {act::draw, &TYPED}, {act::close}}},
     {"a cursor waiting to wrap, on tmux", 25, 80, CSI + "10;1H" + std::string(80, 'w'),
      {{act::open}, {act::draw, &TYPED}, {act::close}}, terminal_flavour::tmux},
-    {"a cursor waiting to wrap over a full-screen program", 25, 80, CSI + "?1049h" + CSI + "10;1H" + std::string(80, 'w'),
+    {"a cursor waiting to wrap over a full-screen program", 25, 80,
+     CSI + "?1049h" + CSI + "10;1H" + std::string(80, 'w'),
      {{act::open}, {act::draw, &TYPED}, {act::close}}},
     {"a wide character cut by the window's edge", 25, 80, wide_characters(),
      {{act::open}, {act::draw, &MOVED}, {act::draw, &TYPED}, {act::close}}},
@@ -399,7 +401,8 @@ TEST(PopUpFrames, TheWindowIsDrawnOnTheAlternateScreenByAFormThatKeepsTheProgram
         std::string typed = s.show();
         std::string closing = s.close();
         if (c.enter.empty()) {
-            for (const std::string& bytes : {opening, typed, closing}) EXPECT_EQ(bytes.find("\x1b[?104"), std::string::npos);
+            for (const std::string& bytes : {opening, typed, closing})
+                EXPECT_EQ(bytes.find("\x1b[?104"), std::string::npos);
             continue;
         }
         EXPECT_EQ(opening.rfind(c.enter, 0), 0u);
