@@ -24,6 +24,12 @@ namespace {
 
 const std::string CSI = "\x1b[";
 const uint16_t BLANK = 0x0720;
+
+// The painter's terminfo entry, loaded once: each load makes a new one.
+bool xterm_loaded() {
+    static const bool loaded = use_terminal_type("xterm-256color");
+    return loaded;
+}
 const char NOTICE[] = "the window needs a larger terminal";
 
 // A terminal played by libvterm's screen, alternate screen and all.
@@ -327,7 +333,7 @@ const lifecycle_case CASES[] = {
 };
 
 TEST(PopUpFrames, ThePopUpsCellsShowOverTheProgramAndItsScreenComesBackWhole) {
-    ASSERT_TRUE(use_terminal_type("xterm-256color"));
+    ASSERT_TRUE(xterm_loaded());
     for (const lifecycle_case& c : CASES) {
         SCOPED_TRACE(c.name);
         session_double s(c.rows, c.cols, c.flavour);
@@ -390,7 +396,7 @@ const screen_form_case SCREEN_FORMS[] = {
 // has a place of its own and puts the cursor back as it was.  Closing, the terminal's
 // own main screen comes back as it was kept: nothing of it is drawn again.
 TEST(PopUpFrames, TheWindowIsDrawnOnTheAlternateScreenByAFormThatKeepsTheProgramsSavedCursor) {
-    ASSERT_TRUE(use_terminal_type("xterm-256color"));
+    ASSERT_TRUE(xterm_loaded());
     for (const screen_form_case& c : SCREEN_FORMS) {
         SCOPED_TRACE(c.name);
         session_double s(30, 100, c.flavour);
@@ -421,7 +427,7 @@ TEST(PopUpFrames, TheWindowIsDrawnOnTheAlternateScreenByAFormThatKeepsTheProgram
 // over a full-screen program: the terminal keeps the two rows joined, for a reflow
 // or a copy.
 TEST(PopUpFrames, RowsThatRanOnAreDrawnAgainRunningOn) {
-    ASSERT_TRUE(use_terminal_type("xterm-256color"));
+    ASSERT_TRUE(xterm_loaded());
     const std::string wrapped = "\r\n" + std::string(99, 'a') + "LF" + std::string(20, 'b') + "\r\n$ ";
     const std::string full_screen = CSI + "?1049h" + CSI + "8;1H" + std::string(79, 'a') + "LF" + CSI + "20;1H";
     const struct {
@@ -459,7 +465,7 @@ TEST(PopUpFrames, RowsThatRanOnAreDrawnAgainRunningOn) {
 // though the model has it elsewhere (tmux's tab at the last column, say), unless the
 // terminal changed its size since, which moves its cursor in its own way.
 TEST(PopUpFrames, TheCursorGoesBackWhereTheTerminalSaidItWasUnlessTheTerminalWasResizedSince) {
-    ASSERT_TRUE(use_terminal_type("xterm-256color"));
+    ASSERT_TRUE(xterm_loaded());
     for (bool resized : {false, true}) {
         SCOPED_TRACE(resized ? "resized" : "not resized");
         session_double s(30, 100, terminal_flavour::other);
@@ -482,7 +488,7 @@ TEST(PopUpFrames, TheCursorGoesBackWhereTheTerminalSaidItWasUnlessTheTerminalWas
 // agree; where the terminal did not say where its cursor is, everything scrolls away
 // and the model is drawn whole.
 TEST(PopUpFrames, AtStartUpTheTerminalScrollsTheSignOnToWhereTheModelHasIt) {
-    ASSERT_TRUE(use_terminal_type("xterm-256color"));
+    ASSERT_TRUE(xterm_loaded());
     const std::string sign_on = "Kelvane installed\r\n\r\n";
     for (bool reported : {true, false}) {
         SCOPED_TRACE(reported ? "cursor reported" : "cursor not reported");
