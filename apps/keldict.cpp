@@ -1,7 +1,14 @@
 // keldict: the pop-up dictionary on the emulated PC, whose screen and keyboard are this
 // terminal.
+#include <algorithm>
+#include <vector>
+
 #include "dictapp/keldict_main.h"
 #include "host/dos_program.h"
+#include "host/resident_card.h"
+#include "pc/machine.h"
+#include "platform/pc_services.h"
+#include "platform/platform.h"
 #include "resident/installation.h"
 
 namespace {
@@ -39,9 +46,26 @@ const char* const KEYWORDS[] = {"TEST",     "KEEP",  "BIOS",  "NOBIOS", "AUTO", 
                                 "RETRACE", "GRAPHICS", "UPPER", "LOWER", "NOXMS", nullptr};
 const host::option_words OPTIONS = {KEYWORDS, "D", "MC"};
 
+// The kernels resident in this process, with those it runs under itself, asked
+// through the installation query: a chain of kernels answers with the top one's
+// identifier when asked for one none of them has.
+std::vector<uint16_t> resident_kernels(pc::machine& m) {
+    std::vector<uint16_t> ids = m.settings().resident_kernel_ids;
+    kel::regs r;
+    r.set_ah(kel::KEYBOARD_INSTALLED_QUERY);
+    r.cx = 0;
+    kel::int86(kel::KEYBOARD_SERVICE, r);
+    bool answered = r.ax != uint16_t(kel::KEYBOARD_INSTALLED_QUERY << 8);
+    if (answered && std::find(ids.begin(), ids.end(), r.ax) == ids.end()) ids.push_back(r.ax);
+    return ids;
+}
+
+const host::resident_card RESIDENT = {kel::PRODUCT_NAME, resident_kernels};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    host::run_dos_program({"keldict", kel::PROGRAM_VERSION, USAGE, "keldict", true, "TEST", false, &OPTIONS, true},
-                          kel::keldict_main, argc, argv);
+    host::run_dos_program(
+        {"keldict", kel::PROGRAM_VERSION, USAGE, "keldict", true, "TEST", false, &OPTIONS, true, &RESIDENT},
+        kel::keldict_main, argc, argv);
 }

@@ -87,6 +87,7 @@ void run_dos_program(const program_card& card, dos_main program, int argc, char*
     signal(SIGXFSZ, SIG_IGN);
     terminal_host host(card.name);
     host.set_session_command(command);
+    if (card.resident) host.set_resident_card(*card.resident);
     pc::machine_settings settings;
     if (card.data_folder) settings.read_search_folders = data_folders(card.data_folder);
     settings.memory_above_conventional = card.memory_above_conventional;

@@ -16,19 +16,14 @@ int width_under(const view_geometry& g, const child_screen* screen, int r, int c
 
 }  // namespace
 
-void plan_overlay(const view_geometry& g, const view_cells& pc_cells, const view_cells& put, bool closing,
-                  const child_screen* screen, shown_cells& shown, std::vector<overlay_run>& runs) {
+void plan_overlay(const view_geometry& g, const shown_cells& want_cells, const child_screen* screen, shown_cells& shown,
+                  std::vector<overlay_run>& runs) {
     runs.clear();
     int cols = g.term_cols < kel::TEXT_COLUMNS ? g.term_cols : kel::TEXT_COLUMNS;
     int first_col = kel::TEXT_COLUMNS - cols;
     for (int r = 0; r < g.rows(); ++r) {
-        int pc_row = g.pc_row(r);
         shown_cell* row_shown = &shown[size_t(r * kel::TEXT_COLUMNS)];
-        shown_cell want[kel::TEXT_COLUMNS];
-        for (int c = first_col; c < kel::TEXT_COLUMNS; ++c) {
-            size_t i = size_t(pc_row * kel::TEXT_COLUMNS + c);
-            if (!closing && pc_cells[i] != put[i]) want[c] = {shown_cell::pc, pc_cells[i]};
-        }
+        const shown_cell* want = &want_cells[size_t(r * kel::TEXT_COLUMNS)];
         size_t row_start = runs.size();
         int c = first_col;
         while (c < kel::TEXT_COLUMNS) {

@@ -1,9 +1,8 @@
-// Which terminal cells a pop-up needs drawn: a pure decision, apart from drawing.
+// Which terminal cells of the view need drawing: a pure decision, apart from drawing.
 //
-// While a pop-up is open, a view cell whose PC cell differs from what the session
-// put there shows the PC cell; every other cell shows the program's own screen.
-// `shown` remembers, per view cell, what the terminal has there now, and the plan
-// lists the cells to change, in runs along a row.
+// Each view cell shows a PC cell (the pop-up's) or the program's own cell.  `shown`
+// holds, per view cell, what the terminal has there now, and the plan lists the
+// cells to change, in runs along a row, to make it what is wanted.
 #pragma once
 
 #include <cstdint>
@@ -42,10 +41,10 @@ struct overlay_run {
     bool whole_row = false;
 };
 
-// The runs that bring the terminal from `shown` to what `pc_cells` over `put` asks
-// for (`closing`: the program's screen everywhere); `shown` is updated to match.
-// `screen` (may be null) tells where the program has wide characters.
-void plan_overlay(const view_geometry& g, const view_cells& pc_cells, const view_cells& put, bool closing,
-                  const child_screen* screen, shown_cells& shown, std::vector<overlay_run>& runs);
+// The runs that bring the terminal from `shown` to `want` (which holds program and
+// PC cells only); `shown` is updated to match.  `screen` (may be null) tells where
+// the program has wide characters.
+void plan_overlay(const view_geometry& g, const shown_cells& want, const child_screen* screen, shown_cells& shown,
+                  std::vector<overlay_run>& runs);
 
 }  // namespace host

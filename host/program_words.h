@@ -20,6 +20,8 @@
 
 namespace host {
 
+struct resident_card;
+
 // The words a DOS program takes for options: its keywords, and the letters of its
 // slash options whose value is any text and of those whose value is hexadecimal.
 struct option_words {
@@ -28,7 +30,7 @@ struct option_words {
     const char* hex_letters;
 };
 
-// What --help and --version print for a program.
+// What --help and --version print for a program, and how it is run.
 struct program_card {
     const char* name;
     const char* version;
@@ -52,6 +54,8 @@ struct program_card {
     // shell), unless its full-screen word runs it in the foreground: a command that
     // cannot be run is refused before the program starts.
     bool runs_a_command = false;
+    // What that program tells the session it runs under about itself.
+    const resident_card* resident = nullptr;
 };
 
 // True when `word` is among the program's own words (those before "--"), in any case.

@@ -8,10 +8,13 @@
 // program's screen (child_screen).  The PC's text screen is an 80 × 25 view onto that
 // model (pc_view), refreshed before each key wait, so that a pop-up saves and
 // restores what the program really shows.  While a pop-up is open, the program's
-// output is not read, so the program stalls as a DOS program would, and the cells the
-// pop-up changed are drawn over the terminal (overlay_plan, terminal_painter); when
-// it closes, they are drawn again from the model and the terminal's state is handed
-// back as the program left it.
+// output is not read, so the program stalls as a DOS program would.
+//
+// What the terminal shows is a frame composed from the model, the view's geometry
+// and the pop-up's state (frame_compose); the bytes written for it are what differs
+// from the frame shown before (frame_diff): at start-up, when the terminal changes
+// its size, while a pop-up is open and when it closes.  When it closes, the terminal
+// shows the program's screen again, with the terminal's state as the program left it.
 //
 // The session behaves as a DOS program waiting for keys: it reads each key with
 // INT 16h function 0 through the vector table, so through the resident keyboard
@@ -23,9 +26,9 @@
 // way as key word 0 while no pop-up is open.
 //
 // The session owns the loop: each pass follows the terminal's size, brings the view
-// or the pop-up's cells up to date, then waits for and reads the terminal's input
-// and the program's output, and writes the program's input.  The PC's wait for a key
-// runs passes until a key is there.
+// or the terminal up to date, then waits for and reads the terminal's input and the
+// program's output, and writes the program's input.  The PC's wait for a key runs
+// passes until a key is there.
 //
 // On a terminal smaller than 80 × 24 the program runs all the same; a pop-up there
 // shows a one-line notice instead, and closes at the next key.
@@ -42,12 +45,13 @@
 
 #include "host/child_screen.h"
 #include "host/leaving_bytes.h"
-#include "host/overlay_plan.h"
 #include "host/pc_view.h"
+#include "host/popup_state.h"
 #include "host/pty_child.h"
+#include "host/resident_card.h"
 #include "host/terminal.h"
+#include "host/terminal_frame.h"
 #include "host/terminal_painter.h"
-#include "host/terminal_probe.h"
 #include "host/text_before_cursor.h"
 #include "host/typed_input.h"
 #include "pc/machine.h"
@@ -57,13 +61,10 @@ namespace host {
 // The command run when none is given: the user's shell.
 std::vector<std::string> default_session_command();
 
-// What a pop-up shows on a terminal too small for its window.
-extern const char SMALL_TERMINAL_NOTICE[];
-
 class session {
 public:
-    // `term` is already passing through.
-    session(pc::machine& m, terminal& term, std::vector<std::string> command);
+    // `term` is already passing through; `card` tells who stays resident.
+    session(pc::machine& m, terminal& term, std::vector<std::string> command, const resident_card& card);
 
     // Null once the program runs, otherwise why it cannot (see problem_detail).
     const char* start();
@@ -88,50 +89,46 @@ private:
     // the PC went into its ring.
     bool take_typed();
     void follow_terminal_size();
-    void draw();
-    void read_terminal_input();
-    void read_program_output();
-    void write_program_input();
-    void pass_through(const char* bytes, size_t length);
-    void write_whole_units(const char* bytes, size_t length);
+    // Brings the terminal to the frame it is to show now: the one place that draws.
+    void show();
+    void watch_signals();
+    // How the session begins (session_start.cpp).
     void align_terminal();
-    void open_pop_up();
     bool ask_cursor(VTermPos& at);
     void close_pop_up();
-    void paint_program_run(const overlay_run& run, bool closing = false);
     void check_program_ended();
+    // The bytes both ways (session_streams.cpp).
+    void read_terminal_input();
+    void read_program_output();
+    void pass_through(const char* bytes, size_t length);
+    void write_whole_units(const char* bytes, size_t length);
+    void write_program_input();
     void follow_leaving_state();
+    // Everything the terminal is sent goes here.
+    void write_terminal(const char* bytes, size_t length);
+    // How the session ends (session_end.cpp).
+    [[noreturn]] void finish(int status);
+    [[noreturn]] void stop_for_signal(int sig);
     void drain_program_output();
     void give_terminal_back(bool program_ended);
     void give_back_typed_ahead();
-    [[noreturn]] void finish(int status);
-    [[noreturn]] void stop_for_signal(int sig);
 
     pc::machine& machine_;
     terminal& terminal_;
     std::vector<std::string> command_;
+    resident_card card_;
+    std::string notice_;  // what a pop-up shows on a terminal too small for its window
     pty_child child_;
     child_screen screen_;
     pc_view view_;
     terminal_painter painter_;
     typed_input typed_;
     view_geometry geometry_;
-    bool interrupted_ = false;
-    bool bottom_row_ = false;
-    bool notice_shown_ = false;  // a pop-up on a terminal too small for it
-    bool dismissing_ = false;    // ... and a key has been typed since: it closes
-    shown_cells shown_{};
-    std::vector<overlay_run> runs_;
+    popup_state popup_;
+    terminal_frame shown_;  // what the terminal shows now
     std::string unit_tail_;  // program output of a unit not complete yet, for the terminal
     bool hung_up_ = false;   // the program's side of the terminal is closed
     leaving_state leaving_;  // what the terminal has been told to undo at the end
-    // The pop-up open now: drawn on the terminal's alternate screen, where the
-    // terminal said its cursor was when it opened, and whether the size changed since.
-    bool on_alternate_screen_ = false;
-    bool alternate_saves_cursor_ = false;  // ... by a form that puts the cursor back
-    bool cursor_reported_ = false;
-    VTermPos terminal_cursor_ = {0, 0};
-    bool resized_in_pop_up_ = false;
 };
 
 }  // namespace host

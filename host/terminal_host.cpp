@@ -34,6 +34,8 @@ void terminal_host::set_session_command(std::vector<std::string> command) {
     session_command_ = std::move(command);
 }
 
+void terminal_host::set_resident_card(const resident_card& card) { resident_card_ = card; }
+
 void terminal_host::refuse(const char* problem, const std::string& detail) {
     stop_full_screen();
     if (detail.empty())
@@ -56,7 +58,7 @@ void terminal_host::keep_process(pc::machine& m, int, uint16_t) {
     if (const char* problem = passed_through_->start_pass_through()) refuse(problem);
     std::vector<std::string> command = session_command_;
     if (command.empty()) command = default_session_command();
-    session_ = std::make_unique<session>(m, *passed_through_, command);
+    session_ = std::make_unique<session>(m, *passed_through_, command, resident_card_);
     if (const char* problem = session_->start()) refuse(problem, session_->problem_detail());
     // It runs until the program in it ends, and the process with it.
     session_->run();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/full_screen.h"
+#include "host/resident_card.h"
 #include "host/session.h"
 #include "host/teletype_echo.h"
 #include "pc/host.h"
@@ -34,8 +35,10 @@ public:
     // Shows machine m's screen in the terminal and reads its keys there.  Null once
     // it does (or already did), otherwise why it cannot (nothing is changed then).
     const char* start_full_screen(pc::machine& m);
-    // What runs under the program once it stays resident (empty: the user's shell).
+    // What runs under the program once it stays resident (empty: the user's shell),
+    // and what the program tells that session about itself.
     void set_session_command(std::vector<std::string> command);
+    void set_resident_card(const resident_card& card);
     // Gives the terminal back exactly as it was.
     void stop_full_screen();
 
@@ -54,6 +57,7 @@ private:
 
     const char* program_name_;
     std::vector<std::string> session_command_;
+    resident_card resident_card_;
     std::unique_ptr<full_screen> screen_;
     // Once the program stays resident: the terminal passed through to the program
     // underneath, and the session that runs it.

@@ -1,9 +1,6 @@
 #include "host/terminal_painter.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
 // Real functions only: curses macros such as `move` would clash with these names.
@@ -109,8 +106,6 @@ void terminal_painter::move(int row, int col) {
 }
 
 void terminal_painter::begin(const child_screen& program) {
-    if (drawing_) return;
-    drawing_ = true;
     const terminal_modes& m = program.modes();
     if (m.origin) out_ += ORIGIN_MODE_OFF;
     if (m.insert) capability("rmir");
@@ -313,6 +308,13 @@ void terminal_painter::program_screen(const child_screen& program) {
     for (int row = 0; row < program.rows(); ++row) program_row(program, row, true);
 }
 
+void terminal_painter::scroll_into_history(int rows, int count) {
+    if (count <= 0) return;
+    // Line feeds at the last row, as the program's own output scrolls.
+    out_ += "\x1b[" + std::to_string(rows) + ";1H";
+    out_.append(size_t(count), '\n');
+}
+
 void terminal_painter::notice(int row, const char* text) {
     move(row, 0);
     capability("sgr0");
@@ -329,10 +331,12 @@ void terminal_painter::place_cursor(int row, int col, bool visible) {
 
 bool terminal_painter::has_alternate_screen() { return string_capability("smcup") != nullptr; }
 
-bool terminal_painter::enter_alternate_screen(terminal_flavour flavour) {
-    bool saving = traits_of(flavour).saving == cursor_saving::apart_for_1049;
-    out_ += saving ? ALTERNATE_SCREEN_SAVING_CURSOR_ON : ALTERNATE_SCREEN_ON;
-    return saving;
+bool alternate_screen_restores_cursor(terminal_flavour flavour) {
+    return traits_of(flavour).saving == cursor_saving::apart_for_1049;
+}
+
+void terminal_painter::enter_alternate_screen(bool restoring_cursor) {
+    out_ += restoring_cursor ? ALTERNATE_SCREEN_SAVING_CURSOR_ON : ALTERNATE_SCREEN_ON;
 }
 
 void terminal_painter::leave_alternate_screen(bool restoring_cursor) {
@@ -340,8 +344,6 @@ void terminal_painter::leave_alternate_screen(bool restoring_cursor) {
 }
 
 void terminal_painter::hand_back(const child_screen& program, const VTermPos* at, bool cursor_in_place) {
-    if (!drawing_) return;
-    drawing_ = false;
     const terminal_modes& m = program.modes();
     VTermPos cursor = program.cursor();
     // Origin mode homes the cursor, and places are relative to the scroll region then.
@@ -434,17 +436,6 @@ void terminal_painter::wait_over_blank(const child_screen& program, const screen
 bool use_terminal_type(const char* type) {
     int error = 0;
     return setupterm(type, -1, &error) == OK;
-}
-
-void terminal_painter::flush(int fd) {
-    size_t sent = 0;
-    while (sent < out_.size()) {
-        ssize_t n = ::write(fd, out_.data() + sent, out_.size() - sent);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        sent += size_t(n);
-    }
-    out_.clear();
 }
 
 }  // namespace host

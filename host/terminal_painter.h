@@ -6,11 +6,12 @@
 // visibility without side effects) is written as the control sequences the program
 // itself used.
 //
-// Output collects here until `flush`.  Needs setupterm for the terminal first.
+// Output collects here until it is taken.  Needs setupterm for the terminal first.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "host/child_screen.h"
 #include "host/narrow_glyphs.h"
@@ -24,7 +25,7 @@ public:
     explicit terminal_painter(bool utf8);
 
     // Takes the terminal over from the program for drawing: origin and insert mode
-    // off, the ASCII character set in use.  Does nothing while already drawing.
+    // off, the ASCII character set in use.
     void begin(const child_screen& program);
     // PC cells at terminal row `row` from column `col`.
     void pc_cells(int row, int col, const uint16_t* words, int count, bool mono);
@@ -40,16 +41,19 @@ public:
     void program_row(const child_screen& program, int row, bool wraps_again = false);
     // Every cell of the program's screen.
     void program_screen(const child_screen& program);
+    // `count` line feeds at the last of `rows` rows: what the terminal shows above
+    // goes into its scrollback.
+    void scroll_into_history(int rows, int count);
     // A line of plain text over row `row`, the rest of the row cleared.
     void notice(int row, const char* text);
     void place_cursor(int row, int col, bool visible);
     // Whether the terminal has an alternate screen to draw on (terminfo's smcup).
     static bool has_alternate_screen();
     // Onto the terminal's alternate screen and back to its main screen, by a form that
-    // keeps the cursor save slot the program may use: 1047, or on a terminal whose
-    // 1049 saves the cursor apart (tmux) 1049, which then puts the cursor back as it
-    // was (true).  The main screen comes back as the terminal kept it.
-    bool enter_alternate_screen(terminal_flavour flavour);
+    // keeps the cursor save slot the program may use: 1047, or where it puts the
+    // cursor back as it was (`restoring_cursor`, see alternate_screen_restores_cursor)
+    // 1049.  The main screen comes back as the terminal kept it.
+    void enter_alternate_screen(bool restoring_cursor);
     void leave_alternate_screen(bool restoring_cursor);
     // The terminal's state back as the program has it: pen, character sets, modes,
     // cursor place and visibility.  The cursor goes to `at` (where the terminal said
@@ -58,9 +62,9 @@ public:
     // `cursor_in_place` (unless origin mode, which homes it, or a wait to wrap).
     void hand_back(const child_screen& program, const VTermPos* at = nullptr, bool cursor_in_place = false);
 
-    // Writes what collected to `fd`.
-    void flush(int fd);
+    // What collected, and the same taken out to be written.
     const std::string& pending() const { return out_; }
+    std::string take_pending() { return std::exchange(out_, std::string()); }
 
 private:
     static bool can_run_on(const child_screen& program, int row);
@@ -79,7 +83,6 @@ private:
 
     bool utf8_;
     int colors_;
-    bool drawing_ = false;
     // The terminal's pen and G0 set while drawing.
     bool pen_known_ = false;
     sgr_pen pen_;
@@ -88,6 +91,11 @@ private:
     bool alternate_charset_enabled_ = false;  // enacs sent: G1 to be given back
     std::string out_;
 };
+
+// Whether the terminal's 1049 saves the cursor in a slot of its own (tmux), apart
+// from the program's ESC 7: entering the alternate screen by it then puts the cursor
+// back exactly when it leaves.
+bool alternate_screen_restores_cursor(terminal_flavour flavour);
 
 // Loads the terminfo entry of terminal type `type` for painting, without a terminal
 // (a session's terminal loads its own); false when there is none.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/child_screen.h"
+#include "host/frame_compose.h"
 
 namespace host {
 namespace {
@@ -31,9 +32,16 @@ struct plan_fixture {
             for (int c = left; c < left + width; ++c) pc[size_t(r * kel::TEXT_COLUMNS + c)] = cell;
     }
     void close_window() { pc = put; }
+    // The runs to the frame composed for a pop-up open on the PC's cells, or closed.
     const std::vector<overlay_run>& plan(const view_geometry& g, const child_screen* screen = nullptr,
                                          bool closing = false) {
-        plan_overlay(g, pc, put, closing, screen, shown, runs);
+        popup_state popup;
+        popup.kind = closing ? popup_kind::closed : popup_kind::open;
+        popup.pc.cells = pc;
+        popup.pc.put = put;
+        child_screen blank(g.term_rows, g.term_cols);
+        terminal_frame want = compose_frame(screen ? *screen : blank, g, popup);
+        plan_overlay(g, want.cells, screen, shown, runs);
         return runs;
     }
 };
