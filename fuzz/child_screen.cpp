@@ -15,7 +15,7 @@
 #include "host/child_screen.h"
 #include "host/leaving_bytes.h"
 #include "host/pc_view.h"
-#include "host/terminal_painter.h"
+#include "host/program_painter.h"
 #include "pc/bios_video.h"
 
 namespace {
@@ -42,7 +42,7 @@ void check(host::child_screen& screen, host::pc_view& view, fuzz::fuzz_pc& pc) {
 }
 
 void draw_again(const host::child_screen& screen) {
-    host::terminal_painter painter(true);
+    host::program_painter painter(true);
     painter.begin(screen);
     painter.program_screen(screen);
     painter.hand_back(screen);

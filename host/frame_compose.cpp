@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "host/terminal_flavour.h"
-#include "host/terminal_painter.h"
 
 namespace host {
 

@@ -19,7 +19,7 @@ void forget_from(terminal_frame& shown, int first) {
 }
 
 void paint_run(const child_screen& program, const terminal_frame& want, const overlay_run& run,
-               terminal_painter& painter) {
+               program_painter& painter) {
     const view_geometry& g = want.geometry;
     int row = g.top + run.row;
     if (run.pc) {
@@ -39,7 +39,7 @@ void paint_run(const child_screen& program, const terminal_frame& want, const ov
 }  // namespace
 
 void diff_frames(const child_screen& program, const terminal_frame& want, terminal_frame& shown,
-                 terminal_painter& painter) {
+                 program_painter& painter) {
     const view_geometry& g = want.geometry;
     int rows = g.term_rows;
     // Most frames are the program's own screen shown again, as the program drew it,

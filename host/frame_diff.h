@@ -8,18 +8,18 @@
 // them after a resize: a terminal may reflow its lines or take rows back from its
 // scrollback in its own way); the notice's row given back; the view cells that
 // changed (overlay_plan); the notice; and last the cursor, or, once nothing is drawn
-// over the program any more, the program's own state (terminal_painter::hand_back).
+// over the program any more, the program's own state (program_painter::hand_back).
 #pragma once
 
 #include "host/child_screen.h"
 #include "host/terminal_frame.h"
-#include "host/terminal_painter.h"
+#include "host/program_painter.h"
 
 namespace host {
 
 // Adds to `painter` what takes the terminal from `shown` to `want`; `shown` becomes
 // what the terminal then shows.
 void diff_frames(const child_screen& program, const terminal_frame& want, terminal_frame& shown,
-                 terminal_painter& painter);
+                 program_painter& painter);
 
 }  // namespace host

@@ -51,7 +51,7 @@
 #include "host/resident_card.h"
 #include "host/terminal.h"
 #include "host/terminal_frame.h"
-#include "host/terminal_painter.h"
+#include "host/program_painter.h"
 #include "host/text_before_cursor.h"
 #include "host/typed_input.h"
 #include "pc/machine.h"
@@ -121,7 +121,7 @@ private:
     pty_child child_;
     child_screen screen_;
     pc_view view_;
-    terminal_painter painter_;
+    program_painter painter_;
     typed_input typed_;
     view_geometry geometry_;
     popup_state popup_;

@@ -47,4 +47,8 @@ terminal_flavour flavour_from_device_attributes(uint32_t kind) {
 
 const flavour_traits& traits_of(terminal_flavour flavour) { return TRAITS[size_t(flavour)]; }
 
+bool alternate_screen_restores_cursor(terminal_flavour flavour) {
+    return traits_of(flavour).saving == cursor_saving::apart_for_1049;
+}
+
 }  // namespace host

@@ -100,4 +100,9 @@ struct flavour_traits {
 
 const flavour_traits& traits_of(terminal_flavour flavour);
 
+// Whether the terminal's 1049 saves the cursor in a slot of its own (tmux), apart
+// from the program's ESC 7: entering the alternate screen by it then puts the cursor
+// back exactly when it leaves.
+bool alternate_screen_restores_cursor(terminal_flavour flavour);
+
 }  // namespace host

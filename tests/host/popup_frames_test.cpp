@@ -16,7 +16,7 @@
 
 #include "host/child_screen.h"
 #include "host/popup_state.h"
-#include "host/terminal_painter.h"
+#include "host/program_painter.h"
 #include "pc/cp437.h"
 
 namespace host {
@@ -123,7 +123,7 @@ struct session_double {
     child_screen model;
     vterm_terminal terminal;
     vterm_terminal program_alone;
-    terminal_painter painter{true};
+    program_painter painter{true};
     view_geometry geometry;
     popup_state popup;
     terminal_frame shown;

@@ -2,7 +2,7 @@
 // a fresh model of the same terminal, makes every cell as the program drew it (its
 // characters, width, pen and character set), and leaves the pen, the character
 // sets, the modes and the cursor as the program left them.
-#include "host/terminal_painter.h"
+#include "host/program_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ const painted_case CASES[] = {
     {"a row erased while the cursor waits to wrap, on tmux", ROW_ERASED, "", terminal_flavour::tmux},
 };
 
-TEST(TerminalPainter, DrawsTheProgramsScreenAgainAsTheProgramDrewIt) {
+TEST(ProgramPainter, DrawsTheProgramsScreenAgainAsTheProgramDrewIt) {
     ASSERT_TRUE(use_terminal_type("xterm-256color"));
     for (const painted_case& c : CASES) {
         SCOPED_TRACE(c.name);
@@ -88,7 +88,7 @@ TEST(TerminalPainter, DrawsTheProgramsScreenAgainAsTheProgramDrewIt) {
         program.set_flavour(c.flavour);
         program.write(c.bytes.data(), c.bytes.size());
 
-        terminal_painter painter(true);
+        program_painter painter(true);
         painter.begin(program);
         painter.program_screen(program);
         painter.hand_back(program);
