@@ -13,7 +13,7 @@
 
 #include "fuzz/fuzz_pc.h"
 #include "host/child_screen.h"
-#include "host/leaving_bytes.h"
+#include "host/leaving_state.h"
 #include "host/pc_view.h"
 #include "host/program_painter.h"
 #include "pc/bios_video.h"

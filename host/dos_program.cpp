@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/display.h"
 #include "host/pty_child.h"
 #include "host/resident_kernels.h"
 #include "host/session.h"
@@ -67,7 +68,7 @@ void run_dos_program(const program_card& card, dos_main program, int argc, char*
     if (card.needs_terminal) {
         const char* problem = terminal_problem();
         if (!problem && card.full_screen_word && has_own_word(argc, argv, card.full_screen_word))
-            problem = terminal_size_problem_now();
+            problem = terminal_size_problem_now(terminal_size_problem);
         if (problem) refuse(card, problem);
     }
     dos_command_line line = dos_arguments(argc, argv, card.options);

@@ -20,7 +20,7 @@ full_screen::full_screen(pc::machine& m) : display_(m), keyboard_(STDIN_FILENO, 
 full_screen::~full_screen() { stop(); }
 
 const char* full_screen::start() {
-    if (const char* problem = terminal_.start()) return problem;
+    if (const char* problem = terminal_.start(terminal_size_problem)) return problem;
     // Alt-P must be a key in a terminal whose Meta sets the eighth bit too.
     terminal_answers answers =
         probe_terminal(STDIN_FILENO, STDOUT_FILENO, asks_everything(std::getenv("TERM")), ANSWER_WAIT_MS);

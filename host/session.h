@@ -44,7 +44,7 @@
 #include <vector>
 
 #include "host/child_screen.h"
-#include "host/leaving_bytes.h"
+#include "host/leaving_state.h"
 #include "host/pc_view.h"
 #include "host/popup_state.h"
 #include "host/pty_child.h"

@@ -18,7 +18,6 @@
 #include <curses.h>
 #include <term.h>
 
-#include "host/display.h"
 
 namespace host {
 
@@ -201,19 +200,19 @@ const char* terminal_problem() {
     return problem;
 }
 
-const char* terminal_size_problem_now() {
+const char* terminal_size_problem_now(size_rule size_problem) {
     int rows = 0, cols = 0;
-    return window_size(rows, cols) ? terminal_size_problem(rows, cols) : nullptr;
+    return window_size(rows, cols) ? size_problem(rows, cols) : nullptr;
 }
 
 terminal::~terminal() { stop(); }
 
-const char* terminal::start() {
+const char* terminal::start(size_rule size_problem) {
     if (active_terminal) return "The terminal is already in use by the display";
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return NO_TERMINAL;
     int rows = 0, cols = 0;
     if (window_size(rows, cols)) {
-        if (const char* problem = terminal_size_problem(rows, cols)) return problem;
+        if (const char* problem = size_problem(rows, cols)) return problem;
     }
     if (tcgetattr(STDIN_FILENO, &saved_modes) != 0) return "The terminal's modes cannot be read";
 
@@ -223,7 +222,7 @@ const char* terminal::start() {
     active_screen = newterm(nullptr, stdout, stdin);
     if (!active_screen) return UNKNOWN_TYPE;
     set_term(active_screen);
-    const char* problem = terminal_size_problem(LINES, COLS);
+    const char* problem = size_problem(LINES, COLS);
     if (!problem && !capability("cup")) problem = NO_CURSOR_PLACING;
     if (problem) {
         endwin();

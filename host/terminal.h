@@ -17,6 +17,10 @@
 
 namespace host {
 
+// Why a terminal of `rows` x `cols` is too small for what is to be shown on it, null
+// when it is not.
+using size_rule = const char* (*)(int rows, int cols);
+
 class terminal {
 public:
     terminal() = default;
@@ -25,9 +29,9 @@ public:
     terminal& operator=(const terminal&) = delete;
 
     // Takes the terminal over.  Returns null on success, otherwise why it cannot (no
-    // terminal on standard input and output, or one too small for the display), and
-    // the terminal is left untouched.
-    const char* start();
+    // terminal on standard input and output, or one `size_problem` finds too small),
+    // and the terminal is left untouched.
+    const char* start(size_rule size_problem);
     // Takes the terminal over for a program that runs through it: raw mode and the
     // terminal's terminfo entry for drawing over it, but no display of its own
     // (what is on the screen stays).  Null on success, as start.
@@ -78,8 +82,8 @@ public:
 // session runs on a terminal of any size.
 const char* terminal_problem();
 // Why this process's terminal is too small for the full-screen display, null when it
-// is not (or its size is unknown).
-const char* terminal_size_problem_now();
+// is not (or its size is unknown), by `size_problem`.
+const char* terminal_size_problem_now(size_rule size_problem);
 
 // True when some terminal is active in this process: BIOS teletype output then stays
 // on the emulated screen instead of also going to standard output.
