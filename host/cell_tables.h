@@ -1,8 +1,11 @@
 // The tables a screen's cells point into: every pen and every run of combining marks
 // the program has drawn with, each kept once, so that a cell holds two small indexes
-// instead of a pen and a list of characters.  Entry 0 of each is the plain one (the
-// plain pen, no marks); a table that is full gives 0 for anything new, so a screen
-// that has drawn with more than a table holds draws further cells plain.
+// instead of a pen and a list of characters.  Entry 0 of each is what a cell never
+// drawn on holds (the plain pen, no marks).  The plain pen asked for gets an entry of
+// its own, so pen 0 marks a blank never drawn on, which the painter leaves out at a
+// row's end, apart from one erased.  A table that is full gives 0 for anything
+// new, so a screen that has drawn with more than a table holds draws further cells
+// plain.
 #pragma once
 
 #include <cstddef>
