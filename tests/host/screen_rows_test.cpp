@@ -65,7 +65,7 @@ TEST(ScreenRows, RowsScrolledOffComeBackToATallerScreen) {
         {"narrower cuts the rows, kept ones too; wider does not mend them", 5, false, false,
          {{4, 1, {"2", "3", "4", "5"}, -1}, {5, 6, {"1", "2", "3", "4", "5"}, -1}}},
         {"no more than the history holds", SCROLLBACK_ROWS_MAX + 100, false, false,
-         {{SCROLLBACK_ROWS_MAX + 3, COLS, {}, -SCROLLBACK_ROWS_MAX}}},
+         {{SCROLLBACK_ROWS_MAX + 5, COLS, {}, -SCROLLBACK_ROWS_MAX}}},
         {"the history erased", 10, false, true, {{5, COLS, {"8x", "9x", "10x", "", ""}, 0}}},
         {"the alternate screen keeps none", 10, true, false,
          {{5, COLS, {"8x", "9x", "10x", "", ""}, 0}, {2, COLS, {"8x", "9x"}, 0}}},
@@ -83,8 +83,10 @@ TEST(ScreenRows, RowsScrolledOffComeBackToATallerScreen) {
             EXPECT_EQ(moved_up, step.moved_up);
             cursor_row -= moved_up;
             std::vector<std::string> want = step.shown;
-            if (want.empty())  // the lines the history holds and the screen, one a row
-                for (int n = c.lines - step.rows + 1; n <= c.lines; ++n) want.push_back(std::to_string(n) + "x");
+            if (want.empty()) {  // the lines the history and the screen held, then blank rows
+                for (int n = c.lines - SCROLLBACK_ROWS_MAX - 2; n <= c.lines; ++n) want.push_back(std::to_string(n) + "x");
+                want.resize(size_t(step.rows));
+            }
             EXPECT_EQ(shown(screen), want);
         }
         if (c.alternate) {
