@@ -123,6 +123,7 @@ void child_screen::feed_model(size_t up_to) {
 // row, and xterm ends the wait.
 void child_screen::feed_erase(const recorded_control& r, const control_sequence& sequence) {
     feed_model(r.start);
+    cursor_before_control_ = cursor();
     const flavour_traits& traits = traits_of(flavour_);
     bool waiting = parked_after_last_glyph();
     if (waiting && traits.erase_spares_last_column && sequence.erases_from_cursor()) spared_ = cursor();
