@@ -26,8 +26,23 @@ inline uint8_t look_alike_glyph(uint32_t ch, int width) {
 // far more often than it draws a cell with a new one).
 class pen_look_alike {
 public:
-    // Follows one of libvterm's pen changes; attributes the PC cannot show are passed over.
-    void set(VTermAttr attr, const VTermValue& value);
+    // Follows one of libvterm's pen changes; attributes the PC cannot show are passed
+    // over.  (A reset of the pen makes one call for each attribute.)
+    void set(VTermAttr attr, const VTermValue& value) {
+        VTermScreenCell& p = pen_;
+        switch (attr) {
+        case VTERM_ATTR_BOLD: p.attrs.bold = value.boolean ? 1 : 0; break;
+        case VTERM_ATTR_UNDERLINE: p.attrs.underline = unsigned(value.number) & 3; break;
+        case VTERM_ATTR_ITALIC: p.attrs.italic = value.boolean ? 1 : 0; break;
+        case VTERM_ATTR_BLINK: p.attrs.blink = value.boolean ? 1 : 0; break;
+        case VTERM_ATTR_REVERSE: p.attrs.reverse = value.boolean ? 1 : 0; break;
+        case VTERM_ATTR_STRIKE: p.attrs.strike = value.boolean ? 1 : 0; break;
+        case VTERM_ATTR_FOREGROUND: p.fg = value.color; break;
+        case VTERM_ATTR_BACKGROUND: p.bg = value.color; break;
+        default: return;
+        }
+        stale_ = true;
+    }
     uint8_t color() {
         refresh();
         return color_;

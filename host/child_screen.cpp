@@ -77,7 +77,8 @@ void child_screen::take(const char* bytes, size_t length) { guard_.filter(bytes,
 
 void child_screen::apply() {
     for (const recorded_control& r : controls_) {
-        control_sequence s{r.kind, r.final_byte, r.leader, r.markers, r.parameters, r.count, r.start, r.after_text};
+        const control_parameter* parameters = parameters_.data() + r.first_parameter;
+        control_sequence s{r.kind, r.final_byte, r.leader, r.markers, parameters, r.count, r.start, r.after_text};
         if (r.after_text && s.is_erase()) {
             feed_erase(r, s);
         } else {
@@ -97,6 +98,7 @@ void child_screen::apply() {
     }
     feed_model(guarded_.size());
     controls_.clear();
+    parameters_.clear();
     guarded_.clear();
     fed_ = 0;
 }
@@ -188,7 +190,8 @@ void child_screen::on_control(const control_sequence& s, std::string& out) {
     keep(s.leader, r.leader);
     keep(s.markers, r.markers);
     r.count = uint8_t(std::min(s.count, output_guard::PARAMETERS_READ_MAX));
-    std::copy(s.parameters, s.parameters + r.count, r.parameters);
+    r.first_parameter = parameters_.size();
+    parameters_.insert(parameters_.end(), s.parameters, s.parameters + r.count);
     controls_.push_back(r);
 }
 

@@ -111,15 +111,17 @@ private:
     static int on_resize(int rows, int cols, VTermPos* delta, void* user);
     static int on_cursor(VTermPos pos, VTermPos old_pos, int visible, void* user);
 
-    // A control the guard handed on, kept until the model has had the bytes before it.
+    // A control the guard handed on, kept until the model has had the bytes before it;
+    // its parameters are kept apart, in parameters_, so that a control is small (a
+    // write of a program's output may hold hundreds of thousands).
     struct recorded_control {
         size_t start;  // offset in guarded_ of its first byte
         size_t end;    // ... and just after it
+        size_t first_parameter;  // in parameters_
         control_sequence::kind_t kind;
         uint8_t final_byte;
         char leader[4];   // "" or the leader, "\x01" for one longer than kept
         char markers[4];  // the same for intermediate bytes
-        control_parameter parameters[output_guard::PARAMETERS_READ_MAX];
         uint8_t count;
         bool after_text;
     };
@@ -137,6 +139,7 @@ private:
     std::string guarded_;  // what the guard let through, not yet applied
     size_t fed_ = 0;       // how much of it libvterm has had
     std::vector<recorded_control> controls_;
+    std::vector<control_parameter> parameters_;
     VTerm* vt_;
     VTermState* state_;
     program_key_bytes keys_;

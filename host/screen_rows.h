@@ -106,8 +106,12 @@ private:
     };
 
     static void make(ring& g, int rows, int cols, int kept_max);
+    // Row r of the screen (0 <= r < rows), found without a division: it is looked up
+    // for every glyph.
     const screen_cell* row_in(const ring& g, int r) const {
-        return &g.cells[size_t((g.top + r) % g.total) * size_t(cols_)];
+        int at = g.top + r;
+        if (at >= g.total) at -= g.total;
+        return &g.cells[size_t(at) * size_t(cols_)];
     }
     screen_cell* row_cells(int r) { return const_cast<screen_cell*>(row_in(shown(), r)); }
     const ring& shown() const { return alternate_ ? alternate_ring_ : primary_; }
