@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,34 @@ TEST(ChildScreen, ACursorRestoreBringsBackWhatTheTerminalBringsBack) {
     mine.write(bytes.data(), bytes.size());
     EXPECT_EQ(mine.modes().charsets[0], '0');
     EXPECT_EQ(mine.row(0)[0].ch, 0x2500u);
+}
+
+// tmux's cursor above the scroll region in origin mode stays where text left it over
+// an erase, as tmux showed (its margins set, which homes it to the corner, then the
+// bytes and an X).
+TEST(ChildScreen, OnTmuxAnEraseAfterTextLeavesTheCursorAboveTheRegionWhereItWas) {
+    const struct {
+        std::string bytes;
+        const char* row;
+    } cases[] = {
+        {"abc" + CSI + "K", "abcX"},
+        {"abc" + CSI + "J", "abcX"},
+        {"abc" + CSI + "2X", "abcX"},
+        {"abc" + CSI + "Cde" + CSI + "K", "abc deX"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        child_screen mine(25, 80);
+        mine.set_flavour(terminal_flavour::tmux);
+        std::string bytes = CSI + "?6h" + CSI + "5;20r" + c.bytes + "X";
+        mine.write(bytes.data(), bytes.size());
+        int length = int(std::strlen(c.row));
+        std::string row;
+        for (int col = 0; col < length; ++col) row.push_back(mine.row(0)[col].ch ? char(mine.row(0)[col].ch) : ' ');
+        EXPECT_EQ(row, c.row);
+        EXPECT_EQ(mine.cursor().row, 0);
+        EXPECT_EQ(mine.cursor().col, length);
+    }
 }
 
 // The pen follows the terminal's reading of a colour selection cut short: tmux reads
