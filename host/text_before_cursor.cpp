@@ -5,7 +5,7 @@
 
 namespace host {
 
-int text_before(const screen_rows& rows, int cols, VTermPos at, uint8_t* text, int room) {
+int text_before(const row_cells& rows, int cols, VTermPos at, uint8_t* text, int room) {
     int n = 0;
     int row = at.row;
     int col = std::min(at.col, cols);

@@ -17,11 +17,11 @@
 namespace host {
 
 // Row r's cells, `cols` of them.
-using screen_rows = std::function<const screen_cell*(int r)>;
+using row_cells = std::function<const screen_cell*(int r)>;
 
 // The last `room` characters before `at` (whose column may be `cols`: after the last
 // one) into `text`, the one just before it last; how many.
-int text_before(const screen_rows& rows, int cols, VTermPos at, uint8_t* text, int room);
+int text_before(const row_cells& rows, int cols, VTermPos at, uint8_t* text, int room);
 
 // The same on the program's screen, before its cursor.
 int text_before_cursor(const child_screen& screen, uint8_t* text, int room);
