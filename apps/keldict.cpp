@@ -5,7 +5,7 @@
 
 #include "dictapp/keldict_main.h"
 #include "host/dos_program.h"
-#include "host/resident_card.h"
+#include "host/session/resident_card.h"
 #include "pc/machine.h"
 #include "platform/pc_services.h"
 #include "platform/platform.h"

@@ -11,7 +11,7 @@
 #include <curses.h>
 
 #include "tests/support/test_host.h"
-#include "host/display.h"
+#include "host/display/display.h"
 #include "pc/machine.h"
 #include "platform/platform.h"
 #include "screen/colors.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/child_screen.h"
+#include "host/session/child_screen.h"
 
 namespace {
 

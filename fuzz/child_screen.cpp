@@ -12,10 +12,10 @@
 #include <stdint.h>
 
 #include "fuzz/fuzz_pc.h"
-#include "host/child_screen.h"
-#include "host/leaving_state.h"
-#include "host/pc_view.h"
-#include "host/program_painter.h"
+#include "host/session/child_screen.h"
+#include "host/session/leaving_state.h"
+#include "host/session/pc_view.h"
+#include "host/session/program_painter.h"
 #include "pc/bios_video.h"
 
 namespace {

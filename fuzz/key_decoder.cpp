@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_pc.h"
-#include "host/key_decoder.h"
+#include "host/terminal/key_decoder.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "host/display.h"
-#include "host/pty_child.h"
-#include "host/resident_kernels.h"
-#include "host/session.h"
-#include "host/terminal.h"
+#include "host/display/display.h"
+#include "host/session/pty_child.h"
+#include "host/session/resident_kernels.h"
+#include "host/session/session.h"
+#include "host/terminal/terminal.h"
 #include "host/terminal_host.h"
 #include "pc/machine.h"
 #include "platform/dos_calls.h"

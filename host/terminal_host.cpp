@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/session.h"
+#include "host/session/session.h"
 #include "host/teletype_echo.h"
-#include "host/terminal.h"
+#include "host/terminal/terminal.h"
 
 namespace host {
 

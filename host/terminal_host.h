@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "host/full_screen.h"
-#include "host/resident_card.h"
-#include "host/session.h"
+#include "host/display/full_screen.h"
+#include "host/session/resident_card.h"
+#include "host/session/session.h"
 #include "host/teletype_echo.h"
 #include "pc/host.h"
 #include "pc/machine.h"

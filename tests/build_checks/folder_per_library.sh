@@ -9,7 +9,7 @@ commands="$build/compile_commands.json"
 [ -f "$commands" ] || { echo "folder_per_library: no $commands" >&2; exit 1; }
 
 # "command": "... -o <folder>/CMakeFiles/<target>.dir/x.cpp.o -c ..."  then
-# "file": "<source>/<folder>/x.cpp"
+# "file": "<source>/<folder>/x.cpp", the folder perhaps nested (host/session)
 pairs=$(awk -v root="$source/" '
     /"command":/ { target = ""
                    if (match($0, / -o [^ ]*CMakeFiles\/[^\/ ]*\.dir\//)) {
@@ -18,12 +18,12 @@ pairs=$(awk -v root="$source/" '
                    } }
     /"file":/    { f = $0; sub(/.*"file": *"/, "", f); sub(/".*/, "", f)
                    if (target != "" && index(f, root) == 1) {
-                       n = split(substr(f, length(root) + 1), parts, "/")
-                       if (n == 2) print parts[1], target
+                       rel = substr(f, length(root) + 1)
+                       if (sub(/\/[^\/]*$/, "", rel)) print rel, target
                    } }' "$commands" | sort -u)
 
 status=0
-for folder in platform common kernel screen resident popup dictapp builder pc host demo; do
+for folder in platform common kernel screen resident popup dictapp builder pc host host/terminal host/session host/display demo; do
     targets=$(printf '%s\n' "$pairs" | awk -v d="$folder" '$1 == d { print $2 }')
     count=$(printf '%s\n' "$targets" | grep -c . || true)
     if [ "$count" -gt 1 ]; then

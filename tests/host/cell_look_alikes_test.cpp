@@ -1,7 +1,7 @@
 // The PC look-alike of a cell as it is drawn: the glyph of its character, by the
 // quick way for ASCII and the cell mapping's for the rest, and the attributes of the
 // pen as libvterm's own calls leave it, read between any two changes.
-#include "host/cell_look_alikes.h"
+#include "host/session/cell_look_alikes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The tables of a screen's pens and combining marks: a pen or a run of marks gets one
 // index, however often it is drawn with, and every pen or run that differs in any part
 // gets another, which gives it back whole; a full table draws further ones plain.
-#include "host/cell_tables.h"
+#include "host/session/cell_tables.h"
 
 #include <gtest/gtest.h>
 

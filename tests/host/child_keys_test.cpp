@@ -1,7 +1,7 @@
 // PC key words sent to a program as a terminal's keys: every kind of key word, the
 // words that name no key, the program's cursor-key and newline modes, and agreement
 // with the key decoder, which reads the same keys the other way.
-#include "host/child_keys.h"
+#include "host/session/child_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/key_decoder.h"
+#include "host/terminal/key_decoder.h"
 
 namespace host {
 namespace {

@@ -3,7 +3,7 @@
 // cursor, for scrolling, scroll regions, inserts and deletes, erases in colour, the
 // alternate screen, wide characters, wrapping and resizes; then the copy into the
 // emulated PC: only changed rows, the cursor and its visibility.
-#include "host/child_screen.h"
+#include "host/session/child_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "host/pc_cell.h"
-#include "host/sgr_pen.h"
-#include "host/pc_view.h"
+#include "host/session/pc_cell.h"
+#include "host/terminal/sgr_pen.h"
+#include "host/session/pc_view.h"
 #include "pc/bios_video.h"
 #include "platform/platform.h"
 #include "tests/support/test_host.h"

@@ -2,13 +2,13 @@
 // guard hands them on: character sets and shifts, DEC and ANSI modes, the pen, what a
 // cursor restore brings back on each terminal and what a reset forgets.  Whenever the
 // pen changes, following says so (cells drawn after would take a stale pen).
-#include "host/dec_modes.h"
+#include "host/session/dec_modes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "host/output_guard.h"
+#include "host/session/output_guard.h"
 
 namespace host {
 namespace {

@@ -1,7 +1,7 @@
 // The display drawn into a terminal emulator: ncurses writes into a temporary file
 // as if to an xterm, and libvterm reads those bytes back into a screen of cells, so
 // the tests see what a user's terminal would show.
-#include "host/display.h"
+#include "host/display/display.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // Terminal bytes to PC key words: plain and control keys, Alt in both forms, UTF-8,
 // function and cursor keys with modifiers and in the forms programs turn on, ESC
 // timing, unknown and long sequences; and the terminal's answers, which are never keys.
-#include "host/key_decoder.h"
+#include "host/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 

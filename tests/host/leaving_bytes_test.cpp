@@ -2,7 +2,7 @@
 // its screen, the bytes that undo what it left set out; then the stronger check that
 // the output followed by those bytes leaves the model, and a fresh libvterm that
 // took the same bytes, as they were before the program wrote anything.
-#include "host/leaving_state.h"
+#include "host/session/leaving_state.h"
 
 #include <gtest/gtest.h>
 

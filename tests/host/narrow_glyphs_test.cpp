@@ -1,6 +1,6 @@
 // Glyphs for a terminal that is not UTF-8: frames and rules as line drawing, ASCII as
 // itself, and nothing the PC shows turned into a blank.
-#include "host/narrow_glyphs.h"
+#include "host/terminal/narrow_glyphs.h"
 
 #include <gtest/gtest.h>
 

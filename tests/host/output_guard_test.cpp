@@ -2,7 +2,7 @@
 // leaves the program's screen working; well-formed output passes unchanged, whole,
 // however it is split; each rewrite, case by case; and the combining marks the guard
 // knows are exactly libvterm's.
-#include "host/output_guard.h"
+#include "host/session/output_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 
 #include <vterm.h>
 
-#include "host/child_screen.h"
-#include "host/combining_marks.h"
-#include "host/pc_view.h"
+#include "host/session/child_screen.h"
+#include "host/terminal/combining_marks.h"
+#include "host/session/pc_view.h"
 #include "pc/bios_video.h"
 #include "tests/support/test_host.h"
 

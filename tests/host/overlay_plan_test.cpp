@@ -1,15 +1,15 @@
 // Which terminal cells a pop-up needs drawn: the PC cells it changed, in runs, at the
 // view's place on the terminal; the program's cells again where it no longer covers
 // them; whole rows at the close; and wide characters the window's edge cuts.
-#include "host/overlay_plan.h"
+#include "host/session/overlay_plan.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host/child_screen.h"
-#include "host/frame_compose.h"
+#include "host/session/child_screen.h"
+#include "host/session/frame_compose.h"
 
 namespace host {
 namespace {

@@ -2,7 +2,7 @@
 // sequences and characters to a libvterm screen, come out as the code page 437 byte
 // and the PC attribute byte a PC program would have put there, in colour and in
 // monochrome.  Also the way back from a glyph to its code page 437 byte.
-#include "host/pc_cell.h"
+#include "host/session/pc_cell.h"
 
 #include <gtest/gtest.h>
 #include <vterm.h>

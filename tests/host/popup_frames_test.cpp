@@ -5,8 +5,8 @@
 // the program's screen (blank where the window cuts a wide character), or the
 // notice; once it closes, the program's screen, pen, modes, cursor and wait to wrap
 // exactly as the program left them.
-#include "host/frame_compose.h"
-#include "host/frame_diff.h"
+#include "host/session/frame_compose.h"
+#include "host/session/frame_diff.h"
 
 #include <gtest/gtest.h>
 #include <vterm.h>
@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "host/child_screen.h"
-#include "host/popup_state.h"
-#include "host/program_painter.h"
+#include "host/session/child_screen.h"
+#include "host/session/popup_state.h"
+#include "host/session/program_painter.h"
 #include "pc/cp437.h"
 
 namespace host {

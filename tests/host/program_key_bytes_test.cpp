@@ -1,7 +1,7 @@
 // What libvterm writes back: the keys sent to the program, in order and shaped by the
 // program's modes; never libvterm's answers to the program's queries, which the real
 // terminal gives, however they come between keys.
-#include "host/program_key_bytes.h"
+#include "host/session/program_key_bytes.h"
 
 #include <gtest/gtest.h>
 

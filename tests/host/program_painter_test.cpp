@@ -2,13 +2,13 @@
 // a fresh model of the same terminal, makes every cell as the program drew it (its
 // characters, width, pen and character set), and leaves the pen, the character
 // sets, the modes and the cursor as the program left them.
-#include "host/program_painter.h"
+#include "host/session/program_painter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "host/child_screen.h"
+#include "host/session/child_screen.h"
 
 namespace host {
 namespace {

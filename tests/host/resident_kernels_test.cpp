@@ -1,6 +1,6 @@
 // Resident kernel identifiers through the environment: what a session writes, an
 // inner process reads back, and damaged values are skipped word by word.
-#include "host/resident_kernels.h"
+#include "host/session/resident_kernels.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // bottom scroll off the top into the primary screen's history, up to its limit, and a
 // taller screen takes them back; a shorter one pushes the top rows into it to keep the
 // cursor's row; the alternate screen keeps none and is cut or grown at the bottom.
-#include "host/screen_rows.h"
+#include "host/session/screen_rows.h"
 
 #include <gtest/gtest.h>
 

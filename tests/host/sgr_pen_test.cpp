@@ -1,6 +1,6 @@
 // SGR read into a pen and written back: every rendition and colour kept in the form
 // it was chosen, so that a terminal given the written form keeps the same cell.
-#include "host/sgr_pen.h"
+#include "host/terminal/sgr_pen.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "host/terminal_keyboard.h"
+#include "host/display/terminal_keyboard.h"
 #include "pc/machine.h"
 #include "platform/platform.h"
 #include "tests/support/test_host.h"

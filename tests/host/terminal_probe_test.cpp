@@ -1,6 +1,6 @@
 // The answers to keldict's start-up questions, as real terminals give them, told from
 // what the user typed meanwhile; and the whole probe over a pipe.
-#include "host/terminal_probe.h"
+#include "host/terminal/terminal_probe.h"
 
 #include <gtest/gtest.h>
 

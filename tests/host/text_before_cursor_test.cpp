@@ -1,7 +1,7 @@
 // The text before the program's cursor on the model of its screen, as F3 reads it:
 // program output in, the characters of the cursor's line up to the cursor out, over
 // rows the line ran on across, at any terminal size and wherever the cursor stands.
-#include "host/text_before_cursor.h"
+#include "host/session/text_before_cursor.h"
 
 #include <gtest/gtest.h>
 

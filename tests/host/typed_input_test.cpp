@@ -2,7 +2,7 @@
 // go through the BIOS ring, everything else goes to the program in its place among
 // them, the terminal's answers reach the program even while a pop-up is open, and
 // held bytes wait for the pause that fits them.
-#include "host/typed_input.h"
+#include "host/terminal/typed_input.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // glyph, then the cursor's move at the end of the text; a scroll moves no cursor), on
 // a screen of 10 columns: the rows that ran on into the next, and where a cursor
 // waits past the row's end.
-#include "host/wrap_tracker.h"
+#include "host/session/wrap_tracker.h"
 
 #include <gtest/gtest.h>
 
