@@ -10,7 +10,6 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 
-#include "tests/support/test_host.h"
 #include "host/display/display.h"
 #include "pc/machine.h"
 #include "platform/platform.h"
@@ -19,6 +18,7 @@
 #include "screen/screen_state.h"
 #include "screen/video_detect.h"
 #include "screen/windows.h"
+#include "tests/support/test_host.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "tests/support/test_host.h"
 #include "dictapp/keldict_main.h"
 #include "pc/machine.h"
 #include "platform/pc_services.h"
+#include "tests/support/test_host.h"
 
 namespace {
 

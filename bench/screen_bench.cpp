@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "tests/support/test_host.h"
 #include "pc/machine.h"
 #include "screen/cursor.h"
 #include "screen/draw.h"
@@ -13,6 +12,7 @@
 #include "screen/screen_state.h"
 #include "screen/video_detect.h"
 #include "screen/windows.h"
+#include "tests/support/test_host.h"
 
 namespace {
 

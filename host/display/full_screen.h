@@ -4,8 +4,8 @@
 #pragma once
 
 #include "host/display/display.h"
-#include "host/terminal/terminal.h"
 #include "host/display/terminal_keyboard.h"
+#include "host/terminal/terminal.h"
 #include "pc/machine.h"
 
 namespace host {

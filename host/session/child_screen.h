@@ -29,8 +29,8 @@
 #include "host/session/program_key_bytes.h"
 #include "host/session/program_modes.h"
 #include "host/session/screen_rows.h"
-#include "host/terminal/sgr_pen.h"
 #include "host/session/wrap_tracker.h"
+#include "host/terminal/sgr_pen.h"
 #include "pc/machine.h"
 
 namespace host {

@@ -12,8 +12,8 @@
 #pragma once
 
 #include "host/session/child_screen.h"
-#include "host/session/terminal_frame.h"
 #include "host/session/program_painter.h"
+#include "host/session/terminal_frame.h"
 
 namespace host {
 

@@ -13,8 +13,8 @@
 #pragma once
 
 #include "host/session/child_screen.h"
-#include "host/terminal/leaving_bytes.h"
 #include "host/session/program_modes.h"
+#include "host/terminal/leaving_bytes.h"
 
 namespace host {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "builder/answers.h"
-#include "builder/builder_state.h"
 #include "builder/builder_main.h"
+#include "builder/builder_state.h"
 #include "machine_fixture.h"
 
 namespace kel {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "host/session/pc_cell.h"
-#include "host/terminal/sgr_pen.h"
 #include "host/session/pc_view.h"
+#include "host/terminal/sgr_pen.h"
 #include "pc/bios_video.h"
 #include "platform/platform.h"
 #include "tests/support/test_host.h"

@@ -11,8 +11,8 @@
 #include <vterm.h>
 
 #include "host/session/child_screen.h"
-#include "host/terminal/combining_marks.h"
 #include "host/session/pc_view.h"
+#include "host/terminal/combining_marks.h"
 #include "pc/bios_video.h"
 #include "tests/support/test_host.h"
 

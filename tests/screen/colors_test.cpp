@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/screen_state.h"
 #include "screen/colors.h"
+#include "screen/screen_state.h"
 
 namespace kel {
 namespace {
