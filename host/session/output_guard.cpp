@@ -494,6 +494,8 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
     parameter_count_ = plain && final_byte == 'm' && read > PARAMETERS_MAX ? read : count;
     bool after_text = text_last_;
     if (!leaves_cursor_be(final_byte)) text_last_ = false;
+    // A repeat is more of the text before it: at the row's end its cursor waits too.
+    if (plain && final_byte == 'b') text_last_ = true;
     tell(control_sequence::csi, final_byte, leader_.c_str(), markers_.c_str(), start, after_text, out);
     // tmux clears the screen and homes the cursor for a change of column mode
     // (DECCOLM); libvterm leaves both be.

@@ -195,7 +195,7 @@ void program_painter::hand_back(const child_screen& program, const VTermPos* at,
         if (cell.ch != 0)
             glyphs(program, cell);
         else
-            wait_over_blank(program, cell);
+            wait_over_blank(program, glyph);
     }
     append_sgr(program.pen(), out_);
     g0_line_drawing(m.charsets[0] == '0');
@@ -235,11 +235,19 @@ void program_painter::move_in_origin_mode(const child_screen& program, int row, 
 // The glyph before a waiting cursor was erased since, and the terminal kept the
 // wait: a blank drawn there makes it wait, and an erase at the wait takes the blank
 // again.  Most terminals erase the last column from there (EL); tmux, whose waiting
-// cursor is past that column, erases only a whole row (EL 1), as the row was erased.
-void program_painter::wait_over_blank(const child_screen& program, const screen_cell& cell) {
-    program_pen(program.pen_of(cell));
+// cursor is past that column, erases only from the row's start (EL 1), which is the
+// row as it was only when it is blank up to there: else the blank stays drawn.
+void program_painter::wait_over_blank(const child_screen& program, VTermPos at) {
+    const screen_cell* cells = program.row(at.row);
+    program_pen(program.pen_of(cells[at.col]));
     g0_line_drawing(false);
     out_.push_back(' ');
-    capability(traits_of(program.flavour()).erase_spares_last_column ? "el1" : "el");
+    if (!traits_of(program.flavour()).erase_spares_last_column) {
+        capability("el");
+        return;
+    }
+    for (int c = 0; c < at.col; ++c)
+        if (cells[c].ch != 0 || cells[c].pen != cells[at.col].pen) return;
+    capability("el1");
 }
 }  // namespace host

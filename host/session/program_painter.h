@@ -42,7 +42,7 @@ private:
     void move_in_origin_mode(const child_screen& program, int row, int col);
     void glyphs(const child_screen& program, const screen_cell& cell);
     void blanks(const child_screen& program, const screen_cell& cell, int count, bool to_row_end);
-    void wait_over_blank(const child_screen& program, const screen_cell& cell);
+    void wait_over_blank(const child_screen& program, VTermPos at);
 };
 
 }  // namespace host

@@ -213,15 +213,18 @@ TEST(ChildScreen, AnEraseWhileTheCursorWaitsToWrapDoesWhatTheTerminalDoes) {
     };
     const std::pair<terminal_flavour, const char*> flavours[] = {
         {terminal_flavour::other, "other"}, {terminal_flavour::xterm, "xterm"}, {terminal_flavour::tmux, "tmux"}};
+    // The row filled by its glyphs, or by one and a repeat of it (REP) to the end.
+    const std::string fills[] = {std::string(80, '0'), "0" + CSI + "100b"};
     for (const erase_case& c : cases) {
+      for (const std::string& fill : fills) {
         for (auto [flavour, flavour_name] : flavours) {
-            SCOPED_TRACE(std::string(c.name) + " on " + flavour_name);
+            SCOPED_TRACE(std::string(c.name) + " on " + flavour_name + (fill.size() < 80 ? " after a repeat" : ""));
             const outcome& want = flavour == terminal_flavour::other   ? c.other
                                   : flavour == terminal_flavour::xterm ? c.xterm
                                                                        : c.tmux;
             child_screen mine(25, 80);
             mine.set_flavour(flavour);
-            std::string bytes = CSI + "6;1Hbelow" + CSI + "5;1H" + std::string(80, '0');
+            std::string bytes = CSI + "6;1Hbelow" + CSI + "5;1H" + fill;
             // In pieces as a program's output comes: the erase on its own.
             mine.write(bytes.data(), bytes.size());
             mine.write(c.erase.data(), c.erase.size());
@@ -239,6 +242,7 @@ TEST(ChildScreen, AnEraseWhileTheCursorWaitsToWrapDoesWhatTheTerminalDoes) {
             EXPECT_EQ(mine.cursor().col, want.waits ? 1 : 79);
             EXPECT_EQ(mine.wrap_pending(glyph), !want.waits);  // the letter filled the row's end
         }
+      }
     }
 }
 
