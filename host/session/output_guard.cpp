@@ -429,8 +429,10 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
     if (plain && final_byte == 'b' && !repeatable_) return;
     if (!(plain && final_byte == 'b')) repeatable_ = false;
     // tmux drops a sequence with a parameter past 32 bits, or with sub-parameters
-    // anywhere but in SGR.
-    if (traits_of(flavour_).drops_odd_parameters && (parameter_out_of_range_ || (sub_parameters_ && final_byte != 'm')))
+    // anywhere but in SGR, where it reads them: CSI s and CSI u read none, and run.
+    bool reads_no_parameters = plain && (final_byte == 's' || final_byte == 'u');
+    if (traits_of(flavour_).drops_odd_parameters &&
+        (parameter_out_of_range_ || (sub_parameters_ && final_byte != 'm' && !reads_no_parameters)))
         return;
     // ... and one of more than 24 parameters (sub-parameters are one with theirs).
     if (traits_of(flavour_).drops_odd_parameters) {

@@ -482,5 +482,17 @@ TEST(OutputGuard, KnowsLibvtermsCombiningMarks) {
     vterm_free(vt);
 }
 
+// tmux drops sub-parameters only where it reads parameters: CSI s and CSI u read
+// none, so they save and restore the cursor all the same, as ESC 7 and ESC 8 do.
+TEST(OutputGuard, SaveAndRestoreRunWithSubParametersOnTmux) {
+    output_guard tmux(25, 80);
+    tmux.set_flavour(terminal_flavour::tmux);
+    output_guard plain(25, 80);
+    plain.set_flavour(terminal_flavour::tmux);
+    EXPECT_EQ(guarded(CSI + "1:2s" + "x" + CSI + ":u", tmux), guarded(ESC + "7" + "x" + ESC + "8", plain));
+    EXPECT_EQ(guarded(CSI + "1:2H", tmux), "");  // where it reads them, the sequence goes
+}
+
 }  // namespace
 }  // namespace host
+
