@@ -53,6 +53,12 @@ void program_painter::glyphs(const child_screen& program, const screen_cell& cel
         }
     }
     g0_line_drawing(false);
+    // tmux joins the next glyph of the same read to a zero width joiner a cell ends
+    // in, wherever the cursor went since (the window's first glyph, say).  The joiner
+    // shows nothing, and what the program writes later comes in a later read, so it
+    // is left out.
+    const uint32_t ZERO_WIDTH_JOINER = 0x200D;
+    if (n > 1 && chars[n - 1] == ZERO_WIDTH_JOINER && program.flavour() == terminal_flavour::tmux) --n;
     for (size_t i = 0; i < n; ++i) append_utf8(chars[i], out_);
 }
 

@@ -142,20 +142,7 @@ void session::bottom_row_in_use(bool in_use) { geometry_.bottom_row_shown = in_u
 
 void session::show() {
     if (popup_.kind != popup_kind::closed) read_pc_screen(machine_, popup_.pc);
-    terminal_frame want = compose_frame(screen_, geometry_, popup_);
-    // The program's screen copied onto the alternate screen goes out on its own, ahead
-    // of the window: until the end of what it reads at once, tmux joins a glyph after
-    // a zero width joiner to the cell left of its cursor, wherever the cursor went
-    // since, and the window's first glyph would join the copy's last joiner.
-    if (want.on_alternate_screen && !shown_.on_alternate_screen) {
-        terminal_frame copy = want;
-        copy.cells = shown_cells{};
-        copy.notice = nullptr;
-        diff_frames(screen_, copy, shown_, painter_);
-        std::string bytes = painter_.take_pending();
-        write_terminal(bytes.data(), bytes.size());
-    }
-    diff_frames(screen_, want, shown_, painter_);
+    diff_frames(screen_, compose_frame(screen_, geometry_, popup_), shown_, painter_);
     std::string bytes = painter_.take_pending();
     write_terminal(bytes.data(), bytes.size());
 }
