@@ -356,7 +356,9 @@ void output_guard::take_escape(uint8_t c, std::string& out) {
         out += "\x1b[r";
         top_ = left_ = 0, bottom_ = right_ = -1;
     }
-    if (intermediates_ == 0) text_last_ = false;  // a designation leaves the cursor be
+    // A designation, and the keypad's modes (DECKPAM, DECKPNM), leave the cursor be,
+    // waiting to wrap too.
+    if (intermediates_ == 0 && c != '=' && c != '>') text_last_ = false;
     if (listener_) tell(control_sequence::escape, c, "", held_.substr(1, held_.size() - 2).c_str(), start, after_text, out);
 }
 
