@@ -137,6 +137,7 @@ struct run_state {
     long cases = 0;
     long counts[2][5] = {};
     long counts_at_pop_up[2][5] = {};  // by where the program was when the window opened
+    long unseen_at_pop_up[2] = {};     // of those differing after, in nothing that shows
     std::map<std::string, long> ways;       // "main differs-after cursor_x" and how often
     std::map<std::string, int> minimised;   // ways whose minimised cases are written
     std::map<std::string, std::string> smallest;  // each way's smallest stream written
@@ -202,6 +203,8 @@ void keep(const options& o, run_state& state, e2e::case_runner& runner, const e2
         std::lock_guard<std::mutex> guard(state.lock);
         state.counts[c.screen == e2e::program_screen::main ? 0 : 1][int(r.verdict)]++;
         state.counts_at_pop_up[r.alternate_at_pop_up ? 1 : 0][int(r.verdict)]++;
+        if (r.verdict == e2e::case_verdict::differs_after && e2e::shows_nothing(r.what))
+            state.unseen_at_pop_up[r.alternate_at_pop_up ? 1 : 0]++;
         if (r.verdict == e2e::case_verdict::same) return;
         state.ways[way]++;
         if (state.minimised[way] < o.minimise) {
@@ -289,6 +292,8 @@ void stream_files(const options& o, run_state& state, int job, const std::string
         std::fflush(stdout);
         state.counts[i % 2][int(r.verdict)]++;
         state.counts_at_pop_up[r.alternate_at_pop_up ? 1 : 0][int(r.verdict)]++;
+        if (r.verdict == e2e::case_verdict::differs_after && e2e::shows_nothing(r.what))
+            state.unseen_at_pop_up[r.alternate_at_pop_up ? 1 : 0]++;
     }
 }
 
@@ -312,6 +317,19 @@ std::string summary(const options& o, run_state& state, double minutes) {
                           e2e::screen_name(SCREENS[screen]), c[0], c[1], c[2], c[3], c[4]);
             s += line;
         }
+    }
+    // Differences that only tmux's records of the cells show ("blank cells", "unseen
+    // attributes"), and the share of cases that differ in what shows.
+    for (int screen = 0; screen < 2; ++screen) {
+        const long* c = state.counts_at_pop_up[screen];
+        long all = c[0] + c[1] + c[2] + c[3] + c[4];
+        long shown = c[1] + c[2] + c[3] + c[4] - state.unseen_at_pop_up[screen];
+        std::snprintf(line, sizeof line,
+                      "at pop-up on the %s screen: %ld differ after in nothing that shows; %.1f%% differ in all, "
+                      "%.1f%% in what shows\n",
+                      e2e::screen_name(SCREENS[screen]), state.unseen_at_pop_up[screen],
+                      all ? 100.0 * (c[1] + c[2] + c[3] + c[4]) / double(all) : 0.0, all ? 100.0 * shown / double(all) : 0.0);
+        s += line;
     }
     if (!state.ways.empty()) s += "ways of differing (count, smallest minimised stream):\n";
     for (const auto& [way, count] : state.ways) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/e2e/byte_stream_text.h"
+#include "tests/e2e/pane_look.h"
 #include "tests/e2e/pane_state.h"
 #include "tests/e2e/process_sample.h"
 #include "tests/e2e/random_stream.h"
@@ -196,6 +197,49 @@ TEST(PaneState, TheFirstDifferenceIsTheFirstRowThenTheFirstFormat) {
     auto blanks = e2e::first_difference(blanks_written, unwrapped);
     ASSERT_TRUE(blanks);
     EXPECT_EQ(blanks->what, "blank cells");
+}
+
+// Rows as tmux captured them under keldict and alone, which look alike or not.
+TEST(PaneLook, RenditionsCountWhereTheyShow) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool alike;
+    } cases[] = {
+        {"\033[3m-", "\033[3m-\033[0m\033[39m\033[49m", true},     // blanks written after, trimmed
+        {"\033[0m\033[39m\033[45m", "", true},                      // renditions of nothing
+        {"   \033[5m`5f*!", "   \033[5m`5f*! \033[0m\033[39m\033[49m", true},
+        {"\033[31m  x", "  \033[31mx", true},                        // a colour on blanks
+        {"\033[58;5;3mx", "x", true},                                 // an underline's colour, no underline
+        {"\033[38:2::1:2:3mx", "\033[38;2;1;2;3mx", true},
+        {"\033[1;2mx\033[22m", "\033[2m\033[1mx", true},
+        {"\033[48;5;77m \033[49mEE", "EE", false},                    // a background shows
+        {"a\033[4m ", "a", false},                                    // so does an underline
+        {"\033[7m ", "", false},                                      // and a reverse video
+        {"\033[31msm\302\243z", "\033[31msm#z", false},
+        {"\033[3mx", "x", false},
+        {"\033[4:3mx", "\033[4mx", false},
+        {"\033[38;5;1mx", "\033[31mx", false},
+    };
+    for (const auto& c : cases) {
+        std::string a = c.a + std::string("\n"), b = c.b + std::string("\n");
+        EXPECT_EQ(e2e::capture_look(a) == e2e::capture_look(b), c.alike)
+            << e2e::stream_text(c.a) << " | " << e2e::stream_text(c.b);
+    }
+}
+
+TEST(PaneState, DifferencesThatNothingShowsAreToldApart) {
+    e2e::pane_state written = pane("\033[3m-\033[0m\n", "3"), drawn = pane("\033[3m-\n", "3");
+    auto unseen = e2e::first_difference(drawn, written);
+    ASSERT_TRUE(unseen);
+    EXPECT_EQ(unseen->what, "unseen attributes");
+    EXPECT_EQ(unseen->detail, "row 0: under keldict \"\\033[3m-\", alone \"\\033[3m-\\033[0m\"");
+    EXPECT_TRUE(e2e::shows_nothing(unseen->what));
+    // Something else that shows is named instead.
+    auto cursor = e2e::first_difference(pane("\033[3m-\n", "4"), written);
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->what, "cursor_x");
+    EXPECT_FALSE(e2e::shows_nothing(cursor->what));
 }
 
 // The cursor saved with the alternate screen counts only while the program is there.

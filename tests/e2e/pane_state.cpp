@@ -1,6 +1,7 @@
 #include "tests/e2e/pane_state.h"
 
 #include "tests/e2e/byte_stream_text.h"
+#include "tests/e2e/pane_look.h"
 
 namespace e2e {
 
@@ -86,7 +87,9 @@ pane_state capture_pane_state(const tmux_session& pane) {
     return s;
 }
 
-std::optional<pane_difference> first_difference(const pane_state& under_keldict, const pane_state& alone) {
+namespace {
+
+std::optional<pane_difference> first_strict_difference(const pane_state& under_keldict, const pane_state& alone) {
     if (auto d = first_row_difference("screen", under_keldict.screen, alone.screen)) return d;
     // Joined, rows differ in where they wrapped, or only in how far their cells were
     // written (blanks that tmux keeps at the end of a row, and no one sees).
@@ -104,5 +107,29 @@ std::optional<pane_difference> first_difference(const pane_state& under_keldict,
     }
     return std::nullopt;
 }
+
+pane_state looked(pane_state pane) {
+    pane.screen = capture_look(pane.screen);
+    pane.joined_screen = capture_look(pane.joined_screen);
+    pane.history = capture_look(pane.history);
+    return pane;
+}
+
+}  // namespace
+
+std::optional<pane_difference> first_difference(const pane_state& under_keldict, const pane_state& alone) {
+    std::optional<pane_difference> d = first_strict_difference(under_keldict, alone);
+    if (!d) return d;
+    // What differs where nothing shows it is told apart from what shows: the first
+    // difference that shows, in the look's terms, or the first that does not.
+    if (auto seen = first_strict_difference(looked(under_keldict), looked(alone))) {
+        if (seen->what == d->what) return d;
+        return seen;
+    }
+    if (d->what != "blank cells") d->what = "unseen attributes";
+    return d;
+}
+
+bool shows_nothing(const std::string& what) { return what == "blank cells" || what == "unseen attributes"; }
 
 }  // namespace e2e

@@ -34,7 +34,9 @@ bool on_alternate_screen(const pane_state& pane);
 
 struct pane_difference {
     // "screen", "joined screen" (rows wrapped elsewhere), "blank cells" (joined, rows
-    // that differ only in trailing blanks written), "history", or a format's name
+    // that differ only in trailing blanks written), "history", a format's name, or
+    // "unseen attributes" (rows that differ only where it does not show: renditions
+    // of blanks, blanks written at a row's end)
     std::string what;
     std::string detail;  // the first differing row or value, both sides
 };
@@ -42,5 +44,8 @@ struct pane_difference {
 // The first thing that differs between the pane under keldict and the pane alone, or
 // nothing when they agree.
 std::optional<pane_difference> first_difference(const pane_state& under_keldict, const pane_state& alone);
+
+// Whether a difference of that name is one that nothing on the screen shows.
+bool shows_nothing(const std::string& what);
 
 }  // namespace e2e
