@@ -30,6 +30,7 @@
 
 #include "tests/e2e/byte_stream_text.h"
 #include "tests/e2e/differential_case.h"
+#include "tests/e2e/pane_state.h"
 #include "tests/e2e/random_stream.h"
 #include "tests/e2e/stream_file.h"
 #include "tests/e2e/stream_minimiser.h"
