@@ -79,7 +79,7 @@ void child_screen::apply() {
     for (const recorded_control& r : controls_) {
         const control_parameter* parameters = parameters_.data() + r.first_parameter;
         control_sequence s{r.kind, r.final_byte, r.leader, r.markers, parameters, r.count, r.start, r.after_text};
-        if (r.after_text && (s.is_erase() || is_plain_csi(s, 'P'))) {
+        if (r.after_text && (s.is_erase() || is_plain_csi(s, 'P') || is_plain_csi(s, '@'))) {
             feed_erase(r, s);
         } else {
             // A change of screen may move the cursor: where it was before is kept.
@@ -119,16 +119,17 @@ void child_screen::feed_model(size_t up_to) {
     }
 }
 
-// An erase (or a delete of characters, DCH) after text, which may come while the
-// cursor waits past the last column to wrap: libvterm keeps the wait and erases the
-// last column, as most terminals do; tmux's cursor is past that column, so an erase
-// or a delete from it takes nothing of the row, and xterm ends the wait of an erase.
+// An erase (or a delete or an insert of characters, DCH, ICH) after text, which may
+// come while the cursor waits past the last column to wrap: libvterm keeps the wait
+// and blanks the last column, as most terminals do; tmux's cursor is past that
+// column, so an erase, a delete or an insert from it takes nothing of the row, and
+// xterm ends the wait of an erase.
 void child_screen::feed_erase(const recorded_control& r, const control_sequence& sequence) {
     feed_model(r.start);
     cursor_before_control_ = cursor();
     const flavour_traits& traits = traits_of(flavour_);
     bool waiting = parked_after_last_glyph();
-    bool from_cursor = sequence.erases_from_cursor() || is_plain_csi(sequence, 'P');
+    bool from_cursor = sequence.erases_from_cursor() || is_plain_csi(sequence, 'P') || is_plain_csi(sequence, '@');
     if (waiting && traits.erase_spares_last_column && from_cursor) spared_ = cursor();
     feed_model(r.end);
     spared_ = {-1, -1};
