@@ -23,6 +23,14 @@ bool is_plain_csi(const control_sequence& s, uint8_t final_byte) {
     return s.kind == control_sequence::csi && s.leader[0] == '\0' && s.markers[0] == '\0' && s.final_byte == final_byte;
 }
 
+bool is_plain_escape(const control_sequence& s, uint8_t final_byte) {
+    return s.kind == control_sequence::escape && s.markers[0] == '\0' && s.final_byte == final_byte;
+}
+
+bool same_place(VTermPos a, VTermPos b) { return a.row == b.row && a.col == b.col; }
+
+const VTermPos NOWHERE = {-1, -1};
+
 }  // namespace
 
 child_screen::child_screen(int rows, int cols)
@@ -81,6 +89,11 @@ void child_screen::apply() {
         control_sequence s{r.kind, r.final_byte, r.leader, r.markers, parameters, r.count, r.start, r.after_text};
         if (r.after_text && (s.is_erase() || is_plain_csi(s, 'P') || is_plain_csi(s, '@'))) {
             feed_erase(r, s);
+        } else if (s.kind == control_sequence::line_feed ||
+                   (r.after_text && (is_plain_escape(s, 'D') || is_plain_escape(s, 'M')))) {
+            feed_line_feed(r);
+        } else if (s.kind == control_sequence::text_after_line_feed) {
+            feed_text_after_line_feed(r);
         } else {
             // A change of screen may move the cursor: where it was before is kept.
             feed_model(r.start);
@@ -139,6 +152,28 @@ void child_screen::feed_erase(const recorded_control& r, const control_sequence&
         static const char OFF_AND_BACK[] = "\b\x1b[65535C";
         vterm_input_write(vt_, OFF_AND_BACK, sizeof OFF_AND_BACK - 1);
     }
+}
+
+// A line feed, index or reverse index after text or after more of them: where
+// tmux's cursor waited past the last column to wrap, it waits on past the last column
+// of the row it goes to; libvterm's is on that column, no longer waiting.
+void child_screen::feed_line_feed(const recorded_control& r) {
+    feed_model(r.start);
+    bool waiting = parked_after_last_glyph() || same_place(wait_carried_to_, cursor());
+    feed_model(r.end);
+    wait_carried_to_ = waiting && traits_of(flavour_).line_feed_keeps_wait && modes().autowrap ? cursor() : NOWHERE;
+}
+
+// The first character after such line feeds: tmux wraps a cursor still waiting, as
+// after text, onto the next row.
+void child_screen::feed_text_after_line_feed(const recorded_control& r) {
+    feed_model(r.start);
+    if (same_place(wait_carried_to_, cursor())) {
+        grid_.mark_runs_on(cursor().row);
+        static const char WRAP[] = "\r\n";
+        vterm_input_write(vt_, WRAP, sizeof WRAP - 1);
+    }
+    wait_carried_to_ = NOWHERE;
 }
 
 void child_screen::resize(int rows, int cols) {

@@ -130,6 +130,8 @@ private:
     void act_on(const control_sequence& sequence);
     void feed_model(size_t up_to);
     void feed_erase(const recorded_control& r, const control_sequence& sequence);
+    void feed_line_feed(const recorded_control& r);
+    void feed_text_after_line_feed(const recorded_control& r);
     bool parked_after_last_glyph() const;
     void pen_changed();
     screen_cell blank();
@@ -159,6 +161,9 @@ private:
     bool alternate_entered_again_ = false;
     bool entering_by_1049_ = false;
     VTermPos spared_ = {-1, -1};  // an erase starting here leaves its row be
+    // Where line feeds took a cursor that went on waiting to wrap (on tmux): libvterm's
+    // is there, in the last column.
+    VTermPos wait_carried_to_ = {-1, -1};
     unsigned cursor_reports_asked_ = 0;
     VTermPos cursor_before_control_ = {0, 0};  // of the control being acted on
     bool scrolls_into_history_ = true;  // a scroll of the whole screen now keeps its rows

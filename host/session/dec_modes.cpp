@@ -46,6 +46,9 @@ bool dec_modes::follow(const control_sequence& s, const control_context& at, std
     case control_sequence::shift:
         modes_.shift = s.final_byte == 0x0E ? 1 : 0;
         return false;
+    case control_sequence::line_feed:
+    case control_sequence::text_after_line_feed:
+        return false;
     case control_sequence::escape:
         if (s.markers[0] != '\0' && s.markers[1] == '\0' && s.markers[0] >= '(' && s.markers[0] <= '+') {
             modes_.charsets[s.markers[0] - '('] = char(s.final_byte);

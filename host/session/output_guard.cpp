@@ -13,6 +13,9 @@ namespace host {
 namespace {
 
 const uint8_t BEL = 0x07;
+const uint8_t LF = 0x0A;
+const uint8_t VT = 0x0B;
+const uint8_t FF = 0x0C;
 const uint8_t SO = 0x0E;
 const uint8_t SI = 0x0F;
 const uint8_t CAN = 0x18;
@@ -66,6 +69,7 @@ void output_guard::filter(const char* bytes, size_t length, std::string& out) {
             const uint8_t* run = p;
             while (p < end && *p >= 0x20 && *p < DEL) ++p;
             if (p != run) {
+                text_comes(out);
                 out.append(reinterpret_cast<const char*>(run), size_t(p - run));
                 repeatable_ = true;
                 text_last_ = true;
@@ -88,6 +92,21 @@ void output_guard::tell(control_sequence::kind_t kind, uint8_t final_byte, const
     control_sequence sequence{kind, final_byte, leader, markers, parameters_, kind == control_sequence::csi ? parameter_count_ : 0,
                               start, after_text};
     listener_->on_control(sequence, out);
+}
+
+// A character is about to go into `out`: the first after line feeds that came
+// after text is told, for a cursor that waited to wrap through them.
+void output_guard::text_comes(std::string& out) {
+    if (!lines_fed_after_text_) return;
+    lines_fed_after_text_ = false;
+    tell(control_sequence::text_after_line_feed, 0, "", "", out.size(), false, out);
+}
+
+// A line feed (or an index, or a reverse index) came: whether it came after text or
+// after more of them, on a terminal where a waiting cursor waits on through them.
+bool output_guard::line_fed(bool after_text) {
+    lines_fed_after_text_ = traits_of(flavour_).line_feed_keeps_wait && (after_text || lines_fed_after_text_);
+    return lines_fed_after_text_;
 }
 
 void output_guard::take(uint8_t c, std::string& out) {
@@ -130,6 +149,11 @@ void output_guard::take(uint8_t c, std::string& out) {
         // A shift of character sets leaves the cursor be, still waiting to wrap.
         if (c != BEL && c != SO && c != SI) text_last_ = false;
         if (c == SO || c == SI) tell(control_sequence::shift, c, "", "", out.size() - 1, after_text, out);
+        if (c == LF || c == VT || c == FF) {
+            if (line_fed(after_text)) tell(control_sequence::line_feed, c, "", "", out.size() - 1, after_text, out);
+        } else if (c != BEL && c != SO && c != SI) {
+            lines_fed_after_text_ = false;
+        }
         return;
     }
 
@@ -212,6 +236,7 @@ bool output_guard::string_is_safe() const {
 // character after DEL and after an escape sequence or string.
 void output_guard::cut_utf8(uint8_t c, std::string& out) {
     if (!traits_of(flavour_).malformed_utf8_unseen) {
+        text_comes(out);
         out += REPLACEMENT_CHARACTER;
         repeatable_ = true;
         text_last_ = true;
@@ -227,6 +252,7 @@ void output_guard::take_text(uint8_t c, std::string& out) {
         take_utf8_dropping_malformed(c, out);
         return;
     }
+    text_comes(out);
     text_last_ = true;
     if (c < 0x80) {
         out.push_back(char(c));
@@ -282,6 +308,7 @@ void output_guard::take_utf8_dropping_malformed(uint8_t c, std::string& out) {
     uint32_t cp = 0;
     bool whole = true;
     for (size_t i = 1; i < utf8_length_; ++i) whole = whole && (uint8_t(utf8_[i]) & 0xC0) == 0x80;
+    if (whole && decoded(cp) && !(cp >= 0x80 && cp < 0xA0)) text_comes(out);
     if (whole && decoded(cp) && code_point(cp, utf8_, utf8_length_, out)) text_last_ = true;
     utf8_needed_ = 0;
 }
@@ -359,6 +386,12 @@ void output_guard::take_escape(uint8_t c, std::string& out) {
     // A designation, and the keypad's modes (DECKPAM, DECKPNM), leave the cursor be,
     // waiting to wrap too.
     if (intermediates_ == 0 && c != '=' && c != '>') text_last_ = false;
+    // An index (IND) or reverse index (RI) is a line feed here; after text, or after
+    // more of them, it is told so (as after text).
+    if (intermediates_ == 0 && (c == 'D' || c == 'M'))
+        after_text = line_fed(after_text);
+    else if (intermediates_ == 0 && c != '=' && c != '>')
+        lines_fed_after_text_ = false;
     if (listener_) tell(control_sequence::escape, c, "", held_.substr(1, held_.size() - 2).c_str(), start, after_text, out);
 }
 
@@ -497,7 +530,7 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
     }
     parameter_count_ = plain && final_byte == 'm' && read > PARAMETERS_MAX ? read : count;
     bool after_text = text_last_;
-    if (!leaves_cursor_be(final_byte)) text_last_ = false;
+    if (!leaves_cursor_be(final_byte)) text_last_ = lines_fed_after_text_ = false;
     // A repeat is more of the text before it: at the row's end its cursor waits too.
     if (plain && final_byte == 'b') text_last_ = true;
     tell(control_sequence::csi, final_byte, leader_.c_str(), markers_.c_str(), start, after_text, out);

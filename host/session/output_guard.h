@@ -44,7 +44,9 @@
 namespace host {
 
 // Learns of each control sequence, SO and SI the guard hands on, right after its
-// bytes went into `out`: for state that the terminal model does not report.
+// bytes went into `out`: for state that the terminal model does not report.  On a
+// terminal where a cursor waits to wrap through line feeds, it learns of those that
+// come after text too, and of the first character after them.
 class control_listener {
 public:
     virtual ~control_listener() = default;
@@ -118,6 +120,8 @@ private:
     void set_margins(uint8_t final_byte);
     void saved_cursor();
     void restored_cursor(std::string& out);
+    void text_comes(std::string& out);
+    bool line_fed(bool after_text);
     void tell(control_sequence::kind_t kind, uint8_t final_byte, const char* leader, const char* markers,
               size_t start, bool after_text, std::string& out);
 
@@ -161,6 +165,9 @@ private:
     terminal_flavour flavour_ = terminal_flavour::other;
     size_t bytes_in_unit_ = 0;
     bool text_last_ = false;
+    // Only line feeds (LF, VT, FF, IND) or reverse indexes came since text_last_ was
+    // last true: on tmux a cursor waiting to wrap waits on through them.
+    bool lines_fed_after_text_ = false;
 };
 
 }  // namespace host

@@ -49,6 +49,8 @@ uint32_t parameter_or(const control_sequence& s, size_t i, uint32_t fallback) {
 void program_modes::follow(const control_sequence& s) {
     switch (s.kind) {
     case control_sequence::shift:
+    case control_sequence::line_feed:
+    case control_sequence::text_after_line_feed:
         return;
     case control_sequence::escape:
         if (s.markers[0] != '\0') return;

@@ -20,6 +20,12 @@ struct control_sequence {
         csi,     // ESC [ leader parameters markers final
         escape,  // ESC markers final
         shift,   // SO or SI (final)
+        // LF, VT or FF (final) after text, or after more of them: where a cursor
+        // waiting to wrap may wait on (see flavour_traits::line_feed_keeps_wait)
+        line_feed,
+        // the first character after such line feeds (ESC D and ESC M count as ones
+        // too), at `start`, before its bytes
+        text_after_line_feed,
     };
     kind_t kind;
     uint8_t final_byte;
@@ -28,7 +34,9 @@ struct control_sequence {
     const control_parameter* parameters;
     size_t count;
     size_t start = 0;         // where its bytes begin in what the guard handed on
-    bool after_text = false;  // text came before it, after the last control that moves the cursor
+    // Text came before it, after the last control that moves the cursor; for an index
+    // or a reverse index (ESC D, ESC M), text or line feeds after text.
+    bool after_text = false;
 
     // The first parameter's number, 0 when not given.
     uint32_t first() const { return count > 0 && parameters[0].present ? parameters[0].value : 0; }

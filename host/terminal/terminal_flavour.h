@@ -92,6 +92,10 @@ struct flavour_traits {
     bool margins_home_to_corner;
     // tmux knows no HPR (CSI a), VPR (CSI e), CHT (CSI I) or soft reset (CSI ! p).
     bool ignores_hpr_vpr_cht_decstr;
+    // tmux's line feeds (LF, VT, FF, IND) and reverse index (RI) move a cursor that
+    // waits past the last column to wrap and leave it waiting there, so the next
+    // character starts the row after; the others' cursor goes on from the last column.
+    bool line_feed_keeps_wait;
     // How SGR parameters read where terminals differ.
     sgr_reading sgr;
     // Where the saved cursor is kept.

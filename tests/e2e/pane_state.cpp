@@ -120,11 +120,13 @@ pane_state looked(pane_state pane) {
 std::optional<pane_difference> first_difference(const pane_state& under_keldict, const pane_state& alone) {
     std::optional<pane_difference> d = first_strict_difference(under_keldict, alone);
     if (!d) return d;
-    // What differs where nothing shows it is told apart from what shows: the first
-    // difference that shows, in the look's terms, or the first that does not.
+    // What differs where nothing shows it is told apart from what shows.  The rows
+    // are named as they differ (the screen's capture trims blanks that the joined
+    // one shows); where they look alike, what else differs.
     if (auto seen = first_strict_difference(looked(under_keldict), looked(alone))) {
-        if (seen->what == d->what) return d;
-        return seen;
+        bool rows = seen->what == "screen" || seen->what == "joined screen" || seen->what == "blank cells" ||
+                    seen->what == "history";
+        return rows ? d : seen;
     }
     if (d->what != "blank cells") d->what = "unseen attributes";
     return d;

@@ -246,6 +246,49 @@ TEST(ChildScreen, AnEraseWhileTheCursorWaitsToWrapDoesWhatTheTerminalDoes) {
     }
 }
 
+// On tmux a cursor waiting to wrap after the last column waits on through line feeds,
+// indexes and reverse indexes, and through an insert of characters, which takes
+// nothing of the row; the next letter starts the row after the one they left it on.
+// Elsewhere the cursor goes on from the last column.  As measured on tmux: a row of
+// 80 zeros on the fifth row, what comes after, a letter.
+TEST(ChildScreen, OnTmuxAWaitToWrapGoesOnThroughLineFeeds) {
+    const struct {
+        const char* name;
+        std::string after;
+        VTermPos letter_on_tmux, letter_elsewhere;
+        bool runs_on_on_tmux;  // the row the line feeds left the cursor on
+    } cases[] = {
+        {"VT", "\v", {6, 0}, {5, 79}, true},
+        {"IND", "\x1b" "D", {6, 0}, {5, 79}, true},
+        {"RI", "\x1b" "M", {4, 0}, {3, 79}, true},
+        {"VT and FF", "\v\f", {7, 0}, {6, 79}, true},
+        {"VT and a pen", "\v" + CSI + "1m", {6, 0}, {5, 79}, true},
+        {"VT and CR", "\v\r", {5, 0}, {5, 0}, false},
+        {"VT and a move", "\v" + CSI + "H", {0, 0}, {0, 0}, false},
+        {"ICH", CSI + "@", {5, 0}, {5, 0}, true},
+    };
+    for (const auto& c : cases) {
+        for (terminal_flavour flavour : {terminal_flavour::tmux, terminal_flavour::other}) {
+            bool tmux = flavour == terminal_flavour::tmux;
+            SCOPED_TRACE(std::string(c.name) + (tmux ? " on tmux" : " elsewhere"));
+            child_screen mine(25, 80);
+            mine.set_flavour(flavour);
+            std::string bytes = CSI + "5;1H" + std::string(80, '0');
+            mine.write(bytes.data(), bytes.size());
+            mine.write(c.after.data(), c.after.size());
+            mine.write("A", 1);
+            VTermPos letter = tmux ? c.letter_on_tmux : c.letter_elsewhere;
+            EXPECT_EQ(mine.row(letter.row)[letter.col].ch, uint32_t('A'));
+            if (tmux && c.after == CSI + "@") {
+                EXPECT_EQ(mine.row(4)[79].ch, uint32_t('0'));
+            }
+            if (tmux && letter.row > 0) {
+                EXPECT_EQ(mine.row(letter.row - 1)[79].runs_on, c.runs_on_on_tmux);
+            }
+        }
+    }
+}
+
 // rxvt keeps a cursor of each screen's own; the others one cursor for both.
 TEST(ChildScreen, TheAlternateScreensCursorIsWhereTheTerminalPutsIt) {
     for (const char* mode : {"47", "1047", "1049"}) {
