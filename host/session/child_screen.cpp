@@ -31,6 +31,8 @@ bool same_place(VTermPos a, VTermPos b) { return a.row == b.row && a.col == b.co
 
 const VTermPos NOWHERE = {-1, -1};
 
+const uint32_t ZERO_WIDTH_JOINER = 0x200D;
+
 }  // namespace
 
 child_screen::child_screen(int rows, int cols)
@@ -94,6 +96,9 @@ void child_screen::apply() {
             feed_line_feed(r);
         } else if (s.kind == control_sequence::text_after_line_feed) {
             feed_text_after_line_feed(r);
+        } else if (s.kind == control_sequence::joined_character) {
+            feed_model(r.start);
+            join_to_cell_left(s.first());
         } else {
             // A change of screen may move the cursor: where it was before is kept.
             feed_model(r.start);
@@ -174,6 +179,26 @@ void child_screen::feed_text_after_line_feed(const recorded_control& r) {
         vterm_input_write(vt_, WRAP, sizeof WRAP - 1);
     }
     wait_carried_to_ = NOWHERE;
+}
+
+// A character that goes, after a zero width joiner, into the cell left of the cursor
+// (tmux): onto the last glyph where the cursor waits after it, over a wide glyph's
+// right half onto the glyph, and nowhere at the row's start.  A blank cell takes it
+// as a space does.
+void child_screen::join_to_cell_left(uint32_t ch) {
+    VTermPos at = cursor();
+    int col = parked_after_last_glyph() ? at.col : at.col - 1;
+    if (col >= 0 && grid_.row(at.row)[col].width == 0) --col;
+    if (col < 0) return;
+    screen_cell cell = grid_.row(at.row)[col];
+    uint32_t chars[CELL_CHARS_MAX];
+    size_t n = marks_.chars(cell.ch ? cell.ch : ' ', cell.marks, chars);
+    if (n + 2 > CELL_CHARS_MAX) return;
+    chars[n++] = ZERO_WIDTH_JOINER;
+    chars[n++] = ch;
+    cell.ch = chars[0];
+    cell.marks = marks_.index(chars + 1, n - 1);
+    grid_.put(at.row, col, cell);
 }
 
 void child_screen::resize(int rows, int cols) {

@@ -48,6 +48,7 @@ bool dec_modes::follow(const control_sequence& s, const control_context& at, std
         return false;
     case control_sequence::line_feed:
     case control_sequence::text_after_line_feed:
+    case control_sequence::joined_character:
         return false;
     case control_sequence::escape:
         if (s.markers[0] != '\0' && s.markers[1] == '\0' && s.markers[0] >= '(' && s.markers[0] <= '+') {

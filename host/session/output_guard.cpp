@@ -22,6 +22,7 @@ const uint8_t CAN = 0x18;
 const uint8_t SUB = 0x1A;
 const uint8_t ESC = 0x1B;
 const uint8_t DEL = 0x7F;
+const uint32_t ZERO_WIDTH_JOINER = 0x200D;
 
 const char REPLACEMENT_CHARACTER[] = "\xEF\xBF\xBD";
 // A device status report of status 0 is a reply, which libvterm ignores; like every
@@ -84,6 +85,7 @@ void output_guard::filter(const char* bytes, size_t length, std::string& out) {
         control_in_unit_ = false;
         bytes_in_unit_ = whole ? 0 : bytes_in_unit_ + 1;
     }
+    joiner_held_ = false;  // tmux forgets it at the end of what it read
 }
 
 void output_guard::tell(control_sequence::kind_t kind, uint8_t final_byte, const char* leader, const char* markers,
@@ -308,7 +310,6 @@ void output_guard::take_utf8_dropping_malformed(uint8_t c, std::string& out) {
     uint32_t cp = 0;
     bool whole = true;
     for (size_t i = 1; i < utf8_length_; ++i) whole = whole && (uint8_t(utf8_[i]) & 0xC0) == 0x80;
-    if (whole && decoded(cp) && !(cp >= 0x80 && cp < 0xA0)) text_comes(out);
     if (whole && decoded(cp) && code_point(cp, utf8_, utf8_length_, out)) text_last_ = true;
     utf8_needed_ = 0;
 }
@@ -326,6 +327,22 @@ bool output_guard::decoded(uint32_t& cp) const {
 bool output_guard::code_point(uint32_t cp, const char* bytes, size_t length, std::string& out) {
     // A C1 control written as a character has the width -1 in libvterm: dropped.
     if (cp >= 0x80 && cp < 0xA0) return false;
+    if (traits_of(flavour_).joiner_takes_next_character) {
+        if (cp == ZERO_WIDTH_JOINER) {
+            joiner_held_ = true;
+            return false;
+        }
+        if (joiner_held_) {
+            joiner_held_ = false;
+            if (listener_) {
+                control_parameter character{cp, true, false};
+                control_sequence joined{control_sequence::joined_character, 0, "", "", &character, 1, out.size(), false};
+                listener_->on_control(joined, out);
+            }
+            return false;
+        }
+    }
+    text_comes(out);
     out.append(bytes, length);
     repeatable_ = !is_combining_mark(cp) && !traits_of(flavour_).repeats_only_ascii;
     return true;

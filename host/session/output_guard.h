@@ -168,6 +168,7 @@ private:
     // Only line feeds (LF, VT, FF, IND) or reverse indexes came since text_last_ was
     // last true: on tmux a cursor waiting to wrap waits on through them.
     bool lines_fed_after_text_ = false;
+    bool joiner_held_ = false;  // a zero width joiner waits for the next character (tmux)
 };
 
 }  // namespace host

@@ -51,6 +51,7 @@ void program_modes::follow(const control_sequence& s) {
     case control_sequence::shift:
     case control_sequence::line_feed:
     case control_sequence::text_after_line_feed:
+    case control_sequence::joined_character:
         return;
     case control_sequence::escape:
         if (s.markers[0] != '\0') return;

@@ -191,7 +191,7 @@ void program_painter::hand_back(const child_screen& program, const VTermPos* at,
     // not in its place, and tmux loses the marks of a glyph drawn again in the last
     // column: the wait is lost rather than the cell.
     const screen_cell& waited = program.row(glyph.row)[glyph.col];
-    if (wrap_pending && (is_combining_mark(waited.ch) || waited.marks != 0)) wrap_pending = false;
+    if (wrap_pending && is_combining_mark(waited.ch)) wrap_pending = false;
     // tmux's 1049 puts the cursor back but not its wait to wrap, which only the glyph
     // drawn again gives back.
     if (wrap_pending) cursor_in_place = false;

@@ -66,6 +66,14 @@ public:
         cells[cols_ - 1].runs_on = runs_on;
         changed_[size_t(pos.row)] = 1;
     }
+    // The cell at row r, column c becomes `cell`; the row keeps its mark of running on.
+    void put(int r, int c, const screen_cell& cell) {
+        screen_cell* cells = row_cells(r);
+        bool runs_on = cells[cols_ - 1].runs_on;
+        cells[c] = cell;
+        cells[cols_ - 1].runs_on = runs_on;
+        changed_[size_t(r)] = 1;
+    }
     // Row r's text ran on into the next row.
     void mark_runs_on(int r);
     // Cells [start_col, end_col) of row r become `with`.

@@ -96,6 +96,11 @@ struct flavour_traits {
     // waits past the last column to wrap and leave it waiting there, so the next
     // character starts the row after; the others' cursor goes on from the last column.
     bool line_feed_keeps_wait;
+    // tmux holds a zero width joiner back: the next character past ASCII in the same
+    // read, a combining mark too, goes with it into the cell left of the cursor (none
+    // at the row's start: both go); with none, the joiner goes.  The others join a
+    // joiner to the glyph before it, as a combining mark.
+    bool joiner_takes_next_character;
     // How SGR parameters read where terminals differ.
     sgr_reading sgr;
     // Where the saved cursor is kept.
