@@ -98,7 +98,7 @@ void child_screen::apply() {
             feed_text_after_line_feed(r);
         } else if (s.kind == control_sequence::joined_character) {
             feed_model(r.start);
-            join_to_cell_left(s.first());
+            join_to_cell_left(s.first(), s.count > 1 && s.parameters[1].value == 1);
         } else {
             // A change of screen may move the cursor: where it was before is kept.
             feed_model(r.start);
@@ -181,11 +181,11 @@ void child_screen::feed_text_after_line_feed(const recorded_control& r) {
     wait_carried_to_ = NOWHERE;
 }
 
-// A character that goes, after a zero width joiner, into the cell left of the cursor
-// (tmux): onto the last glyph where the cursor waits after it, over a wide glyph's
-// right half onto the glyph, and nowhere at the row's start.  A blank cell takes it
-// as a space does.
-void child_screen::join_to_cell_left(uint32_t ch) {
+// A combining mark, or a character after a zero width joiner with the joiner, that
+// goes into the cell left of the cursor (tmux): onto the last glyph where the cursor
+// waits after it, over a wide glyph's right half onto the glyph, and nowhere at the
+// row's start.  A blank cell takes it as a space does.
+void child_screen::join_to_cell_left(uint32_t ch, bool after_joiner) {
     VTermPos at = cursor();
     int col = parked_after_last_glyph() ? at.col : at.col - 1;
     if (col >= 0 && grid_.row(at.row)[col].width == 0) --col;
@@ -193,8 +193,8 @@ void child_screen::join_to_cell_left(uint32_t ch) {
     screen_cell cell = grid_.row(at.row)[col];
     uint32_t chars[CELL_CHARS_MAX];
     size_t n = marks_.chars(cell.ch ? cell.ch : ' ', cell.marks, chars);
-    if (n + 2 > CELL_CHARS_MAX) return;
-    chars[n++] = ZERO_WIDTH_JOINER;
+    if (n + (after_joiner ? 2 : 1) > CELL_CHARS_MAX) return;
+    if (after_joiner) chars[n++] = ZERO_WIDTH_JOINER;
     chars[n++] = ch;
     cell.ch = chars[0];
     cell.marks = marks_.index(chars + 1, n - 1);

@@ -327,20 +327,19 @@ bool output_guard::decoded(uint32_t& cp) const {
 bool output_guard::code_point(uint32_t cp, const char* bytes, size_t length, std::string& out) {
     // A C1 control written as a character has the width -1 in libvterm: dropped.
     if (cp >= 0x80 && cp < 0xA0) return false;
-    if (traits_of(flavour_).joiner_takes_next_character) {
-        if (cp == ZERO_WIDTH_JOINER) {
-            joiner_held_ = true;
-            return false;
+    const flavour_traits& traits = traits_of(flavour_);
+    if (traits.joiner_takes_next_character && cp == ZERO_WIDTH_JOINER) {
+        joiner_held_ = true;
+        return false;
+    }
+    bool with_joiner = traits.joiner_takes_next_character && joiner_held_;
+    if (with_joiner || (traits.marks_join_cell_left && is_combining_mark(cp))) {
+        joiner_held_ = false;
+        if (listener_) {
+            control_parameter joined[2] = {{cp, true, false}, {with_joiner ? 1u : 0u, true, false}};
+            listener_->on_control({control_sequence::joined_character, 0, "", "", joined, 2, out.size(), false}, out);
         }
-        if (joiner_held_) {
-            joiner_held_ = false;
-            if (listener_) {
-                control_parameter character{cp, true, false};
-                control_sequence joined{control_sequence::joined_character, 0, "", "", &character, 1, out.size(), false};
-                listener_->on_control(joined, out);
-            }
-            return false;
-        }
+        return false;
     }
     text_comes(out);
     out.append(bytes, length);

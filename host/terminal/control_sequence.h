@@ -26,9 +26,10 @@ struct control_sequence {
         // the first character after such line feeds (ESC D and ESC M count as ones
         // too), at `start`, before its bytes
         text_after_line_feed,
-        // a character (the first parameter) that goes with a zero width joiner before
-        // it into the cell left of the cursor, as tmux joins them; nothing of either
-        // went into the bytes handed on
+        // a character (the first parameter) that goes into the cell left of the
+        // cursor, as tmux joins a combining mark, or a character after a zero width
+        // joiner with the joiner before it (the second parameter 1); nothing of
+        // either went into the bytes handed on
         joined_character,
     };
     kind_t kind;

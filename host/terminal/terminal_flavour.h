@@ -101,6 +101,10 @@ struct flavour_traits {
     // at the row's start: both go); with none, the joiner goes.  The others join a
     // joiner to the glyph before it, as a combining mark.
     bool joiner_takes_next_character;
+    // tmux puts a combining mark into the cell left of the cursor whatever came
+    // between (a move, a pen), in that cell's pen, a blank one too, and nowhere at a
+    // row's start; the others only onto the glyph drawn last.
+    bool marks_join_cell_left;
     // How SGR parameters read where terminals differ.
     sgr_reading sgr;
     // Where the saved cursor is kept.

@@ -289,6 +289,40 @@ TEST(ChildScreen, OnTmuxAWaitToWrapGoesOnThroughLineFeeds) {
     }
 }
 
+// tmux puts a combining mark into the cell left of the cursor, whatever came between,
+// and holds a zero width joiner back for the next character past ASCII, which goes
+// with it into that cell; as measured there.
+TEST(ChildScreen, OnTmuxMarksAndJoinedCharactersGoIntoTheCellLeftOfTheCursor) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        int col;  // of row 0
+        std::vector<uint32_t> chars;
+    } cases[] = {
+        {"a mark after a pen", "x" + CSI + "1m\u0301", 0, {'x', 0x301}},
+        {"a mark after a move back", "xy" + CSI + "D\u0301", 0, {'x', 0x301}},
+        {"... which leaves the next cell be", "xy" + CSI + "D\u0301", 1, {'y'}},
+        {"a mark at the row's start", "x\r\u0301", 0, {'x'}},
+        {"a mark after a move on", "x" + CSI + "3C\u0301", 3, {' ', 0x301}},
+        {"a mark after a wide character", "\u65e5" + CSI + "3m\u0301", 0, {0x65e5, 0x301}},
+        {"a joiner, a letter, a wide character", "a\u200db\u65e5c", 1, {'b', 0x200d, 0x65e5}},
+        {"... the joiner not with the a", "a\u200db\u65e5c", 0, {'a'}},
+        {"... and the c after the b", "a\u200db\u65e5c", 2, {'c'}},
+        {"a joiner at the row's start", "\u200d\u65e5d", 0, {'d'}},
+        {"a joiner alone at the end", "a\u200d", 0, {'a'}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        child_screen mine(25, 80);
+        mine.set_flavour(terminal_flavour::tmux);
+        mine.write(c.bytes.data(), c.bytes.size());
+        uint32_t chars[CELL_CHARS_MAX];
+        size_t n = mine.chars_of(mine.row(0)[c.col], chars);
+        EXPECT_EQ(std::vector<uint32_t>(chars, chars + n), c.chars);
+        EXPECT_EQ(mine.pen_of(mine.row(0)[c.col]).flags, 0);  // the cell's pen, not the one now
+    }
+}
+
 // rxvt keeps a cursor of each screen's own; the others one cursor for both.
 TEST(ChildScreen, TheAlternateScreensCursorIsWhereTheTerminalPutsIt) {
     for (const char* mode : {"47", "1047", "1049"}) {
