@@ -501,6 +501,7 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
         ((plain && (final_byte == 'a' || final_byte == 'e' || final_byte == 'I')) ||
          (leader_.empty() && markers_ == "!" && final_byte == 'p')))
         return;
+    if (plain && final_byte == 'r' && traits_of(flavour_).refuses_one_row_margins && margins_refused()) return;
     // CSI s and CSI u save and restore the cursor as ESC 7 and ESC 8 do, whatever
     // their parameters, except where left and right margins are on (xterm's DECLRMM),
     // when CSI s sets them; libvterm takes CSI s for margins always.
@@ -620,6 +621,17 @@ void output_guard::set_margins(uint8_t final_byte) {
     if (empty) first = 0, end = -1;
     (rows ? top_ : left_) = first;
     (rows ? bottom_ : right_) = end;
+}
+
+// Scroll margins (DECSTBM) that tmux refuses: fewer than two rows, with a 0 read as
+// 1 and a row past the screen as its last.
+bool output_guard::margins_refused() const {
+    auto row = [&](size_t i, int absent) {
+        bool given = i < parameter_count_ && parameters_[i].present;
+        int n = given ? int(std::min<uint32_t>(parameters_[i].value, uint32_t(rows_))) : absent;
+        return std::min(std::max(n, 1), rows_) - 1;
+    };
+    return row(0, 1) >= row(1, rows_);
 }
 
 void output_guard::saved_cursor() {

@@ -18,7 +18,8 @@
 // - a repeat is dropped when the last character drawn is a combining mark (a glyph
 //   that may have no width), nothing has been drawn yet or a control came after it
 //   (terminals repeat only what was printed right before);
-// - on tmux, HPR, VPR, CHT and the soft reset (DECSTR), which it does not know, go;
+// - on tmux, HPR, VPR, CHT and the soft reset (DECSTR), which it does not know, go,
+//   and so do scroll margins it refuses;
 // - a string (OSC, DCS) keeps its first STRING_BYTES_MAX bytes, and a status request
 //   (DCS $ q) goes only for the settings libvterm reports; APC, PM and SOS, which
 //   libvterm draws as text, go nowhere where the terminal shows nothing of them;
@@ -118,6 +119,7 @@ private:
     bool leaves_cursor_be(uint8_t final_byte) const;
     bool code_point(uint32_t cp, const char* bytes, size_t length, std::string& out);
     void set_margins(uint8_t final_byte);
+    bool margins_refused() const;
     void saved_cursor();
     void restored_cursor(std::string& out);
     void text_comes(std::string& out);

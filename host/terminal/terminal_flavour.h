@@ -105,6 +105,10 @@ struct flavour_traits {
     // between (a move, a pen), in that cell's pen, a blank one too, and nowhere at a
     // row's start; the others only onto the glyph drawn last.
     bool marks_join_cell_left;
+    // tmux refuses scroll margins (DECSTBM) of fewer than two rows, reading a 0 as 1
+    // and a row past the screen as its last, and leaves the cursor be; libvterm takes
+    // them for the whole screen, and homes the cursor.
+    bool refuses_one_row_margins;
     // How SGR parameters read where terminals differ.
     sgr_reading sgr;
     // Where the saved cursor is kept.
