@@ -383,6 +383,12 @@ void output_guard::take_escape(uint8_t c, std::string& out) {
         state_ = state::ground;
         return;
     }
+    // What the terminal does not know goes (tmux's).
+    const char* known = traits_of(flavour_).known_escapes;
+    if (intermediates_ == 0 && known != nullptr && std::strchr(known, char(c)) == nullptr) {
+        state_ = state::ground;
+        return;
+    }
     held_.push_back(char(c));
     size_t start = out.size();
     bool after_text = text_last_;

@@ -109,6 +109,10 @@ struct flavour_traits {
     // and a row past the screen as its last, and leaves the cursor be; libvterm takes
     // them for the whole screen, and homes the cursor.
     bool refuses_one_row_margins;
+    // The final bytes of the escape sequences without intermediates that tmux knows
+    // (null: all); one it does not know does nothing, not even end what a repeat
+    // (REP) repeats.
+    const char* known_escapes;
     // How SGR parameters read where terminals differ.
     sgr_reading sgr;
     // Where the saved cursor is kept.

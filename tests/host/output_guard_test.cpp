@@ -189,6 +189,8 @@ TEST(OutputGuard, TmuxRepeatsOnlyAscii) {
         EXPECT_EQ(guarded(wide + CSI + "3b", g), tmux ? wide : wide + CSI + "3b");
         EXPECT_EQ(guarded("a" + CSI + "3b", g), "a" + CSI + "3b");
         if (tmux) {
+            // after an escape sequence tmux does not know, which does nothing
+            EXPECT_EQ(guarded("a" + ESC + "C" + CSI + "3b", g), "a" + CSI + "3b");
             EXPECT_EQ(guarded("a\x9e" + CSI + "3b", g), "a");  // after a byte that shows nothing
             EXPECT_EQ(guarded(std::string("a\0", 2) + CSI + "3b", g), "a");  // or a NUL
         }
@@ -198,10 +200,12 @@ TEST(OutputGuard, TmuxRepeatsOnlyAscii) {
 TEST(OutputGuard, WhatTmuxDoesNotKnowGoes) {
     // HPR, VPR, CHT, DECSTR; a parameter past 32 bits; sub-parameters outside SGR;
     // selective erases; screen's title string; scroll margins of fewer than two rows
-    // (a 0 is a 1, a row past the screen its last), which tmux refuses.
+    // (a 0 is a 1, a row past the screen its last), which tmux refuses; escape
+    // sequences it does not know (single and locking shifts, DECID, ESC C).
     const std::string unknown = CSI + "5a" + CSI + "2e" + CSI + "3I" + CSI + "!p" + CSI + "3950311955;4h" + CSI +
                                 ":4h" + CSI + "?2K" + CSI + "?J" + ESC + "kname" + ESC + "\\" + CSI + "19;0r" + CSI +
-                                "25r" + CSI + "5;5r" + CSI + "0;0r" + CSI + "30;40r";
+                                "25r" + CSI + "5;5r" + CSI + "0;0r" + CSI + "30;40r" + ESC + "N" + ESC + "n" + ESC +
+                                "Z" + ESC + "C";
     const std::string known = CSI + "5C" + CSI + "?5a" + CSI + "2Z" + CSI + "\"p" + CSI + "24;40r" + CSI + "0;2r" + CSI + "r";
     for (terminal_flavour flavour : {terminal_flavour::tmux, terminal_flavour::xterm, terminal_flavour::other}) {
         SCOPED_TRACE(int(flavour));
