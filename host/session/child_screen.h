@@ -66,6 +66,8 @@ public:
     size_t bytes_in_unit() const { return guard_.bytes_in_unit(); }
 
     const screen_cell* row(int r) const { return grid_.row(r); }
+    // How far row r's cells were written, as tmux counts them (see screen_rows::used).
+    int used(int r) const { return grid_.used(r); }
     // A cell's pen, and its characters (the character and its combining marks) into
     // `chars`, how many.
     const sgr_pen& pen_of(const screen_cell& cell) const { return pens_[cell.pen]; }

@@ -19,15 +19,24 @@ void forget_from(terminal_frame& shown, int first) {
 }
 
 void paint_run(const child_screen& program, const terminal_frame& want, const overlay_run& run,
-               program_painter& painter) {
+               program_painter& painter, std::vector<bool>& rows_drawn) {
     const view_geometry& g = want.geometry;
     int row = g.top + run.row;
+    // tmux counts the cells the window wrote as written, which cells drawn again in
+    // part do not take back: once nothing is drawn over the program any more, its
+    // rows there are drawn again whole (a row at a time).
+    bool whole_row = run.whole_row || (!run.pc && !want.drawing && program.flavour() == terminal_flavour::tmux &&
+                                       g.left + run.col + run.length > program.used(row));
+    if (whole_row && size_t(row) < rows_drawn.size()) {
+        if (rows_drawn[size_t(row)]) return;
+        rows_drawn[size_t(row)] = true;
+    }
     if (run.pc) {
         uint16_t words[kel::TEXT_COLUMNS];
         const shown_cell* cells = &want.cells[size_t(run.row * kel::TEXT_COLUMNS + run.col)];
         for (int i = 0; i < run.length; ++i) words[i] = cells[i].word;
         painter.pc_cells(row, g.left + run.col, words, run.length, want.mono);
-    } else if (run.whole_row) {
+    } else if (whole_row) {
         // Once nothing is drawn over the program any more, a row that ran on into
         // the next is made to run on again.
         painter.program_row(program, row, !want.drawing);
@@ -95,7 +104,8 @@ void diff_frames(const child_screen& program, const terminal_frame& want, termin
     for (int r = redraw_from; r < rows; ++r) painter.program_row(program, r, true);
     shown.known_rows = rows;
     if (notice_goes) painter.program_row(program, rows - 1);
-    for (const overlay_run& run : runs) paint_run(program, want, run, painter);
+    std::vector<bool> rows_drawn(size_t(rows), false);
+    for (const overlay_run& run : runs) paint_run(program, want, run, painter, rows_drawn);
     if (notice_comes) painter.notice(rows - 1, want.notice);
     shown.notice = want.notice;
 

@@ -70,6 +70,10 @@ void program_painter::blanks(const child_screen& program, const screen_cell& cel
         capability("el");
     } else if (has_capability("ech")) {
         capability("ech", count);
+    } else if (program.flavour() == terminal_flavour::tmux) {
+        // tmux erases characters (ECH) whatever its entry says, and keeps blanks
+        // written apart from those erased.
+        out_ += "\x1b[" + std::to_string(count) + "X";
     } else {
         g0_line_drawing(false);
         out_.append(size_t(count), ' ');
@@ -97,10 +101,12 @@ void program_painter::program_cells(const child_screen& program, int row, int co
             continue;
         }
         if (cell.ch == 0) {
-            // Erased cells are erased again, as they were made.
+            // Erased cells are erased again, as they were made, unless the row was
+            // just erased so (where spaces would be taken for cells written).
             int n = 1;
             while (c + n < end && cells[c + n].ch == 0 && cells[c + n].width == 1 && cells[c + n].pen == cell.pen) ++n;
-            blanks(program, cell, n, c + n == program.cols());
+            if (!(row_erased_ && program.pen_of(cell).background.kind == pen_colour::none))
+                blanks(program, cell, n, c + n == program.cols());
             c += n;
             if (c < end) move(row, c);
             continue;
@@ -123,8 +129,29 @@ void program_painter::program_row(const child_screen& program, int row, bool wra
     out_ += ERASE_LINE;
     int start = 0;
     if (wraps_again && row > 0 && can_run_on(program, row - 1)) start = run_on(program, row - 1);
+    row_erased_ = true;
     if (end > start) program_cells(program, row, start, end - start, true, true);
+    row_erased_ = false;
+    written_as_before(program, row);
     if (wraps_again && can_run_on(program, row)) run_on(program, row);
+}
+
+// tmux keeps how far a row's cells were written, and shows blanks written (by a
+// program's insert or delete of characters, or after its text was erased back) apart
+// from those only erased: the row's last written cell, a blank, is written again.
+void program_painter::written_as_before(const child_screen& program, int row) {
+    if (program.flavour() != terminal_flavour::tmux) return;
+    int used = program.used(row);
+    const screen_cell* cells = program.row(row);
+    int drawn = program.cols();
+    while (drawn > 0 && cells[drawn - 1].ch == 0 && cells[drawn - 1].width == 1) --drawn;
+    if (used <= drawn) return;
+    screen_cell space = cells[used - 1];
+    space.ch = ' ';
+    space.marks = 0;
+    space.line_drawing = false;
+    move(row, used - 1);
+    glyphs(program, space);
 }
 
 // A terminal marks a row as wrapped only when text runs on past its end: from the

@@ -16,6 +16,7 @@ screen_rows::screen_rows(int rows, int cols) : rows_(rows), cols_(cols) {
 void screen_rows::make(ring& g, int rows, int cols, int kept_max) {
     g.total = rows + kept_max;
     g.cells.assign(size_t(g.total) * size_t(cols), screen_cell{});
+    g.used.assign(size_t(g.total), 0);
     g.top = 0;
     g.kept = 0;
 }
@@ -57,12 +58,13 @@ void screen_rows::erase(const VTermRect& rect, const screen_cell& blank) {
         bool runs_on = row_cells(r)[cols_ - 1].runs_on;
         fill(r, start_col, end_col, blank);
         if (!whole) row_cells(r)[cols_ - 1].runs_on = runs_on;
+        if (whole) set_used(r, 0);
     }
     if (whole && first > 0 && first < rows_) row_cells(first - 1)[cols_ - 1].runs_on = false;
 }
 
 void screen_rows::clear() {
-    for (int r = 0; r < rows_; ++r) fill(r, 0, cols_, screen_cell{});
+    for (int r = 0; r < rows_; ++r) fill(r, 0, cols_, screen_cell{}), set_used(r, 0);
 }
 
 // (A scroll down takes nothing out of the history: the rows above the screen stay.)
@@ -74,7 +76,7 @@ bool screen_rows::scroll(const VTermRect& rect, int downward, int rightward, con
     // The rows scrolled off stay in the ring, above the screen.
     g.top = (g.top + n) % g.total;
     g.kept = std::min(g.kept + n, g.total - rows_);
-    for (int r = rows_ - n; r < rows_; ++r) fill(r, 0, cols_, blank);
+    for (int r = rows_ - n; r < rows_; ++r) fill(r, 0, cols_, blank), set_used(r, 0);
     mark_all_changed();
     return true;
 }
@@ -99,6 +101,12 @@ void screen_rows::move(const VTermRect& dest, const VTermRect& src) {
         bool runs_on = last->runs_on;
         std::memmove(static_cast<void*>(to), from, size_t(width) * sizeof(screen_cell));
         if (width < cols_) last->runs_on = runs_on;
+        // Whole rows take their count of cells written along; cells moved along a row
+        // count as written up to where they went (as tmux moves them).
+        if (width == cols_)
+            set_used(dest.start_row + k, used(src.start_row + k));
+        else
+            raise_used(dest.start_row + k, dest.start_col + width);
         changed_[size_t(dest.start_row + k)] = 1;
     }
 }
@@ -127,8 +135,10 @@ int screen_rows::resize(int rows, int cols, int cursor_row) {
         for (int r = -fresh.kept; r < rows; ++r) {
             const screen_cell* from = old_row(first + r);
             if (!from) continue;
-            screen_cell* to = &fresh.cells[size_t((r + fresh.total) % fresh.total) * size_t(cols)];
+            size_t to_slot = size_t((r + fresh.total) % fresh.total);
+            screen_cell* to = &fresh.cells[to_slot * size_t(cols)];
             std::copy(from, from + std::min(cols, cols_), to);
+            fresh.used[to_slot] = uint16_t(std::min<int>(g->used[size_t((g->top + first + r + g->total) % g->total)], cols));
         }
         *g = std::move(fresh);
         if (follows) moved_up = first;

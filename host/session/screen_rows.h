@@ -9,6 +9,7 @@
 // the copy into the PC's text screen.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -64,6 +65,7 @@ public:
             cells[col] = half;
         }
         cells[cols_ - 1].runs_on = runs_on;
+        raise_used(pos.row, pos.col + width);
         changed_[size_t(pos.row)] = 1;
     }
     // The cell at row r, column c becomes `cell`; the row keeps its mark of running on.
@@ -72,8 +74,14 @@ public:
         bool runs_on = cells[cols_ - 1].runs_on;
         cells[c] = cell;
         cells[cols_ - 1].runs_on = runs_on;
+        raise_used(r, c + 1);
         changed_[size_t(r)] = 1;
     }
+    // How far row r's cells were written, as tmux counts them (a row's "used" cells,
+    // which it keeps and shows apart from those only erased): up to the end of the
+    // last glyph drawn, or of cells moved along the row (an insert or a delete of
+    // characters), since the row was last erased whole.
+    int used(int r) const { return used_in(shown(), r); }
     // Row r's text ran on into the next row.
     void mark_runs_on(int r);
     // Cells [start_col, end_col) of row r become `with`.
@@ -108,6 +116,7 @@ private:
     // top, newest last.
     struct ring {
         std::vector<screen_cell> cells;
+        std::vector<uint16_t> used;  // per row, as stored
         int total = 0;
         int top = 0;
         int kept = 0;
@@ -122,6 +131,12 @@ private:
         return &g.cells[size_t(at) * size_t(cols_)];
     }
     screen_cell* row_cells(int r) { return const_cast<screen_cell*>(row_in(shown(), r)); }
+    static int slot(const ring& g, int r) { return g.top + r >= g.total ? g.top + r - g.total : g.top + r; }
+    int used_in(const ring& g, int r) const { return g.used[size_t(slot(g, r))]; }
+    void set_used(int r, int used) { shown().used[size_t(slot(shown(), r))] = uint16_t(std::min(used, cols_)); }
+    void raise_used(int r, int end) {
+        if (end > used(r)) set_used(r, end);
+    }
     const ring& shown() const { return alternate_ ? alternate_ring_ : primary_; }
     ring& shown() { return alternate_ ? alternate_ring_ : primary_; }
 

@@ -323,6 +323,37 @@ TEST(ChildScreen, OnTmuxMarksAndJoinedCharactersGoIntoTheCellLeftOfTheCursor) {
     }
 }
 
+// How far a row's cells were written, as tmux counts them (capture-pane -J shows
+// that many cells), for a 20-column screen; as measured there.
+TEST(ChildScreen, KeepsHowFarEachRowWasWritten) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        int row;
+        int used;
+    } cases[] = {
+        {"text", "abc", 0, 3},
+        {"text erased back", "abc" + CSI + "2D" + CSI + "K", 0, 3},
+        {"an erase past the text", "a" + CSI + "5G" + CSI + "K", 0, 1},
+        {"an erase in a colour", CSI + "41mab" + CSI + "K", 0, 2},
+        {"an insert of a character", CSI + "@", 0, 20},
+        {"a delete of a character", "abc" + CSI + "2D" + CSI + "P", 0, 19},
+        {"insert mode", CSI + "4h" + CSI + "5Gx", 0, 20},
+        {"the row erased whole", "abc" + CSI + "2K", 0, 0},
+        {"... from its start", "abc\r" + CSI + "K", 0, 0},
+        {"a line inserted above", "abc" + CSI + "H" + CSI + "L", 1, 3},
+        {"... and the new line", "abc" + CSI + "H" + CSI + "L", 0, 0},
+        {"a scroll", "\nabc" + CSI + "5;1H\n", 0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        child_screen mine(5, 20);
+        mine.set_flavour(terminal_flavour::tmux);
+        mine.write(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(mine.used(c.row), c.used);
+    }
+}
+
 // rxvt keeps a cursor of each screen's own; the others one cursor for both.
 TEST(ChildScreen, TheAlternateScreensCursorIsWhereTheTerminalPutsIt) {
     for (const char* mode : {"47", "1047", "1049"}) {
