@@ -300,7 +300,8 @@ int child_screen::on_glyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
     }
     c.width = uint8_t(info->width);
     const terminal_modes& modes = s.modes();
-    c.line_drawing = modes.charsets[modes.shift & 3] == '0';
+    // The alignment test's E is no character of a set.
+    c.line_drawing = !s.plain_glyphs_ && modes.charsets[modes.shift & 3] == '0';
     c.pen = s.plain_glyphs_ ? 0 : s.pen_index_;
     c.pc_glyph = look_alike_glyph(first, info->width);
     c.pc_color = s.plain_glyphs_ ? 0x07 : s.pen_look_.color();

@@ -210,11 +210,12 @@ void dec_modes::keep_above_region(const control_sequence& s, const control_conte
     VTermPos at = context.cursor;
     if (at.row >= context.margin_top || s.markers[0] != '\0') return;
     if (s.final_byte == 'h' || s.final_byte == 'l') {
-        // Modes, but those that move the cursor or change screens.
+        // Modes, but those that move the cursor or save it (a change of screens by 47
+        // or 1047 leaves it where it is).
         for (size_t i = 0; i < s.count; ++i) {
             uint32_t mode = s.parameters[i].value;
-            if (s.leader[0] == '?' && (mode == MODE_ORIGIN || mode == MODE_SAVE_CURSOR || mode == MODE_ALTERNATE_SCREEN ||
-                                       mode == MODE_ALTERNATE_SCREEN_OLD || mode == MODE_ALTERNATE_SCREEN_SAVING_CURSOR))
+            if (s.leader[0] == '?' &&
+                (mode == MODE_ORIGIN || mode == MODE_SAVE_CURSOR || mode == MODE_ALTERNATE_SCREEN_SAVING_CURSOR))
                 return;
         }
         place_above_region(at, to_vterm);
