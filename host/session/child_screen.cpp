@@ -96,6 +96,8 @@ void child_screen::apply() {
             feed_line_feed(r);
         } else if (s.kind == control_sequence::text_after_line_feed) {
             feed_text_after_line_feed(r);
+        } else if ((is_plain_csi(s, 'L') || is_plain_csi(s, 'M')) && traits_of(flavour_).lines_outside_region_whole_screen) {
+            feed_lines_outside_region(r);
         } else if (s.kind == control_sequence::joined_character) {
             feed_model(r.start);
             join_to_cell_left(s.first(), s.count > 1 && s.parameters[1].value == 1);
@@ -181,6 +183,31 @@ void child_screen::feed_text_after_line_feed(const recorded_control& r) {
     wait_carried_to_ = NOWHERE;
 }
 
+// An insert or a delete of lines (IL, DL) with the cursor outside the scroll margins:
+// tmux inserts or deletes from the cursor's row to the screen's bottom, where
+// libvterm does nothing.  libvterm is given the margins of the whole screen for it.
+void child_screen::feed_lines_outside_region(const recorded_control& r) {
+    feed_model(r.start);
+    VTermPos at = cursor();
+    cursor_before_control_ = at;
+    bool outside = at.row < r.margin_top || at.row >= r.margin_bottom;
+    if (!outside || modes().origin) {
+        scrolls_into_history_ = false;  // lines deleted at the top are gone
+        feed_model(r.end);
+        scrolls_into_history_ = true;
+        return;
+    }
+    char place[32];
+    std::snprintf(place, sizeof place, "\x1b[%d;%dH", at.row + 1, at.col + 1);
+    char margins[32];
+    std::snprintf(margins, sizeof margins, "\x1b[%d;%dr", r.margin_top + 1, r.margin_bottom);
+    std::string bytes = std::string("\x1b[r") + place + guarded_.substr(r.start, r.end - r.start) + margins + place;
+    scrolls_into_history_ = false;
+    vterm_input_write(vt_, bytes.data(), bytes.size());
+    scrolls_into_history_ = true;
+    fed_ = r.end;
+}
+
 // A combining mark, or a character after a zero width joiner with the joiner, that
 // goes into the cell left of the cursor (tmux): onto the last glyph where the cursor
 // waits after it, over a wide glyph's right half onto the glyph, and nowhere at the
@@ -240,6 +267,8 @@ void child_screen::on_control(const control_sequence& s, std::string& out) {
     r.start = s.start;
     r.end = out.size();
     r.after_text = s.after_text;
+    r.margin_top = int16_t(guard_.margin_top());
+    r.margin_bottom = int16_t(guard_.margin_bottom());
     r.kind = s.kind;
     r.final_byte = s.final_byte;
     auto keep = [](const char* from, char* to) {

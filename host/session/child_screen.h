@@ -126,6 +126,10 @@ private:
         char markers[4];  // the same for intermediate bytes
         uint8_t count;
         bool after_text;
+        // The scroll margins when it came (the guard's, before its own effect): rows
+        // [top, bottom).
+        int16_t margin_top;
+        int16_t margin_bottom;
     };
 
     void on_control(const control_sequence& sequence, std::string& out) override;
@@ -133,6 +137,7 @@ private:
     void feed_model(size_t up_to);
     void feed_erase(const recorded_control& r, const control_sequence& sequence);
     void feed_line_feed(const recorded_control& r);
+    void feed_lines_outside_region(const recorded_control& r);
     void feed_text_after_line_feed(const recorded_control& r);
     void join_to_cell_left(uint32_t ch, bool after_joiner);
     bool parked_after_last_glyph() const;

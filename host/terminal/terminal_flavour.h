@@ -113,6 +113,9 @@ struct flavour_traits {
     // (null: all); one it does not know does nothing, not even end what a repeat
     // (REP) repeats.
     const char* known_escapes;
+    // tmux inserts and deletes lines (IL, DL) with the cursor outside the scroll
+    // margins from its row to the screen's bottom; the others do nothing then.
+    bool lines_outside_region_whole_screen;
     // How SGR parameters read where terminals differ.
     sgr_reading sgr;
     // Where the saved cursor is kept.

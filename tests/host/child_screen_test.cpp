@@ -354,6 +354,33 @@ TEST(ChildScreen, KeepsHowFarEachRowWasWritten) {
     }
 }
 
+// tmux inserts and deletes lines with the cursor outside the scroll margins from its
+// row to the screen's bottom; libvterm, as other terminals, does nothing then.
+TEST(ChildScreen, OnTmuxLinesInsertedOrDeletedOutsideTheMarginsMoveTheScreensRest) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* on_tmux;  // rows 0 to 3, a letter each (. for none)
+        const char* elsewhere;
+    } cases[] = {
+        {"DL below the margins", "a\r\nb\r\nc\r\nd" + CSI + "1;2r" + CSI + "3H" + CSI + "M", "abd.", "abcd"},
+        {"IL below the margins", "a\r\nb\r\nc" + CSI + "1;2r" + CSI + "3H" + CSI + "L", "ab.c", "abc."},
+        {"DL above the margins", "a\r\nb" + CSI + "2r" + CSI + "M", "b...", "ab.."},
+        {"DL within them", "a\r\nb\r\nc" + CSI + "1;2r" + CSI + "M", "b.c.", "b.c."},
+    };
+    for (const auto& c : cases) {
+        for (terminal_flavour flavour : {terminal_flavour::tmux, terminal_flavour::other}) {
+            SCOPED_TRACE(std::string(c.name) + (flavour == terminal_flavour::tmux ? " on tmux" : " elsewhere"));
+            child_screen mine(4, 80);
+            mine.set_flavour(flavour);
+            mine.write(c.bytes.data(), c.bytes.size());
+            std::string rows;
+            for (int r = 0; r < 4; ++r) rows += mine.row(r)[0].ch ? char(mine.row(r)[0].ch) : '.';
+            EXPECT_EQ(rows, flavour == terminal_flavour::tmux ? c.on_tmux : c.elsewhere);
+        }
+    }
+}
+
 // rxvt keeps a cursor of each screen's own; the others one cursor for both.
 TEST(ChildScreen, TheAlternateScreensCursorIsWhereTheTerminalPutsIt) {
     for (const char* mode : {"47", "1047", "1049"}) {
