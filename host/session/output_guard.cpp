@@ -485,12 +485,19 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
     // a character printed right before it (or repeated so).
     if (plain && final_byte == 'b' && !repeatable_) return;
     if (!(plain && final_byte == 'b')) repeatable_ = false;
-    // tmux drops a sequence with a parameter past 32 bits, or with sub-parameters
-    // anywhere but in SGR, where it reads them: CSI s and CSI u read none, and run.
+    // tmux drops a sequence with a parameter past 32 bits.  A parameter with
+    // sub-parameters it takes for none, anywhere but in SGR: a sequence that reads one
+    // goes, and a mode's is passed over (CSI s and CSI u read none, and run).
     bool reads_no_parameters = plain && (final_byte == 's' || final_byte == 'u');
-    if (traits_of(flavour_).drops_odd_parameters &&
-        (parameter_out_of_range_ || (sub_parameters_ && final_byte != 'm' && !reads_no_parameters)))
-        return;
+    if (traits_of(flavour_).drops_odd_parameters && parameter_out_of_range_) return;
+    if (traits_of(flavour_).drops_odd_parameters && sub_parameters_ && final_byte != 'm' && !reads_no_parameters) {
+        if (final_byte == 'h' || final_byte == 'l') {
+            drop_sub_parameter_groups();
+            if (parameter_count_ == 0) return;
+        } else if (reads_sub_parameters(final_byte)) {
+            return;
+        }
+    }
     // ... and one of more than 24 parameters (sub-parameters are one with theirs).
     if (traits_of(flavour_).drops_odd_parameters) {
         size_t whole = 0;
@@ -627,6 +634,32 @@ void output_guard::set_margins(uint8_t final_byte) {
     if (empty) first = 0, end = -1;
     (rows ? top_ : left_) = first;
     (rows ? bottom_ : right_) = end;
+}
+
+// Whether a parameter with sub-parameters is among those tmux reads of a sequence
+// with this final byte: the first, the first two (CUP, HVP, DECSTBM), or all (XTWINOPS).
+bool output_guard::reads_sub_parameters(uint8_t final_byte) const {
+    size_t reads = final_byte == 'H' || final_byte == 'f' || final_byte == 'r' ? 2 : final_byte == 't' ? SIZE_MAX : 1;
+    size_t group = 0;
+    for (size_t i = 0; i < parameter_count_ && group < reads; ++group) {
+        size_t first = i;
+        while (i < parameter_count_ && parameters_[i].more) ++i;
+        ++i;
+        if (i - first > 1) return true;
+    }
+    return false;
+}
+
+// The parameters with sub-parameters go, with their sub-parameters.
+void output_guard::drop_sub_parameter_groups() {
+    size_t kept = 0;
+    for (size_t i = 0; i < parameter_count_;) {
+        size_t first = i;
+        while (i < parameter_count_ && parameters_[i].more) ++i;
+        ++i;
+        if (i - first == 1) parameters_[kept++] = parameters_[first];
+    }
+    parameter_count_ = kept;
 }
 
 // Scroll margins (DECSTBM) that tmux refuses: fewer than two rows, with a 0 read as

@@ -120,6 +120,8 @@ private:
     bool code_point(uint32_t cp, const char* bytes, size_t length, std::string& out);
     void set_margins(uint8_t final_byte);
     bool margins_refused() const;
+    bool reads_sub_parameters(uint8_t final_byte) const;
+    void drop_sub_parameter_groups();
     void saved_cursor();
     void restored_cursor(std::string& out);
     void text_comes(std::string& out);

@@ -218,6 +218,27 @@ TEST(OutputGuard, WhatTmuxDoesNotKnowGoes) {
     }
 }
 
+// tmux takes a parameter with sub-parameters for none: a sequence that reads one goes,
+// one that does not runs, and a mode's is passed over.
+TEST(OutputGuard, TmuxPassesOverParametersWithSubParametersItDoesNotRead) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {CSI + ":3;5Hx", "x"},
+        {CSI + "3:1;5Hx", "x"},
+        {CSI + "3;5;:1Hx", CSI + "3;5;:1Hx"},
+        {CSI + "3;:2Ax", CSI + "3;:2Ax"},
+        {CSI + "?25;:1lx", CSI + "?25lx"},
+        {CSI + "?:1;7;2:3hx", CSI + "?7hx"},
+        {CSI + "?1:2hx", "x"},
+    };
+    for (const auto& c : cases) {
+        output_guard g(25, 80);
+        g.set_flavour(terminal_flavour::tmux);
+        EXPECT_EQ(guarded(c.in, g), c.out) << c.in.substr(2);
+    }
+}
+
 // What every terminal drops, as a DEC parser drops it, and libvterm would act on: a
 // leader after a parameter, a parameter after an intermediate, a designation whose
 // final byte libvterm takes for the start of a control sequence.
