@@ -113,6 +113,8 @@ void program_painter::program_cells(const child_screen& program, int row, int co
         }
         glyphs(program, cell);
         c += cell.width == 2 ? 2 : 1;
+        // A glyph drawn over a wide one's right half is drawn so again: tmux keeps both.
+        if (cell.width == 2 && c - 1 < end && cells[c - 1].width != 0) move(row, --c);
     }
 }
 
