@@ -96,8 +96,10 @@ void child_screen::apply() {
             feed_line_feed(r);
         } else if (s.kind == control_sequence::text_after_line_feed) {
             feed_text_after_line_feed(r);
-        } else if ((is_plain_csi(s, 'L') || is_plain_csi(s, 'M')) && traits_of(flavour_).lines_outside_region_whole_screen) {
-            feed_lines_outside_region(r);
+        } else if (((is_plain_csi(s, 'L') || is_plain_csi(s, 'M')) &&
+                    traits_of(flavour_).lines_outside_region_whole_screen) ||
+                   is_plain_csi(s, '@') || is_plain_csi(s, 'P')) {
+            feed_outside_margins(r);
         } else if (s.kind == control_sequence::joined_character) {
             feed_model(r.start);
             join_to_cell_left(s.first(), s.count > 1 && s.parameters[1].value == 1);
@@ -183,10 +185,11 @@ void child_screen::feed_text_after_line_feed(const recorded_control& r) {
     wait_carried_to_ = NOWHERE;
 }
 
-// An insert or a delete of lines (IL, DL) with the cursor outside the scroll margins:
-// tmux inserts or deletes from the cursor's row to the screen's bottom, where
-// libvterm does nothing.  libvterm is given the margins of the whole screen for it.
-void child_screen::feed_lines_outside_region(const recorded_control& r) {
+// An insert or a delete of lines (IL, DL) or characters (ICH, DCH) with the cursor
+// outside the scroll margins: terminals insert or delete characters on any row, and
+// tmux lines too, from the cursor's row to the screen's bottom, where libvterm does
+// nothing.  libvterm is given the margins of the whole screen for it.
+void child_screen::feed_outside_margins(const recorded_control& r) {
     feed_model(r.start);
     VTermPos at = cursor();
     cursor_before_control_ = at;

@@ -484,12 +484,19 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
     // REP repeats libvterm's last glyph by stepping its width; terminals repeat only
     // a character printed right before it (or repeated so).
     if (plain && final_byte == 'b' && !repeatable_) return;
+    // tmux drops a sequence with a parameter past 32 bits, or of more than 24
+    // parameters (sub-parameters are one with theirs), as one it cannot read: what
+    // came before it may still be repeated.
+    if (traits_of(flavour_).drops_odd_parameters) {
+        size_t whole = 0;
+        for (size_t i = 0; i < parameter_count_; ++i) whole += parameters_[i].more ? 0 : 1;
+        if (parameter_out_of_range_ || parameters_full_ || whole > TMUX_PARAMETERS_MAX) return;
+    }
     if (!(plain && final_byte == 'b')) repeatable_ = false;
-    // tmux drops a sequence with a parameter past 32 bits.  A parameter with
-    // sub-parameters it takes for none, anywhere but in SGR: a sequence that reads one
-    // goes, and a mode's is passed over (CSI s and CSI u read none, and run).
+    // A parameter with sub-parameters tmux takes for none, anywhere but in SGR: a
+    // sequence that reads one goes, and a mode's is passed over (CSI s and CSI u read
+    // none, and run).
     bool reads_no_parameters = plain && (final_byte == 's' || final_byte == 'u');
-    if (traits_of(flavour_).drops_odd_parameters && parameter_out_of_range_) return;
     if (traits_of(flavour_).drops_odd_parameters && sub_parameters_ && final_byte != 'm' && !reads_no_parameters) {
         if (final_byte == 'h' || final_byte == 'l') {
             drop_sub_parameter_groups();
@@ -497,12 +504,6 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
         } else if (reads_sub_parameters(final_byte)) {
             return;
         }
-    }
-    // ... and one of more than 24 parameters (sub-parameters are one with theirs).
-    if (traits_of(flavour_).drops_odd_parameters) {
-        size_t whole = 0;
-        for (size_t i = 0; i < parameter_count_; ++i) whole += parameters_[i].more ? 0 : 1;
-        if (parameters_full_ || whole > TMUX_PARAMETERS_MAX) return;
     }
     // tmux and rxvt-unicode know no selective erase.
     if (traits_of(flavour_).ignores_selective_erase && leader_ == "?" && markers_.empty() &&

@@ -355,7 +355,8 @@ TEST(ChildScreen, KeepsHowFarEachRowWasWritten) {
 }
 
 // tmux inserts and deletes lines with the cursor outside the scroll margins from its
-// row to the screen's bottom; libvterm, as other terminals, does nothing then.
+// row to the screen's bottom; libvterm, as other terminals, does nothing then.  Both
+// insert and delete characters there, which libvterm would not.
 TEST(ChildScreen, OnTmuxLinesInsertedOrDeletedOutsideTheMarginsMoveTheScreensRest) {
     const struct {
         const char* name;
@@ -367,6 +368,9 @@ TEST(ChildScreen, OnTmuxLinesInsertedOrDeletedOutsideTheMarginsMoveTheScreensRes
         {"IL below the margins", "a\r\nb\r\nc" + CSI + "1;2r" + CSI + "3H" + CSI + "L", "ab.c", "abc."},
         {"DL above the margins", "a\r\nb" + CSI + "2r" + CSI + "M", "b...", "ab.."},
         {"DL within them", "a\r\nb\r\nc" + CSI + "1;2r" + CSI + "M", "b.c.", "b.c."},
+        // Characters are inserted and deleted on any row, by every terminal.
+        {"DCH above the margins", "abc" + CSI + "2r" + CSI + "P", "b...", "b..."},
+        {"ICH above the margins", "abc" + CSI + "2r" + CSI + "@", "....", "...."},
     };
     for (const auto& c : cases) {
         for (terminal_flavour flavour : {terminal_flavour::tmux, terminal_flavour::other}) {

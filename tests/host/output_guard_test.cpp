@@ -191,6 +191,8 @@ TEST(OutputGuard, TmuxRepeatsOnlyAscii) {
         if (tmux) {
             // after an escape sequence tmux does not know, which does nothing
             EXPECT_EQ(guarded("a" + ESC + "C" + CSI + "3b", g), "a" + CSI + "3b");
+            // ... or after one it cannot read (a parameter past 32 bits), which it drops
+            EXPECT_EQ(guarded("a" + CSI + "77043144320H" + CSI + "3b", g), "a" + CSI + "3b");
             EXPECT_EQ(guarded("a\x9e" + CSI + "3b", g), "a");  // after a byte that shows nothing
             EXPECT_EQ(guarded(std::string("a\0", 2) + CSI + "3b", g), "a");  // or a NUL
         }
