@@ -160,7 +160,7 @@ void program_painter::written_as_before(const child_screen& program, int row) {
 // row's last glyph, or from a blank last column a wide glyph did not fit in.
 bool program_painter::can_run_on(const child_screen& program, int row) {
     int cols = program.cols();
-    if (row + 1 >= program.rows() || !program.modes().autowrap || !program.row(row)[cols - 1].runs_on) return false;
+    if (row + 1 >= program.rows() || !program.row(row)[cols - 1].runs_on) return false;
     const screen_cell& last = program.row(row)[cols - 1];
     const screen_cell& first = program.row(row + 1)[0];
     if (first.ch == 0) return false;
@@ -168,8 +168,17 @@ bool program_painter::can_run_on(const child_screen& program, int row) {
 }
 
 // The row's last glyph drawn again, so that the cursor waits after it, and the next
-// row's first glyph after that (its columns are returned).
+// row's first glyph after that (its columns are returned); with autowrap on for it,
+// where the program has turned it off since its row wrapped.
 int program_painter::run_on(const child_screen& program, int row) {
+    bool autowrap_off = !program.modes().autowrap;
+    if (autowrap_off) out_ += "\x1b[?7h";
+    int columns = run_on_wrapping(program, row);
+    if (autowrap_off) out_ += "\x1b[?7l";
+    return columns;
+}
+
+int program_painter::run_on_wrapping(const child_screen& program, int row) {
     int cols = program.cols();
     const screen_cell& last = program.row(row)[cols - 1];
     const screen_cell& first = program.row(row + 1)[0];

@@ -40,6 +40,7 @@ private:
     static bool can_run_on(const child_screen& program, int row);
     void written_as_before(const child_screen& program, int row);
     int run_on(const child_screen& program, int row);
+    int run_on_wrapping(const child_screen& program, int row);
     void move_in_origin_mode(const child_screen& program, int row, int col);
     void glyphs(const child_screen& program, const screen_cell& cell);
     void blanks(const child_screen& program, const screen_cell& cell, int count, bool to_row_end);
