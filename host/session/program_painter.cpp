@@ -164,6 +164,9 @@ bool program_painter::can_run_on(const child_screen& program, int row) {
     const screen_cell& last = program.row(row)[cols - 1];
     const screen_cell& first = program.row(row + 1)[0];
     if (first.ch == 0) return false;
+    // tmux keeps the mark of a row whose end was erased since, and counts its last
+    // cell as written: a blank written there runs on too.
+    if (program.flavour() == terminal_flavour::tmux) return true;
     return !(last.ch == 0 && last.width == 1) || (first.width == 2 && cols >= 2);
 }
 
@@ -184,6 +187,12 @@ int program_painter::run_on_wrapping(const child_screen& program, int row) {
     const screen_cell& first = program.row(row + 1)[0];
     if (last.ch == 0 && last.width == 1) {
         move(row, cols - 1);
+        if (first.width != 2 || cols < 2) {
+            screen_cell space = last;
+            space.ch = ' ';
+            space.line_drawing = false;
+            glyphs(program, space);
+        }
     } else {
         int col = last.width == 0 && cols >= 2 ? cols - 2 : cols - 1;
         program_cells(program, row, col, cols - col, true, true);
