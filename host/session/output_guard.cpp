@@ -385,7 +385,7 @@ void output_guard::take_escape(uint8_t c, std::string& out) {
     }
     // What the terminal does not know goes (tmux's).
     const char* known = traits_of(flavour_).known_escapes;
-    if (intermediates_ == 0 && known != nullptr && std::strchr(known, char(c)) == nullptr) {
+    if (known != nullptr && !(intermediates_ == 0 ? std::strchr(known, char(c)) != nullptr : known_designation(c))) {
         state_ = state::ground;
         return;
     }
@@ -635,6 +635,15 @@ void output_guard::set_margins(uint8_t final_byte) {
     if (empty) first = 0, end = -1;
     (rows ? top_ : left_) = first;
     (rows ? bottom_ : right_) = end;
+}
+
+// An escape sequence with an intermediate byte that tmux knows, ending in `c`.
+bool output_guard::known_designation(uint8_t c) const {
+    static const char* const KNOWN[] = {"(0", "(B", ")0", ")B", "#8"};
+    std::string sequence = held_.substr(1) + char(c);
+    for (const char* k : KNOWN)
+        if (sequence == k) return true;
+    return false;
 }
 
 // Whether a parameter with sub-parameters is among those tmux reads of a sequence

@@ -121,6 +121,7 @@ private:
     void set_margins(uint8_t final_byte);
     bool margins_refused() const;
     bool reads_sub_parameters(uint8_t final_byte) const;
+    bool known_designation(uint8_t c) const;
     void drop_sub_parameter_groups();
     void saved_cursor();
     void restored_cursor(std::string& out);

@@ -111,7 +111,9 @@ struct flavour_traits {
     bool refuses_one_row_margins;
     // The final bytes of the escape sequences without intermediates that tmux knows
     // (null: all); one it does not know does nothing, not even end what a repeat
-    // (REP) repeats.
+    // (REP) repeats.  Of those with an intermediate byte it knows the line drawing and
+    // ASCII sets for G0 and G1 and the alignment test (the others, such as the UK
+    // set, it passes over).
     const char* known_escapes;
     // tmux inserts and deletes lines (IL, DL) with the cursor outside the scroll
     // margins from its row to the screen's bottom; the others do nothing then.
