@@ -116,8 +116,9 @@ void output_guard::take(uint8_t c, std::string& out) {
     // What libvterm does with these in every state.
     if (c == 0x00 && traits_of(flavour_).repeats_only_ascii) repeatable_ = false;  // tmux forgets at any C0
     if (c == 0x00 || c == DEL) return;  // nothing
-    if (c == CAN || c == SUB) {         // the sequence is abandoned
-        state_ = state::ground;
+    if (c == CAN || c == SUB) {
+        if (state_ == state::string && traits_of(flavour_).dcs_keeps_cancel && dcs_past_final_byte()) return;
+        state_ = state::ground;  // the sequence is abandoned
         return;
     }
     if (c == ESC) {
@@ -214,7 +215,12 @@ void output_guard::take(uint8_t c, std::string& out) {
 // tmux and rxvt-unicode end a DCS only at ST: once its final byte has come, an ESC
 // inside it is more of it (before that, an ESC ends it, as anywhere).
 bool output_guard::dcs_goes_on_through_escape() const {
-    if (held_.size() < 2 || held_[1] != 'P' || !traits_of(flavour_).dcs_ends_only_at_st) return false;
+    return traits_of(flavour_).dcs_ends_only_at_st && dcs_past_final_byte();
+}
+
+// A DCS is being read, and its final byte has come.
+bool output_guard::dcs_past_final_byte() const {
+    if (held_.size() < 2 || held_[1] != 'P') return false;
     for (size_t i = 2; i < held_.size(); ++i)
         if (held_[i] >= 0x40 && held_[i] <= 0x7E) return true;
     return false;
@@ -538,26 +544,40 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
     if (dangling_colour && !empty_palette) --count;
 
     size_t start = out.size();
-    out += "\x1b[";
-    out += leader_;
     // libvterm knows the alternate screen by 1047 and 1049 only; the old 47 is the same
     // switch to it.
     bool dec_mode = leader_ == "?" && markers_.empty() && (final_byte == 'h' || final_byte == 'l');
-    for (size_t i = 0; i < count; ++i) {
-        if (i > 0) out.push_back(parameters_[i - 1].more ? ':' : ';');
-        if (!parameters_[i].present) continue;
-        bool old_alternate = dec_mode && parameters_[i].value == MODE_ALTERNATE_SCREEN_OLD;
-        out += std::to_string(old_alternate ? MODE_ALTERNATE_SCREEN : parameters_[i].value);
+    bool mode = (dec_mode || plain) && (final_byte == 'h' || final_byte == 'l');
+    if (mode && count > 1) {
+        // libvterm sets or resets only a sequence's first mode: one sequence a mode.
+        for (size_t i = 0; i < count; ++i) {
+            if (!parameters_[i].present) continue;
+            bool old_alternate = dec_mode && parameters_[i].value == MODE_ALTERNATE_SCREEN_OLD;
+            out += "\x1b[" + leader_ + std::to_string(old_alternate ? MODE_ALTERNATE_SCREEN : parameters_[i].value);
+            out.push_back(char(final_byte));
+        }
+    } else {
+        out += "\x1b[";
+        out += leader_;
+        for (size_t i = 0; i < count; ++i) {
+            if (i > 0) out.push_back(parameters_[i - 1].more ? ':' : ';');
+            if (!parameters_[i].present) continue;
+            bool old_alternate = dec_mode && parameters_[i].value == MODE_ALTERNATE_SCREEN_OLD;
+            out += std::to_string(old_alternate ? MODE_ALTERNATE_SCREEN : parameters_[i].value);
+        }
+        if (empty_palette) out.push_back(';');
+        out += markers_;
+        out.push_back(char(final_byte));
     }
-    if (empty_palette) out.push_back(';');
-    out += markers_;
-    out.push_back(char(final_byte));
 
     if (plain && (final_byte == 'r' || final_byte == 's')) set_margins(final_byte);
-    if (leader_ == "?" && markers_.empty() && parameters_[0].present &&
-        (parameters_[0].value == MODE_SAVE_CURSOR || parameters_[0].value == MODE_ALTERNATE_SCREEN_SAVING_CURSOR)) {
+    for (size_t i = 0; dec_mode && i < count; ++i) {
+        if (!parameters_[i].present) continue;
+        if (parameters_[i].value != MODE_SAVE_CURSOR && parameters_[i].value != MODE_ALTERNATE_SCREEN_SAVING_CURSOR)
+            continue;
         if (final_byte == 'h') saved_cursor();
         if (final_byte == 'l') restored_cursor(out);
+        break;
     }
     parameter_count_ = plain && final_byte == 'm' && read > PARAMETERS_MAX ? read : count;
     bool after_text = text_last_;

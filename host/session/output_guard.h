@@ -18,8 +18,11 @@
 // - a repeat is dropped when the last character drawn is a combining mark (a glyph
 //   that may have no width), nothing has been drawn yet or a control came after it
 //   (terminals repeat only what was printed right before);
+// - a setting or reset of several modes goes as a sequence a mode (libvterm takes
+//   only the first);
 // - on tmux, HPR, VPR, CHT and the soft reset (DECSTR), which it does not know, go,
-//   and so do scroll margins it refuses;
+//   and so do scroll margins it refuses, escape sequences it does not know, and CAN
+//   and SUB inside a DCS past its final byte (more of the string there);
 // - a string (OSC, DCS) keeps its first STRING_BYTES_MAX bytes, and a status request
 //   (DCS $ q) goes only for the settings libvterm reports; APC, PM and SOS, which
 //   libvterm draws as text, go nowhere where the terminal shows nothing of them;
@@ -106,6 +109,7 @@ private:
 
     void take(uint8_t byte, std::string& out);
     bool dcs_goes_on_through_escape() const;
+    bool dcs_past_final_byte() const;
     bool string_is_safe() const;
     void take_text(uint8_t byte, std::string& out);
     void cut_utf8(uint8_t byte, std::string& out);

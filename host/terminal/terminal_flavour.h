@@ -118,6 +118,9 @@ struct flavour_traits {
     // tmux inserts and deletes lines (IL, DL) with the cursor outside the scroll
     // margins from its row to the screen's bottom; the others do nothing then.
     bool lines_outside_region_whole_screen;
+    // tmux takes CAN and SUB inside a DCS, once its final byte has come, for more of
+    // it; elsewhere (and before that) they cancel the sequence or string.
+    bool dcs_keeps_cancel;
     // How SGR parameters read where terminals differ.
     sgr_reading sgr;
     // Where the saved cursor is kept.

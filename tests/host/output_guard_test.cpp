@@ -221,6 +221,16 @@ TEST(OutputGuard, WhatTmuxDoesNotKnowGoes) {
     }
 }
 
+// libvterm sets or resets only a sequence's first mode: each mode goes in a sequence of
+// its own.
+TEST(OutputGuard, ModesGoOneASequence) {
+    output_guard g(25, 80);
+    EXPECT_EQ(guarded(CSI + "?1;7l", g), CSI + "?1l" + CSI + "?7l");
+    EXPECT_EQ(guarded(CSI + ";4;;h", g), CSI + "4h");
+    EXPECT_EQ(guarded(CSI + "?47;25h", g), CSI + "?1047h" + CSI + "?25h");
+    EXPECT_EQ(guarded(CSI + "?25h", g), CSI + "?25h");
+}
+
 // tmux takes a parameter with sub-parameters for none: a sequence that reads one goes,
 // one that does not runs, and a mode's is passed over.
 TEST(OutputGuard, TmuxPassesOverParametersWithSubParametersItDoesNotRead) {
