@@ -339,12 +339,25 @@ int child_screen::on_glyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
     c.pc_color = s.plain_glyphs_ ? 0x07 : s.pen_look_.color();
     c.pc_mono = s.plain_glyphs_ ? 0x07 : s.pen_look_.mono();
     s.grid_.draw(pos, c, info->width);
-    if (s.wraps_.glyph(pos, info->width, cols) && !s.plain_glyphs_) s.grid_.mark_runs_on(pos.row - 1);
+    int row_before = s.wraps_.last_glyph().row;
+    bool scrolled = s.scrolled_since_glyph_;
+    s.scrolled_since_glyph_ = false;
+    // Text that wraps on the screen's last row below the margins stays on that row,
+    // which runs on into nothing.
+    bool ran_on = s.wraps_.glyph(pos, info->width, cols) && !s.plain_glyphs_;
+    if (ran_on && !(row_before == pos.row && !scrolled)) {
+        s.grid_.mark_runs_on(pos.row - 1);
+        // A wrap at the margins' bottom scrolls a new row in, which tmux clears in no
+        // colour (libvterm in the pen's).
+        if (scrolled && row_before == pos.row && traits_of(s.flavour_).wrap_scrolls_in_plain_rows)
+            s.grid_.fill(pos.row, pos.col + std::max(1, int(info->width)), cols, screen_cell{});
+    }
     return 1;
 }
 
 int child_screen::on_scroll(VTermRect rect, int downward, int rightward, void* user) {
     child_screen& s = *static_cast<child_screen*>(user);
+    if (downward > 0) s.scrolled_since_glyph_ = true;
     // Others are left to libvterm, which does them as a move and an erase.
     return s.scrolls_into_history_ && s.grid_.scroll(rect, downward, rightward, s.blank()) ? 1 : 0;
 }

@@ -176,6 +176,7 @@ private:
     VTermPos cursor_before_control_ = {0, 0};  // of the control being acted on
     bool scrolls_into_history_ = true;  // a scroll of the whole screen now keeps its rows
     bool plain_glyphs_ = false;  // glyphs drawn now take the plain pen
+    bool scrolled_since_glyph_ = false;  // rows scrolled up since the last glyph drawn
 };
 
 }  // namespace host

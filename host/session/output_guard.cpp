@@ -515,10 +515,10 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
     if (traits_of(flavour_).ignores_selective_erase && leader_ == "?" && markers_.empty() &&
         (final_byte == 'K' || final_byte == 'J'))
         return;
-    // tmux knows no HPR, VPR or CHT, nor a soft reset: it leaves the cursor and
-    // everything else be, where libvterm would move or reset them.
+    // tmux knows no HPR, VPR, CHT, HPB or VPB, nor a soft reset: it leaves the cursor
+    // and everything else be, where libvterm would move or reset them.
     if (traits_of(flavour_).ignores_hpr_vpr_cht_decstr &&
-        ((plain && (final_byte == 'a' || final_byte == 'e' || final_byte == 'I')) ||
+        ((plain && std::strchr("aeIjk", char(final_byte)) != nullptr) ||
          (leader_.empty() && markers_ == "!" && final_byte == 'p')))
         return;
     if (plain && final_byte == 'r' && traits_of(flavour_).refuses_one_row_margins && margins_refused()) return;

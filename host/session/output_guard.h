@@ -20,7 +20,8 @@
 //   (terminals repeat only what was printed right before);
 // - a setting or reset of several modes goes as a sequence a mode (libvterm takes
 //   only the first);
-// - on tmux, HPR, VPR, CHT and the soft reset (DECSTR), which it does not know, go,
+// - on tmux, HPR, VPR, CHT, HPB, VPB and the soft reset (DECSTR), which it does not
+//   know, go,
 //   and so do scroll margins it refuses, escape sequences it does not know, and CAN
 //   and SUB inside a DCS past its final byte (more of the string there);
 // - a string (OSC, DCS) keeps its first STRING_BYTES_MAX bytes, and a status request

@@ -90,7 +90,8 @@ struct flavour_traits {
     // corner even in origin mode, above the region; the others home it to the
     // region's.
     bool margins_home_to_corner;
-    // tmux knows no HPR (CSI a), VPR (CSI e), CHT (CSI I) or soft reset (CSI ! p).
+    // tmux knows no HPR (CSI a), VPR (CSI e), CHT (CSI I), HPB (CSI j), VPB (CSI k)
+    // or soft reset (CSI ! p).
     bool ignores_hpr_vpr_cht_decstr;
     // tmux's line feeds (LF, VT, FF, IND) and reverse index (RI) move a cursor that
     // waits past the last column to wrap and leave it waiting there, so the next
@@ -121,6 +122,9 @@ struct flavour_traits {
     // tmux takes CAN and SUB inside a DCS, once its final byte has come, for more of
     // it; elsewhere (and before that) they cancel the sequence or string.
     bool dcs_keeps_cancel;
+    // A row that text wrapping at the scroll margins' bottom scrolls in: tmux clears
+    // it in no colour; the others in the pen's background.
+    bool wrap_scrolls_in_plain_rows;
     // How SGR parameters read where terminals differ.
     sgr_reading sgr;
     // Where the saved cursor is kept.

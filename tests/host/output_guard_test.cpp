@@ -200,12 +200,12 @@ TEST(OutputGuard, TmuxRepeatsOnlyAscii) {
 }
 
 TEST(OutputGuard, WhatTmuxDoesNotKnowGoes) {
-    // HPR, VPR, CHT, DECSTR; a parameter past 32 bits; sub-parameters outside SGR;
+    // HPR, VPR, CHT, HPB, VPB, DECSTR; a parameter past 32 bits; sub-parameters outside SGR;
     // selective erases; screen's title string; scroll margins of fewer than two rows
     // (a 0 is a 1, a row past the screen its last), which tmux refuses; escape
     // sequences it does not know (single and locking shifts, DECID, ESC C, the UK set,
     // a G2 set, a choice of UTF-8).
-    const std::string unknown = CSI + "5a" + CSI + "2e" + CSI + "3I" + CSI + "!p" + CSI + "3950311955;4h" + CSI +
+    const std::string unknown = CSI + "5a" + CSI + "2e" + CSI + "3I" + CSI + "2j" + CSI + "2k" + CSI + "!p" + CSI + "3950311955;4h" + CSI +
                                 ":4h" + CSI + "?2K" + CSI + "?J" + ESC + "kname" + ESC + "\\" + CSI + "19;0r" + CSI +
                                 "25r" + CSI + "5;5r" + CSI + "0;0r" + CSI + "30;40r" + ESC + "N" + ESC + "n" + ESC +
                                 "Z" + ESC + "C" + ESC + "(A" + ESC + "*0" + ESC + "%G";
