@@ -44,6 +44,7 @@ const uint32_t MODE_COLUMNS = 3;
 const uint32_t MODE_ALTERNATE_SCREEN_OLD = 47;
 const uint32_t MODE_ALTERNATE_SCREEN = 1047;
 const size_t TMUX_PARAMETERS_MAX = 24;
+const size_t TMUX_PARAMETER_BYTES_MAX = 63;  // digits, colons and semicolons
 
 bool is_intermediate(uint8_t c) { return c >= 0x20 && c <= 0x2F; }
 
@@ -432,6 +433,7 @@ void output_guard::start_csi() {
     digits_value_ = 0;
     parameter_out_of_range_ = false;
     sub_parameters_ = false;
+    parameter_bytes_ = 0;
 }
 
 void output_guard::take_csi(uint8_t c, std::string& out) {
@@ -447,6 +449,7 @@ void output_guard::take_csi(uint8_t c, std::string& out) {
         parameter_count_ = 1;
     }
     if (state_ == state::csi_parameters) {
+        if ((c >= '0' && c <= '9') || c == ':' || c == ';') ++parameter_bytes_;
         parameter& p = parameters_[parameter_count_ - 1];
         if (c >= '0' && c <= '9') {
             digits_value_ = digits_value_ * 10 + uint64_t(c - '0');
@@ -490,13 +493,15 @@ void output_guard::finish_csi(uint8_t final_byte, std::string& out) {
     // REP repeats libvterm's last glyph by stepping its width; terminals repeat only
     // a character printed right before it (or repeated so).
     if (plain && final_byte == 'b' && !repeatable_) return;
-    // tmux drops a sequence with a parameter past 32 bits, or of more than 24
-    // parameters (sub-parameters are one with theirs), as one it cannot read: what
-    // came before it may still be repeated.
+    // tmux drops a sequence with a parameter past 32 bits, of more than 24 parameters
+    // (sub-parameters are one with theirs) or of more bytes of them than it keeps, as
+    // one it cannot read: what came before it may still be repeated.
     if (traits_of(flavour_).drops_odd_parameters) {
         size_t whole = 0;
         for (size_t i = 0; i < parameter_count_; ++i) whole += parameters_[i].more ? 0 : 1;
-        if (parameter_out_of_range_ || parameters_full_ || whole > TMUX_PARAMETERS_MAX) return;
+        if (parameter_out_of_range_ || parameters_full_ || whole > TMUX_PARAMETERS_MAX ||
+            parameter_bytes_ > TMUX_PARAMETER_BYTES_MAX)
+            return;
     }
     if (!(plain && final_byte == 'b')) repeatable_ = false;
     // A parameter with sub-parameters tmux takes for none, anywhere but in SGR: a

@@ -158,6 +158,7 @@ private:
     uint64_t digits_value_ = 0;
     bool parameter_out_of_range_ = false;
     bool sub_parameters_ = false;
+    size_t parameter_bytes_ = 0;  // the sequence's digits, colons and semicolons
     bool utf8_interrupted_ = false;  // an escape sequence came in the middle (tmux goes on after it)
 
     bool repeatable_ = false;  // the last glyph drawn surely has a width

@@ -221,6 +221,16 @@ TEST(OutputGuard, WhatTmuxDoesNotKnowGoes) {
     }
 }
 
+// tmux keeps 63 bytes of a sequence's parameters: one of more goes.
+TEST(OutputGuard, TmuxDropsASequenceOfMoreParameterBytesThanItKeeps) {
+    output_guard g(25, 80);
+    g.set_flavour(terminal_flavour::tmux);
+    std::string kept = std::string(62, '0') + "4", lost = "0" + kept;
+    EXPECT_EQ(guarded(CSI + kept + "hx", g), CSI + "4hx");
+    EXPECT_EQ(guarded(CSI + lost + "hx", g), "x");
+    EXPECT_EQ(guarded(CSI + "1;" + std::string(61, '0') + "3mx", g), "x");
+}
+
 // libvterm sets or resets only a sequence's first mode: each mode goes in a sequence of
 // its own.
 TEST(OutputGuard, ModesGoOneASequence) {
