@@ -99,7 +99,7 @@ void child_screen::apply() {
         } else if (((is_plain_csi(s, 'L') || is_plain_csi(s, 'M')) &&
                     traits_of(flavour_).lines_outside_region_whole_screen) ||
                    is_plain_csi(s, '@') || is_plain_csi(s, 'P')) {
-            feed_outside_margins(r);
+            feed_outside_margins(r, s);
         } else if (s.kind == control_sequence::joined_character) {
             feed_model(r.start);
             join_to_cell_left(s.first(), s.count > 1 && s.parameters[1].value == 1);
@@ -189,26 +189,49 @@ void child_screen::feed_text_after_line_feed(const recorded_control& r) {
 // outside the scroll margins: terminals insert or delete characters on any row, and
 // tmux lines too, from the cursor's row to the screen's bottom, where libvterm does
 // nothing.  libvterm is given the margins of the whole screen for it.
-void child_screen::feed_outside_margins(const recorded_control& r) {
+void child_screen::feed_outside_margins(const recorded_control& r, const control_sequence& sequence) {
     feed_model(r.start);
     VTermPos at = cursor();
     cursor_before_control_ = at;
     bool outside = at.row < r.margin_top || at.row >= r.margin_bottom;
+    // tmux inserts characters, and lines there, by moving what follows on and blanking
+    // what it moved from: what lies between keeps what it held, and with as many asked
+    // for as are left, or more, nothing changes.  What keeps is put back after.
+    std::vector<screen_rows::kept_row> kept;
+    int kept_from = 0, kept_to = 0;  // rows, or for characters the columns of the row
+    bool characters = is_plain_csi(sequence, '@');
+    bool moves_only = traits_of(flavour_).insert_blanks_only_what_moved &&
+                      ((characters && at.col < cols() - 1) || (outside && is_plain_csi(sequence, 'L')));
+    if (moves_only) {
+        int left = characters ? cols() - at.col : rows() - at.row;
+        int n = std::min(int(std::max(sequence.first(), 1u)), left), moved = left - n;
+        if (moved <= 0) {
+            fed_ = r.end;
+            return;
+        }
+        kept_from = (characters ? at.col : at.row) + moved;
+        kept_to = (characters ? at.col : at.row) + n;
+        if (characters) kept.push_back(grid_.keep_row(at.row));
+        for (int row = kept_from; !characters && row < kept_to; ++row) kept.push_back(grid_.keep_row(row));
+    }
     if (!outside || modes().origin) {
         scrolls_into_history_ = false;  // lines deleted at the top are gone
         feed_model(r.end);
         scrolls_into_history_ = true;
-        return;
+    } else {
+        char place[32];
+        std::snprintf(place, sizeof place, "\x1b[%d;%dH", at.row + 1, at.col + 1);
+        char margins[32];
+        std::snprintf(margins, sizeof margins, "\x1b[%d;%dr", r.margin_top + 1, r.margin_bottom);
+        std::string bytes = std::string("\x1b[r") + place + guarded_.substr(r.start, r.end - r.start) + margins + place;
+        scrolls_into_history_ = false;
+        vterm_input_write(vt_, bytes.data(), bytes.size());
+        scrolls_into_history_ = true;
+        fed_ = r.end;
     }
-    char place[32];
-    std::snprintf(place, sizeof place, "\x1b[%d;%dH", at.row + 1, at.col + 1);
-    char margins[32];
-    std::snprintf(margins, sizeof margins, "\x1b[%d;%dr", r.margin_top + 1, r.margin_bottom);
-    std::string bytes = std::string("\x1b[r") + place + guarded_.substr(r.start, r.end - r.start) + margins + place;
-    scrolls_into_history_ = false;
-    vterm_input_write(vt_, bytes.data(), bytes.size());
-    scrolls_into_history_ = true;
-    fed_ = r.end;
+    if (characters && !kept.empty())
+        for (int col = kept_from; col < kept_to; ++col) grid_.put(at.row, col, kept[0].cells[size_t(col)]);
+    for (size_t i = 0; !characters && i < kept.size(); ++i) grid_.put_back(kept_from + int(i), kept[i]);
 }
 
 // A combining mark, or a character after a zero width joiner with the joiner, that

@@ -137,7 +137,7 @@ private:
     void feed_model(size_t up_to);
     void feed_erase(const recorded_control& r, const control_sequence& sequence);
     void feed_line_feed(const recorded_control& r);
-    void feed_outside_margins(const recorded_control& r);
+    void feed_outside_margins(const recorded_control& r, const control_sequence& sequence);
     void feed_text_after_line_feed(const recorded_control& r);
     void join_to_cell_left(uint32_t ch, bool after_joiner);
     bool parked_after_last_glyph() const;

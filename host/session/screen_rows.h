@@ -82,6 +82,17 @@ public:
     // last glyph drawn, or of cells moved along the row (an insert or a delete of
     // characters), since the row was last erased whole.
     int used(int r) const { return used_in(shown(), r); }
+    // A row as it is, to be put back as it was.
+    struct kept_row {
+        std::vector<screen_cell> cells;
+        int used = 0;
+    };
+    kept_row keep_row(int r) const { return {std::vector<screen_cell>(row(r), row(r) + cols_), used(r)}; }
+    void put_back(int r, const kept_row& kept) {
+        std::copy(kept.cells.begin(), kept.cells.end(), row_cells(r));
+        set_used(r, kept.used);
+        changed_[size_t(r)] = 1;
+    }
     // Row r's text ran on into the next row.
     void mark_runs_on(int r);
     // Cells [start_col, end_col) of row r become `with`.

@@ -125,6 +125,10 @@ struct flavour_traits {
     // A row that text wrapping at the scroll margins' bottom scrolls in: tmux clears
     // it in no colour; the others in the pen's background.
     bool wrap_scrolls_in_plain_rows;
+    // tmux inserts characters (ICH), and lines outside the scroll margins, by moving
+    // what follows on and blanking only the cells or rows it moved from: those between
+    // keep what they held, and an insert of all that is left, or more, does nothing.
+    bool insert_blanks_only_what_moved;
     // How SGR parameters read where terminals differ.
     sgr_reading sgr;
     // Where the saved cursor is kept.

@@ -323,6 +323,35 @@ TEST(ChildScreen, OnTmuxMarksAndJoinedCharactersGoIntoTheCellLeftOfTheCursor) {
     }
 }
 
+// tmux inserts characters by moving those after the cursor on and blanking only the
+// cells they moved from; those between keep what they held, and an insert of all that
+// is left does nothing.  As measured there, on a row of ten letters.
+TEST(ChildScreen, OnTmuxAnInsertOfCharactersBlanksOnlyWhatMoved) {
+    const struct {
+        int col, count;
+        const char* on_tmux;  // the row after, . for a blank
+        const char* elsewhere;
+    } cases[] = {
+        {2, 3, "ab...cdefg", "ab...cdefg"},
+        {2, 6, "ab..efghcd", "ab......cd"},
+        {0, 10, "abcdefghij", ".........."},
+        {9, 1, "abcdefghi.", "abcdefghi."},
+    };
+    for (const auto& c : cases) {
+        for (terminal_flavour flavour : {terminal_flavour::tmux, terminal_flavour::other}) {
+            bool tmux = flavour == terminal_flavour::tmux;
+            SCOPED_TRACE(std::to_string(c.count) + " at " + std::to_string(c.col) + (tmux ? " on tmux" : " elsewhere"));
+            child_screen mine(3, 10);
+            mine.set_flavour(flavour);
+            std::string bytes = "abcdefghij" + CSI + "1;" + std::to_string(c.col + 1) + "H" + CSI + std::to_string(c.count) + "@";
+            mine.write(bytes.data(), bytes.size());
+            std::string row;
+            for (int col = 0; col < 10; ++col) row += mine.row(0)[col].ch ? char(mine.row(0)[col].ch) : '.';
+            EXPECT_EQ(row, tmux ? c.on_tmux : c.elsewhere);
+        }
+    }
+}
+
 // How far a row's cells were written, as tmux counts them (capture-pane -J shows
 // that many cells), for a 20-column screen; as measured there.
 TEST(ChildScreen, KeepsHowFarEachRowWasWritten) {
@@ -371,6 +400,10 @@ TEST(ChildScreen, OnTmuxLinesInsertedOrDeletedOutsideTheMarginsMoveTheScreensRes
         // Characters are inserted and deleted on any row, by every terminal.
         {"DCH above the margins", "abc" + CSI + "2r" + CSI + "P", "b...", "b..."},
         {"ICH above the margins", "abc" + CSI + "2r" + CSI + "@", "....", "...."},
+        // tmux blanks only the rows the lines moved from, and inserts nothing with as
+        // many asked for as are left.
+        {"IL of three above the margins", "a\r\nb\r\nc\r\nd" + CSI + "3;4r" + CSI + "3L", ".bca", "abcd"},
+        {"IL of all that is left", "a\r\nb\r\nc\r\nd" + CSI + "3;4r" + CSI + "4L", "abcd", "abcd"},
     };
     for (const auto& c : cases) {
         for (terminal_flavour flavour : {terminal_flavour::tmux, terminal_flavour::other}) {
