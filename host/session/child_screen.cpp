@@ -235,12 +235,13 @@ void child_screen::feed_outside_margins(const recorded_control& r, const control
 }
 
 // A combining mark, or a character after a zero width joiner with the joiner, that
-// goes into the cell left of the cursor (tmux): onto the last glyph where the cursor
-// waits after it, over a wide glyph's right half onto the glyph, and nowhere at the
+// goes into the cell left of the cursor (tmux): onto the last column where the cursor
+// waits after it (line feeds may have carried the wait to another row), over a wide glyph's right half onto the glyph, and nowhere at the
 // row's start.  A blank cell takes it as a space does.
 void child_screen::join_to_cell_left(uint32_t ch, bool after_joiner) {
     VTermPos at = cursor();
-    int col = parked_after_last_glyph() ? at.col : at.col - 1;
+    bool waiting = parked_after_last_glyph() || same_place(wait_carried_to_, at);
+    int col = waiting ? at.col : at.col - 1;
     if (col >= 0 && grid_.row(at.row)[col].width == 0) --col;
     if (col < 0) return;
     screen_cell cell = grid_.row(at.row)[col];

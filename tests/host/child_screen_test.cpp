@@ -310,16 +310,19 @@ TEST(ChildScreen, OnTmuxMarksAndJoinedCharactersGoIntoTheCellLeftOfTheCursor) {
         {"... and the c after the b", "a\u200db\u65e5c", 2, {'c'}},
         {"a joiner at the row's start", "\u200d\u65e5d", 0, {'d'}},
         {"a joiner alone at the end", "a\u200d", 0, {'a'}},
+        {"a mark where a line feed carried a wait", std::string(80, 'x') + "\v\u0327", -1, {' ', 0x327}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         child_screen mine(25, 80);
         mine.set_flavour(terminal_flavour::tmux);
         mine.write(c.bytes.data(), c.bytes.size());
+        // Column -1: the last column of row 1.
+        const screen_cell& cell = c.col >= 0 ? mine.row(0)[c.col] : mine.row(1)[79];
         uint32_t chars[CELL_CHARS_MAX];
-        size_t n = mine.chars_of(mine.row(0)[c.col], chars);
+        size_t n = mine.chars_of(cell, chars);
         EXPECT_EQ(std::vector<uint32_t>(chars, chars + n), c.chars);
-        EXPECT_EQ(mine.pen_of(mine.row(0)[c.col]).flags, 0);  // the cell's pen, not the one now
+        EXPECT_EQ(mine.pen_of(cell).flags, 0);  // the cell's pen, not the one now
     }
 }
 
