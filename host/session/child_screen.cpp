@@ -89,7 +89,7 @@ void child_screen::apply() {
     for (const recorded_control& r : controls_) {
         const control_parameter* parameters = parameters_.data() + r.first_parameter;
         control_sequence s{r.kind, r.final_byte, r.leader, r.markers, parameters, r.count, r.start, r.after_text};
-        if (r.after_text && (s.is_erase() || is_plain_csi(s, 'P') || is_plain_csi(s, '@'))) {
+        if (r.after_text && (s.is_erase() || is_plain_csi(s, 'P'))) {
             feed_erase(r, s);
         } else if (s.kind == control_sequence::line_feed ||
                    (r.after_text && (is_plain_escape(s, 'D') || is_plain_escape(s, 'M')))) {
@@ -191,6 +191,11 @@ void child_screen::feed_text_after_line_feed(const recorded_control& r) {
 // nothing.  libvterm is given the margins of the whole screen for it.
 void child_screen::feed_outside_margins(const recorded_control& r, const control_sequence& sequence) {
     feed_model(r.start);
+    // An insert at a wait to wrap is an erase there.
+    if (r.after_text && is_plain_csi(sequence, '@') && parked_after_last_glyph()) {
+        feed_erase(r, sequence);
+        return;
+    }
     VTermPos at = cursor();
     cursor_before_control_ = at;
     bool outside = at.row < r.margin_top || at.row >= r.margin_bottom;

@@ -359,6 +359,8 @@ void output_guard::take_escape(uint8_t c, std::string& out) {
     switch (held_.size() == 1 ? c : 0) {
     case 'P':  // DCS and OSC: strings, whatever came between
     case ']':
+        // tmux repeats (REP) nothing after a string.
+        if (traits_of(flavour_).repeats_only_ascii) repeatable_ = false;
         held_.assign(1, char(ESC));
         held_.push_back(char(c));
         state_ = state::string;
@@ -372,6 +374,7 @@ void output_guard::take_escape(uint8_t c, std::string& out) {
     // APC, PM and SOS: strings the terminal shows nothing of, where it knows them
     // (libvterm draws their text).
     if (held_.size() == 1 && c != '\0' && std::strchr(traits_of(flavour_).unseen_strings, char(c))) {
+        if (traits_of(flavour_).repeats_only_ascii) repeatable_ = false;
         held_.push_back(char(c));
         state_ = state::string;
         return;

@@ -193,6 +193,8 @@ TEST(OutputGuard, TmuxRepeatsOnlyAscii) {
             EXPECT_EQ(guarded("a" + ESC + "C" + CSI + "3b", g), "a" + CSI + "3b");
             // ... or after one it cannot read (a parameter past 32 bits), which it drops
             EXPECT_EQ(guarded("a" + CSI + "77043144320H" + CSI + "3b", g), "a" + CSI + "3b");
+            // but after a string it repeats nothing
+            EXPECT_EQ(guarded("a" + ESC + "]0;t\a" + CSI + "3b", g), "a" + ESC + "]0;t\a");
             EXPECT_EQ(guarded("a\x9e" + CSI + "3b", g), "a");  // after a byte that shows nothing
             EXPECT_EQ(guarded(std::string("a\0", 2) + CSI + "3b", g), "a");  // or a NUL
         }
