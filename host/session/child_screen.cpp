@@ -102,7 +102,8 @@ void child_screen::apply() {
             feed_outside_margins(r, s);
         } else if (s.kind == control_sequence::joined_character) {
             feed_model(r.start);
-            join_to_cell_left(s.first(), s.count > 1 && s.parameters[1].value == 1);
+            join_to_cell_left(s.first(), s.count > 1 && s.parameters[1].value == 1,
+                              s.count > 2 && s.parameters[2].value == 1);
         } else {
             // A change of screen may move the cursor: where it was before is kept.
             feed_model(r.start);
@@ -243,9 +244,9 @@ void child_screen::feed_outside_margins(const recorded_control& r, const control
 // goes into the cell left of the cursor (tmux): onto the last column where the cursor
 // waits after it (line feeds may have carried the wait to another row), over a wide glyph's right half onto the glyph, and nowhere at the
 // row's start.  A blank cell takes it as a space does.
-void child_screen::join_to_cell_left(uint32_t ch, bool after_joiner) {
+void child_screen::join_to_cell_left(uint32_t ch, bool after_joiner, bool after_line_feeds) {
     VTermPos at = cursor();
-    bool waiting = parked_after_last_glyph() || same_place(wait_carried_to_, at);
+    bool waiting = parked_after_last_glyph() || (after_line_feeds && same_place(wait_carried_to_, at));
     int col = waiting ? at.col : at.col - 1;
     if (col >= 0 && grid_.row(at.row)[col].width == 0) --col;
     if (col < 0) return;

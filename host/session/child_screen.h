@@ -139,7 +139,7 @@ private:
     void feed_line_feed(const recorded_control& r);
     void feed_outside_margins(const recorded_control& r, const control_sequence& sequence);
     void feed_text_after_line_feed(const recorded_control& r);
-    void join_to_cell_left(uint32_t ch, bool after_joiner);
+    void join_to_cell_left(uint32_t ch, bool after_joiner, bool after_line_feeds);
     bool parked_after_last_glyph() const;
     void pen_changed();
     screen_cell blank();

@@ -343,8 +343,9 @@ bool output_guard::code_point(uint32_t cp, const char* bytes, size_t length, std
     if (with_joiner || (traits.marks_join_cell_left && is_combining_mark(cp))) {
         joiner_held_ = false;
         if (listener_) {
-            control_parameter joined[2] = {{cp, true, false}, {with_joiner ? 1u : 0u, true, false}};
-            listener_->on_control({control_sequence::joined_character, 0, "", "", joined, 2, out.size(), false}, out);
+            control_parameter joined[3] = {
+                {cp, true, false}, {with_joiner ? 1u : 0u, true, false}, {lines_fed_after_text_ ? 1u : 0u, true, false}};
+            listener_->on_control({control_sequence::joined_character, 0, "", "", joined, 3, out.size(), false}, out);
         }
         return false;
     }

@@ -28,8 +28,9 @@ struct control_sequence {
         text_after_line_feed,
         // a character (the first parameter) that goes into the cell left of the
         // cursor, as tmux joins a combining mark, or a character after a zero width
-        // joiner with the joiner before it (the second parameter 1); nothing of
-        // either went into the bytes handed on
+        // joiner with the joiner before it (the second parameter 1); the third is 1
+        // when only line feeds came since the last text; nothing of either went into
+        // the bytes handed on
         joined_character,
     };
     kind_t kind;

@@ -311,14 +311,15 @@ TEST(ChildScreen, OnTmuxMarksAndJoinedCharactersGoIntoTheCellLeftOfTheCursor) {
         {"a joiner at the row's start", "\u200d\u65e5d", 0, {'d'}},
         {"a joiner alone at the end", "a\u200d", 0, {'a'}},
         {"a mark where a line feed carried a wait", std::string(80, 'x') + "\v\u0327", -1, {' ', 0x327}},
+        {"... once a move has ended it", std::string(80, 'x') + "\v" + CSI + "2;80H\u0327", -2, {' ', 0x327}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         child_screen mine(25, 80);
         mine.set_flavour(terminal_flavour::tmux);
         mine.write(c.bytes.data(), c.bytes.size());
-        // Column -1: the last column of row 1.
-        const screen_cell& cell = c.col >= 0 ? mine.row(0)[c.col] : mine.row(1)[79];
+        // Columns from -1 on down: row 1's, from its last on.
+        const screen_cell& cell = c.col >= 0 ? mine.row(0)[c.col] : mine.row(1)[80 + c.col];
         uint32_t chars[CELL_CHARS_MAX];
         size_t n = mine.chars_of(cell, chars);
         EXPECT_EQ(std::vector<uint32_t>(chars, chars + n), c.chars);
